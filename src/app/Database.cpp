@@ -1,0 +1,120 @@
+#include "app/Database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Gbk.h"
+
+namespace vocabrix {
+
+const CategoryEntry Categories[kCategoryCount] = {
+    {0, "全部分类"},       {1, "高中英语"},    {2, "大学英语四级"},  {3, "大学英语六级"},
+    {4, "研究生英语考试"}, {5, "托福(TOELF)"}, {6, "GRE"},           {7, "雅思"},
+    {8, "医学英语"},       {9, "外贸英语"},    {10, "职称英语考试"},
+};
+
+bool OpenDictionary(DictConnection& db, const std::string& path) {
+  // The library would create a missing file and then run every query against an empty
+  // database, as if all were well: a missing or empty file is a damaged installation instead.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    return false;
+  }
+  if (sqlite3_open(path.c_str(), &db.handle) != SQLITE_OK) return false;
+  // Opening is lazy: the first query tells whether the file is a database at all.
+  QueryTable probe;
+  return probe.Run(db, "SELECT COUNT(*) FROM sqlite_master");
+}
+
+void CloseDictionary(DictConnection& db) {
+  if (!db.handle) return;
+  sqlite3_close(db.handle);
+  db.handle = nullptr;
+}
+
+std::string FormatSql(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string sql;
+  if (n > 0) {
+    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, again);
+    sql.assign(buffer.data(), static_cast<std::size_t>(n));
+  }
+  va_end(again);
+  return sql;
+}
+
+QueryTable::~QueryTable() {
+  Release();
+}
+
+void QueryTable::Release() {
+  sqlite3_free_table(cells_);
+  cells_ = nullptr;
+  rows_ = 0;
+  columns_ = 0;
+}
+
+bool QueryTable::Run(const DictConnection& db, const std::string& sql) {
+  Release();
+  char* error = nullptr;
+  int rc = sqlite3_get_table(db.handle, sql.c_str(), &cells_, &rows_, &columns_, &error);
+  if (rc != SQLITE_OK) {
+    if (error) sqlite3_free(error);
+    Release();
+    return false;
+  }
+  return true;
+}
+
+const char* QueryTable::Cell(int row, int column) const {
+  if (!cells_ || row < 0 || row >= rows_ || column < 0 || column >= columns_) return nullptr;
+  return cells_[(row + 1) * columns_ + column];
+}
+
+int QueryTable::IntCell(int row, int column) const {
+  const char* cell = Cell(row, column);
+  return cell ? std::atoi(cell) : 0;
+}
+
+void QueryTable::CopyCell(int row, int column, char* field, std::size_t size) const {
+  const char* cell = Cell(row, column);
+  CopyToField(field, size, cell ? cell : "");
+}
+
+int QueryInt(const DictConnection& db, const std::string& sql) {
+  QueryTable table;
+  if (!table.Run(db, sql)) return 0;
+  int value = 0;
+  for (int row = 0; row < table.rows(); ++row) {
+    if (table.Cell(row, 0)) value = table.IntCell(row, 0);
+  }
+  return value;
+}
+
+std::string DoubleQuotes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out;
+}
+
+std::string CategoryCondition(int id) {
+  int bit = CategoryBit(id);
+  return FormatSql("d_class & %d = %d", bit, bit);
+}
+
+}  // namespace vocabrix

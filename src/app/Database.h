@@ -1,0 +1,85 @@
+// The dictionary database: its connection, the way every query is run, and the word categories.
+//
+// The program only reads the database, with sqlite3_get_table; a query runs to completion at
+// once and its result is released before the caller returns. A failing query is silent: its
+// error text is released and the caller sees an empty result. Everything here is used on the
+// user-interface thread only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace vocabrix {
+
+// The one connection to the dictionary; null while closed.
+struct DictConnection {
+  sqlite3* handle = nullptr;
+};
+
+// Opens the dictionary file. A missing, empty or unreadable file, or one that is not an SQLite
+// database, counts as a failure; the file is never created. On failure a handle the library may
+// have produced stays in the connection for CloseDictionary to release.
+bool OpenDictionary(DictConnection& db, const std::string& path);
+// Closes the connection when it is open; closing twice is harmless.
+void CloseDictionary(DictConnection& db);
+
+// An SQL text formatted printf-style. User texts go in only after DoubleQuotes.
+std::string FormatSql(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The result of one query: rows, columns, and the cells with the column names in row 0.
+// Releases the table when destroyed.
+class QueryTable {
+ public:
+  QueryTable() = default;
+  ~QueryTable();
+  QueryTable(const QueryTable&) = delete;
+  QueryTable& operator=(const QueryTable&) = delete;
+
+  // Runs `sql`; false when it fails (the table is then empty and the error text released).
+  bool Run(const DictConnection& db, const std::string& sql);
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  // Cell of data row `row` (from 0) and column `column`; null for SQL NULL or out of range.
+  const char* Cell(int row, int column) const;
+  // The cell as an integer by decimal conversion: null or non-numeric gives 0.
+  int IntCell(int row, int column) const;
+  // Copies the cell into a fixed field of `size` bytes, cut at that size; null leaves it empty.
+  void CopyCell(int row, int column, char* field, std::size_t size) const;
+  template <std::size_t N>
+  void CopyCell(int row, int column, char (&field)[N]) const {
+    CopyCell(row, column, field, N);
+  }
+
+ private:
+  void Release();
+  char** cells_ = nullptr;
+  int rows_ = 0;
+  int columns_ = 0;
+};
+
+// Runs a one-column query and returns the integer of its last non-null value; 0 when the query
+// fails or gives no rows or only nulls.
+int QueryInt(const DictConnection& db, const std::string& sql);
+
+// A copy of `text` with every single quote written twice, for a text inside an SQL literal.
+std::string DoubleQuotes(std::string_view text);
+
+// The word categories: category i is bit value 1 << i of d_class; id 0 stands for all words.
+struct CategoryEntry {
+  int id;
+  char name[20];  // GBK
+};
+inline constexpr int kCategoryCount = 11;
+extern const CategoryEntry Categories[kCategoryCount];
+
+constexpr int CategoryBit(int id) {
+  return 1 << id;
+}
+// The SQL condition that tests category `id`: "d_class & B = B" with B = 1 << id.
+std::string CategoryCondition(int id);
+
+}  // namespace vocabrix

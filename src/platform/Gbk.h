@@ -1,0 +1,53 @@
+// GBK (code page 936) text at the edge of the program.
+//
+// Every text the program handles is a GBK byte string. These helpers convert such bytes to and
+// from Unicode (Qt's QString) and UTF-8 where a text leaves or enters the program, and cut texts
+// at byte counts. Conversions never fail: a byte sequence that does not decode becomes U+FFFD,
+// and a character GBK lacks is dropped. All functions are thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+namespace vocabrix {
+
+// True for a byte that starts a double-byte GBK character (0x81 to 0xFE).
+constexpr bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
+constexpr bool IsLeadByte(char c) {
+  return IsLeadByte(static_cast<unsigned char>(c));
+}
+
+// GBK bytes -> Unicode. Undecodable bytes become U+FFFD.
+QString GbkToQString(std::string_view gbk);
+// Unicode -> GBK bytes. Characters GBK lacks are dropped.
+std::string QStringToGbk(const QString& text);
+
+// The same conversions with UTF-8 on the other side (command line, files of other programs).
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+
+// The longest prefix of `text` of at most `max_bytes` bytes that does not split a double-byte
+// character. Characters are found by walking from the start with the lead-byte rule.
+std::string_view CutAtCharBoundary(std::string_view text, std::size_t max_bytes);
+
+// Copies `text` into a fixed field of `size` bytes: at most size - 1 bytes, cut at the byte
+// count (as the record formats do), then a terminating NUL. The rest of the field is zeroed.
+void CopyToField(char* field, std::size_t size, std::string_view text);
+template <std::size_t N>
+void CopyToField(char (&field)[N], std::string_view text) {
+  CopyToField(field, N, text);
+}
+
+// The text of a NUL-terminated fixed field, never reading past its end.
+std::string_view FieldText(const char* field, std::size_t size);
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  return FieldText(field, N);
+}
+
+}  // namespace vocabrix

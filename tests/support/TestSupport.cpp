@@ -1,0 +1,50 @@
+#include "TestSupport.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace vocabrix::test {
+
+TempDir::TempDir(std::string_view name_hint) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(name_hint) + "-XXXXXX")).string();
+  if (char* made = mkdtemp(pattern.data())) path_ = made;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+MessageRecorder::MessageRecorder(int answer) {
+  previous_ = SetMessageBoxPresenter(
+      [this, answer](std::string_view text, const QString& caption, unsigned type) {
+        messages_.push_back({std::string(text), caption, type});
+        return answer;
+      });
+}
+
+MessageRecorder::~MessageRecorder() {
+  SetMessageBoxPresenter(std::move(previous_));
+}
+
+}  // namespace vocabrix::test

@@ -1,0 +1,54 @@
+// Shared helpers for the tests: temporary directories, file bytes, and a recorder that takes
+// the place of message boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "platform/MessageBox.h"
+
+namespace vocabrix::test {
+
+// A fresh directory under the system's temporary directory, removed with everything in it when
+// the object goes. path() ends without a separator.
+class TempDir {
+ public:
+  explicit TempDir(std::string_view name_hint = "vocabrix");
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+bool FileExists(const std::string& path);
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// Records message boxes instead of showing them, while it lives; answers with `answer`.
+class MessageRecorder {
+ public:
+  struct Message {
+    std::string text;  // GBK
+    QString caption;
+    unsigned type;
+  };
+  explicit MessageRecorder(int answer = IDOK);
+  ~MessageRecorder();
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
+  const std::vector<Message>& messages() const { return messages_; }
+  void clear() { messages_.clear(); }
+
+ private:
+  std::vector<Message> messages_;
+  MessageBoxPresenter previous_;
+};
+
+}  // namespace vocabrix::test

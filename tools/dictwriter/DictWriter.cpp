@@ -1,0 +1,95 @@
+#include "DictWriter.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace vocabrix {
+namespace {
+
+constexpr char kSchema[] =
+    "CREATE TABLE dict (d_id INTEGER, d_word TEXT, d_symbol TEXT, d_voice INTEGER,"
+    " d_comment TEXT, d_class INTEGER);"
+    "CREATE TABLE voclib (d_id INTEGER, voice_idx INTEGER, voice_len INTEGER);"
+    "CREATE TABLE system (autostart INTEGER, minitray INTEGER, mainskin INTEGER,"
+    " minitrans INTEGER, miniskin INTEGER, minitop INTEGER, minitimeout INTEGER,"
+    " minifile TEXT);"
+    "INSERT INTO system VALUES (0, 0, 0, 0, 0, 0, 0, '');"
+    "BEGIN;";
+
+constexpr char kIndexes[] =
+    "CREATE INDEX dict_word ON dict (d_word);"
+    "CREATE INDEX dict_id ON dict (d_id);"
+    "CREATE INDEX voclib_id ON voclib (d_id);"
+    "COMMIT;";
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+DictWriter::~DictWriter() {
+  sqlite3_finalize(add_word_);
+  sqlite3_finalize(add_voice_);
+  sqlite3_close(db_);
+}
+
+bool DictWriter::Fail() {
+  error_ = db_ ? sqlite3_errmsg(db_) : "cannot open the database";
+  return false;
+}
+
+bool DictWriter::Create(const std::string& path) {
+  std::remove(path.c_str());
+  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return Fail();
+  if (!Execute(kSchema)) return false;
+  if (sqlite3_prepare_v2(db_, "INSERT INTO dict VALUES (?, ?, ?, ?, ?, ?)", -1, &add_word_,
+                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "INSERT INTO voclib VALUES (?, ?, ?)", -1, &add_voice_, nullptr) !=
+          SQLITE_OK) {
+    return Fail();
+  }
+  return true;
+}
+
+bool DictWriter::AddWord(const DictWord& word) {
+  sqlite3_reset(add_word_);
+  sqlite3_bind_int(add_word_, 1, word.d_id);
+  BindText(add_word_, 2, word.d_word);
+  BindText(add_word_, 3, word.d_symbol);
+  sqlite3_bind_int(add_word_, 4, word.d_voice);
+  BindText(add_word_, 5, word.d_comment);
+  sqlite3_bind_int(add_word_, 6, word.d_class);
+  return sqlite3_step(add_word_) == SQLITE_DONE || Fail();
+}
+
+bool DictWriter::AddVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len) {
+  sqlite3_reset(add_voice_);
+  sqlite3_bind_int(add_voice_, 1, d_id);
+  sqlite3_bind_int64(add_voice_, 2, voice_idx);
+  sqlite3_bind_int64(add_voice_, 3, voice_len);
+  return sqlite3_step(add_voice_) == SQLITE_DONE || Fail();
+}
+
+bool DictWriter::Execute(const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    error_ = message ? message : "statement failed";
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
+}
+
+bool DictWriter::Finish() {
+  sqlite3_finalize(add_word_);
+  sqlite3_finalize(add_voice_);
+  add_word_ = add_voice_ = nullptr;
+  bool ok = Execute(kIndexes);
+  if (sqlite3_close(db_) != SQLITE_OK) ok = Fail();
+  db_ = nullptr;
+  return ok;
+}
+
+}  // namespace vocabrix

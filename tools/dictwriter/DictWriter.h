@@ -1,0 +1,53 @@
+// Writes dictionary databases in the program's schema: the data tools, the sample dictionary and
+// the tests' fixtures all make theirs here, so the schema stands in one place.
+//
+// Texts are stored as the bytes given (GBK for the program). Rows are written inside one
+// transaction that Finish() commits after building the indexes. Errors arrive as false from
+// the call that failed; error() tells why.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vocabrix {
+
+struct DictWord {
+  int d_id = 0;
+  std::string d_word;
+  std::string d_symbol;
+  int d_voice = 0;
+  std::string d_comment;  // line breaks as the two characters backslash and n
+  int d_class = 1;
+};
+
+class DictWriter {
+ public:
+  DictWriter() = default;
+  ~DictWriter();
+  DictWriter(const DictWriter&) = delete;
+  DictWriter& operator=(const DictWriter&) = delete;
+
+  // Creates a new database at `path` (an existing file is replaced) with the tables dict,
+  // voclib and system, and one settings row of zeros with an empty minifile.
+  bool Create(const std::string& path);
+  bool AddWord(const DictWord& word);
+  bool AddVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len);
+  // Runs any statement (tests use it to shape unusual databases).
+  bool Execute(const std::string& sql);
+  // Builds the indexes, commits and closes.
+  bool Finish();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool Fail();
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* add_word_ = nullptr;
+  sqlite3_stmt* add_voice_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace vocabrix
