@@ -21,6 +21,8 @@ QString TitleFromPath(const std::string& exe_path) {
 CDictApp::CDictApp(Options options)
     : options_(std::move(options)), instance_lock_(options_.lock_dir) {}
 
+CDictApp::~CDictApp() { CloseDictionary(dictionary_); }
+
 bool CDictApp::InitInstance() {
   std::string exe_path = options_.exe_path.empty() ? ExecutablePath() : options_.exe_path;
   SetMessageBoxCaption(TitleFromPath(exe_path));

@@ -30,6 +30,8 @@ class CDictApp {
   };
 
   explicit CDictApp(Options options);
+  // Closes the dictionary if ExitInstance has not.
+  ~CDictApp();
   CDictApp(const CDictApp&) = delete;
   CDictApp& operator=(const CDictApp&) = delete;
 
