@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/GbkLike.h"
 #include "platform/Gbk.h"
 
 namespace vocabrix {
@@ -26,6 +27,8 @@ bool OpenDictionary(DictConnection& db, const std::string& path) {
     return false;
   }
   if (sqlite3_open(path.c_str(), &db.handle) != SQLITE_OK) return false;
+  // The texts are GBK: LIKE must step through them by GBK characters, not as UTF-8.
+  if (!InstallGbkLike(db.handle)) return false;
   // Opening is lazy: the first query tells whether the file is a database at all.
   QueryTable probe;
   return probe.Run(db, "SELECT COUNT(*) FROM sqlite_master");

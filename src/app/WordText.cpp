@@ -1,0 +1,100 @@
+#include "app/WordText.h"
+
+#include "platform/Gbk.h"
+
+namespace vocabrix {
+namespace {
+
+struct PosMark {
+  std::string_view stored;       // the marker and the line break after it
+  std::string_view padded;       // always five bytes
+  std::string_view highlighted;  // the padded form in red italics
+};
+
+// Longer markers come before the shorter ones they end with ("pron." before "n.",
+// "adv." before "v."), so a replacement never eats the tail of a longer marker.
+constexpr PosMark kPosMarks[] = {
+    {"pron.\n", "pron.", "<font color=red><i>pron.</i></font>"},
+    {"art.\n", "art. ", "<font color=red><i>art. </i></font>"},
+    {"adj.\n", "adj. ", "<font color=red><i>adj. </i></font>"},
+    {"vi.\n", "vi.  ", "<font color=red><i>vi.  </i></font>"},
+    {"vt.\n", "vt.  ", "<font color=red><i>vt.  </i></font>"},
+    {"abbr.\n", "abbr.", "<font color=red><i>abbr.</i></font>"},
+    {"adv.\n", "adv. ", "<font color=red><i>adv. </i></font>"},
+    {"aux.\n", "aux. ", "<font color=red><i>aux. </i></font>"},
+    {"prep.\n", "prep.", "<font color=red><i>prep.</i></font>"},
+    {"int.\n", "int. ", "<font color=red><i>int. </i></font>"},
+    {"n.\n", "n.   ", "<font color=red><i>n.   </i></font>"},
+    {"v.\n", "v.   ", "<font color=red><i>v.   </i></font>"},
+};
+
+// Replaces every occurrence of `from` by `to`, left to right, without overlap.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t pos = text.find(from);
+  if (pos == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t start = 0;
+  for (; pos != std::string::npos; pos = text.find(from, start)) {
+    out.append(text, start, pos - start);
+    out.append(to);
+    start = pos + from.size();
+  }
+  out.append(text, start, std::string::npos);
+  text.swap(out);
+}
+
+}  // namespace
+
+void NormalizePosMarks(std::string& text) {
+  for (const PosMark& mark : kPosMarks) ReplaceAll(text, mark.stored, mark.padded);
+}
+
+void HighlightPosMarks(std::string& text) {
+  for (const PosMark& mark : kPosMarks) ReplaceAll(text, mark.padded, mark.highlighted);
+}
+
+std::string WrapExplanation(std::string_view text) {
+  if (text.size() < kWrapLineBytes) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / kWrapLineBytes + 1);
+  const std::size_t end = text.size();
+  std::size_t s = 0;
+  std::size_t p = 0;
+  while (p < end) {
+    if (text[p] == '\n') {
+      // The stored break becomes the first byte of the next segment.
+      out.append(text.substr(s, p - s));
+      s = p;
+      ++p;
+      continue;
+    }
+    // A lead byte as the very last byte counts as one byte.
+    p += IsLeadByte(text[p]) && p + 1 < end ? 2 : 1;
+    bool at_break = p < end && text[p] == '\n';
+    if (!at_break && p - s >= kWrapLineBytes) {
+      out.append(text.substr(s, p - s));
+      out += '\n';
+      s = p;
+    }
+  }
+  out.append(text.substr(s));
+  return out;
+}
+
+std::string PrepareExplanation(std::string_view comment) {
+  std::string text(comment);
+  ReplaceAll(text, "\\n", "\n");
+  NormalizePosMarks(text);
+  text = WrapExplanation(text);
+  HighlightPosMarks(text);
+  return text;
+}
+
+std::string ExplanationOnOneLine(std::string_view comment) {
+  std::string text(comment);
+  ReplaceAll(text, "\\n", " ");
+  return text;
+}
+
+}  // namespace vocabrix

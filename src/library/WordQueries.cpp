@@ -1,0 +1,153 @@
+#include "library/WordQueries.h"
+
+#include "platform/Gbk.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr char kListColumns[] = "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict";
+
+bool IsCategory(int id) {
+  return id >= 0 && id < kCategoryCount;
+}
+
+bool FetchRows(const DictConnection& db, const std::string& sql, std::vector<WordRow>& rows) {
+  rows.clear();
+  QueryTable table;
+  if (!table.Run(db, sql)) return false;
+  rows.resize(static_cast<std::size_t>(table.rows()));
+  for (int r = 0; r < table.rows(); ++r) {
+    WordRow& row = rows[static_cast<std::size_t>(r)];
+    row.d_id = table.IntCell(r, 0);
+    table.CopyCell(r, 1, row.d_word);
+    table.CopyCell(r, 2, row.d_symbol);
+    row.d_voice = table.IntCell(r, 3);
+    table.CopyCell(r, 4, row.d_comment);
+  }
+  return true;
+}
+
+}  // namespace
+
+int CountWords(const DictConnection& db, int category) {
+  int bit = CategoryBit(category);
+  return QueryInt(db, FormatSql("SELECT COUNT(d_id) FROM dict WHERE d_class & %d = %d", bit, bit));
+}
+
+bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows) {
+  if (category == 0) {
+    return FetchRows(db, FormatSql("%s LIMIT %d, %d", kListColumns, page * kPageSize, kPageSize),
+                     rows);
+  }
+  int bit = CategoryBit(category);
+  return FetchRows(db,
+                   FormatSql("%s WHERE d_class & %d = %d LIMIT %d, %d", kListColumns, bit, bit,
+                             page * kPageSize, kPageSize),
+                   rows);
+}
+
+std::string SearchLiteral(std::string_view text) {
+  std::string literal;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t step = IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    std::string piece = DoubleQuotes(text.substr(pos, step));
+    if (literal.size() + piece.size() > kSearchTextBuffer - 1) break;
+    literal += piece;
+    pos += step;
+  }
+  return literal;
+}
+
+bool FetchSearch(const DictConnection& db, std::string_view text, int category,
+                 std::vector<WordRow>& rows) {
+  std::string q = SearchLiteral(text);
+  bool explanation = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x81;
+  std::string filter;
+  if (category != 0) {
+    int bit = CategoryBit(category);
+    filter = FormatSql("d_class & %d = %d AND ", bit, bit);
+  }
+  std::string sql;
+  if (explanation) {
+    sql = FormatSql("%s WHERE %sd_comment LIKE '%%%s%%' LIMIT 0, %d", kListColumns, filter.c_str(),
+                    q.c_str(), kSearchLimit);
+  } else {
+    sql = FormatSql("%s WHERE %sd_word >= '%s' AND d_word < '%s}' LIMIT 0, %d", kListColumns,
+                    filter.c_str(), q.c_str(), q.c_str(), kSearchLimit);
+  }
+  return FetchRows(db, sql, rows);
+}
+
+bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details) {
+  details = WordDetails{};
+  QueryTable table;
+  if (!table.Run(db, FormatSql("SELECT d_word, d_symbol, d_voice, d_comment FROM dict "
+                               "WHERE d_id = %d",
+                               word_id))) {
+    return false;
+  }
+  if (table.rows() < 1) return false;
+  table.CopyCell(0, 0, details.d_word);
+  table.CopyCell(0, 1, details.d_symbol);
+  details.d_voice = table.IntCell(0, 2);
+  table.CopyCell(0, 3, details.d_comment);
+  return true;
+}
+
+std::string PageStatusText(const PageState& state) {
+  return FormatSql("【%d】单词 【%d/%d】页", state.count, state.page + 1, state.pages);
+}
+
+bool FirstPage(PageState& state) {
+  if (state.page == 0) return false;
+  state.page = 0;
+  return true;
+}
+
+bool PreviousPage(PageState& state) {
+  if (state.page == 0) return false;
+  state.page -= 1;
+  return true;
+}
+
+bool NextPage(PageState& state) {
+  if (state.pages == state.page + 1) return false;
+  state.page += 1;
+  return true;
+}
+
+bool LastPage(PageState& state) {
+  if (state.pages == state.page + 1) return false;
+  state.page = state.pages - 1;
+  return true;
+}
+
+void SelectCategory(PageState& state, int id) {
+  state.category = IsCategory(id) ? id : 0;
+  state.page = -1;
+}
+
+PageResult ShowPage(const DictConnection& db, PageState& state) {
+  PageResult result;
+  if (!IsCategory(state.category)) {
+    result.stopped = true;
+    return result;
+  }
+  if (state.page < 0) {
+    int count = CountWords(db, state.category);
+    if (count <= 0) {
+      result.stopped = true;
+      return result;
+    }
+    state.count = count;
+    // A count that is a multiple of ten gets one more, empty page, as the status line shows.
+    state.pages = count / kPageSize + 1;
+    state.page = 0;
+    result.counted = true;
+  }
+  FetchPage(db, state.category, state.page, result.rows);
+  return result;
+}
+
+}  // namespace vocabrix

@@ -1,0 +1,22 @@
+// search TEXT [CATEGORY]: at most 100 words by English prefix or by a piece of the Chinese
+// explanation, as the search box finds them.
+#include "CliCommand.h"
+#include "CliOutput.h"
+#include "library/WordQueries.h"
+#include "platform/Gbk.h"
+
+namespace vocabrix::cli {
+
+int SearchCommand(CliContext& context, Args args) {
+  int category = 0;
+  if (args.size() > 1 && !ParseCategory(args[1], category)) return kExitUsage;
+  if (!context.OpenDictionary()) return kExitFailure;
+  std::vector<WordRow> rows;
+  if (!FetchSearch(context.db(), Utf8ToGbk(args[0]), category, rows)) {
+    return context.Fail("the search query failed");
+  }
+  WriteWordRows(context.out(), context.json(), rows);
+  return kExitOk;
+}
+
+}  // namespace vocabrix::cli
