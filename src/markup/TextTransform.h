@@ -1,0 +1,27 @@
+// Case changes of GBK text runs: the style's text transform and the lower-casing of selectors
+// and declarations.
+//
+// Only the ASCII letters change; a double-byte character (lead byte 0x81 to 0xFE and the byte
+// after it) is never touched, even when its second byte looks like a letter. Pure functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vocabrix {
+
+// Text transforms of a style record.
+inline constexpr int kTransformNone = 0;
+inline constexpr int kTransformUpper = 1;
+inline constexpr int kTransformLower = 2;
+inline constexpr int kTransformCapitalize = 3;
+
+void LowerAscii(std::string& text);
+std::string LowerAscii(std::string_view text);
+void UpperAscii(std::string& text);
+
+// The run as the transform shows it. Capitalize lowers the run, then raises a letter that is the
+// run's first byte or follows a space; each run is transformed by itself.
+std::string TransformText(std::string_view run, int transform);
+
+}  // namespace vocabrix
