@@ -1,0 +1,87 @@
+// Plain value types of the raster layer: colours, points, sizes, rectangles and MulDiv.
+//
+// Colours are COLORREF values laid out as 0x00BBGGRR (red in the low byte). Inside 32-bit
+// bitmaps a pixel is the 32-bit value 0xAARRGGBB, that is blue, green, red, alpha in memory on a
+// little-endian machine; ColorToPixel/PixelToColor convert between the two orders. Rectangles are
+// left, top, right, bottom with right and bottom exclusive. Everything here is constexpr or pure.
+#pragma once
+
+#include <cstdint>
+
+namespace vocabrix {
+
+using COLORREF = std::uint32_t;
+using BYTE = std::uint8_t;
+
+// Returned by GetPixel for a point outside the bitmap.
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+constexpr COLORREF RGB(int red, int green, int blue) {
+  return static_cast<COLORREF>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
+}
+constexpr BYTE GetRValue(COLORREF c) {
+  return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 16) & 0xFF);
+}
+
+// COLORREF 0x00BBGGRR -> 32-bit pixel 0x00RRGGBB (alpha byte 0, as GDI writes it).
+constexpr std::uint32_t ColorToPixel(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+// 32-bit pixel 0xAARRGGBB -> COLORREF 0x00BBGGRR; the alpha byte is dropped.
+constexpr COLORREF PixelToColor(std::uint32_t p) {
+  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+struct POINT {
+  int x = 0;
+  int y = 0;
+};
+
+struct SIZE {
+  int cx = 0;
+  int cy = 0;
+};
+
+struct RECT {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+constexpr int RectWidth(const RECT& r) {
+  return r.right - r.left;
+}
+constexpr int RectHeight(const RECT& r) {
+  return r.bottom - r.top;
+}
+constexpr bool IsRectEmpty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+constexpr bool PtInRect(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+constexpr void OffsetRect(RECT& r, int dx, int dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+}
+constexpr void SetRect(RECT& r, int left, int top, int right, int bottom) {
+  r = RECT{left, top, right, bottom};
+}
+constexpr bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
+// -1 when the denominator is 0 or the result does not fit in an int (as the Windows call).
+int MulDiv(int number, int numerator, int denominator);
+
+}  // namespace vocabrix
