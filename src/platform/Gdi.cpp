@@ -286,11 +286,7 @@ void WritePixel(Bitmap& bitmap, int x, int y, COLORREF colour) {
 }
 
 void FillPixels(Bitmap& bitmap, RECT r, COLORREF colour) {
-  r.left = std::max(r.left, 0);
-  r.top = std::max(r.top, 0);
-  r.right = std::min(r.right, bitmap.width);
-  r.bottom = std::min(r.bottom, bitmap.height);
-  if (IsRectEmpty(r)) return;
+  if (!IntersectRect(&r, r, RECT{0, 0, bitmap.width, bitmap.height})) return;
   const std::uint32_t raw = bitmap.RawFor(ColorToPixel(colour));
   for (int y = r.top; y < r.bottom; ++y) {
     if (bitmap.bits_per_pixel == 32) {

@@ -98,17 +98,8 @@ void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vec
   const int height = font.ascent + font.descent;
   const int pad = height / 2 + 2;
   RECT area{x - pad, y - pad, x + width + pad, y + height + pad};
-  if (clip != nullptr) {
-    area.left = std::max(area.left, clip->left);
-    area.top = std::max(area.top, clip->top);
-    area.right = std::min(area.right, clip->right);
-    area.bottom = std::min(area.bottom, clip->bottom);
-  }
-  area.left = std::max(area.left, 0);
-  area.top = std::max(area.top, 0);
-  area.right = std::min(area.right, bitmap.width);
-  area.bottom = std::min(area.bottom, bitmap.height);
-  if (IsRectEmpty(area)) return;
+  if (clip != nullptr) IntersectRect(&area, area, *clip);
+  if (!IntersectRect(&area, area, RECT{0, 0, bitmap.width, bitmap.height})) return;
 
   QImage canvas(RectWidth(area), RectHeight(area), QImage::Format_RGB32);
   for (int row = 0; row < canvas.height(); ++row) {
@@ -151,12 +142,7 @@ void Output(HDC dc, int x, int y, const std::u32string& text, int tab_width, con
   const Font& font = *dc->font;
   if (dc->bk_mode == OPAQUE) {
     RECT cell{x, y, x + width, y + font.ascent + font.descent};
-    if (clip != nullptr) {
-      cell.left = std::max(cell.left, clip->left);
-      cell.top = std::max(cell.top, clip->top);
-      cell.right = std::min(cell.right, clip->right);
-      cell.bottom = std::min(cell.bottom, clip->bottom);
-    }
+    if (clip != nullptr) IntersectRect(&cell, cell, *clip);
     FillPixels(*dc->bitmap, cell, dc->bk_colour);
   }
   DrawGlyphs(dc, x, y, text, lefts, width, clip);

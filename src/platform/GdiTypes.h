@@ -76,6 +76,14 @@ constexpr void OffsetRect(RECT& r, int dx, int dy) {
 constexpr void SetRect(RECT& r, int left, int top, int right, int bottom) {
   r = RECT{left, top, right, bottom};
 }
+// The common part of two rectangles; false (and an empty *out) when they do not overlap.
+constexpr bool IntersectRect(RECT* out, const RECT& a, const RECT& b) {
+  RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+         a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (IsRectEmpty(r)) r = RECT{};
+  *out = r;
+  return !IsRectEmpty(r);
+}
 constexpr bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
