@@ -1,0 +1,36 @@
+// The file operations under the archive store, on POSIX descriptors.
+//
+// Every function opens what it needs and closes it before it returns, reads and writes bytes
+// without translation, and reports failure as false (errno tells why). Paths are file-system
+// bytes, never scanned as GBK.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vocabrix {
+
+// Reads exactly `size` bytes at `offset`; false when the file cannot be opened or is shorter.
+bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size);
+// Reads up to `size` bytes at `offset`; -1 when the file cannot be opened or read.
+long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size);
+
+// Creates `path` exclusively and writes `data` to it, closing it; false when the file exists
+// already (errno EEXIST) or when anything fails, in which case a file it created is removed.
+bool CreateFileExclusive(const std::string& path, std::string_view data);
+
+// Replaces the whole of `path` by `data` so that a crash leaves either the old file or the new
+// one: the bytes go to a temporary file in the same directory (its name starts with ".tmp",
+// so listings never take it for an archive), are flushed to disk, and the temporary file is
+// renamed over `path`. On failure `path` is untouched and the temporary file removed.
+bool ReplaceFileAtomically(const std::string& path, std::string_view data);
+
+// Writes one byte at `offset` of an existing file without truncating or extending it; false
+// when the file cannot be opened or is too short.
+bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char value);
+
+// True for a plain file name: not empty, no '/' or '\', not "." or "..".
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace vocabrix

@@ -1,0 +1,112 @@
+// The study archive store: creates archives from the dictionary, lists and deletes them, and
+// serves the study view (header, pages of 200 records, the hard words, marks).
+//
+// An archive is an index file "idx_<time>_<number>" holding one ArchiveHeader and a data file
+// "dat_<time>_<number>" holding its WordRecords, both in the study/ folder of the program
+// directory (which the store does not create). The store keeps no file open between calls and
+// no state beyond what the caller passes in; the database, the program directory, the clock
+// and the random numbers of the file names are given to it. Operations report failure as
+// false (or an empty result) and never throw. Only the user-interface thread uses it.
+//
+// The store trusts nothing it reads: a data file is only ever looked for in study/ under the
+// plain name in the header, records are read only as far as the file holds them, and counts
+// are kept in step with the mark bytes (a mark that cannot be stored changes no count).
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Database.h"
+#include "study/ArchiveFormat.h"
+
+namespace vocabrix {
+
+// One listed archive.
+struct ArchiveEntry {
+  std::string index_path;  // full path of the index file
+  std::string name;        // the theme, GBK
+  int category = 0;
+  std::string created;  // "YYYY-MM-DD"
+};
+
+// The archive a study view has open: its index path and a copy of its header.
+struct StudyArchive {
+  std::string index_path;
+  ArchiveHeader header;
+};
+
+inline constexpr int kRecordsPerPage = 200;
+// The highest total_words that opening keeps, and the most hard words a list shows.
+inline constexpr int kMaxArchiveWords = 65535;
+inline constexpr int kMaxHardWords = 20000;
+// Theme lengths in GBK bytes that the archive manager accepts.
+inline constexpr std::size_t kMinThemeBytes = 2;
+inline constexpr std::size_t kMaxThemeBytes = 254;
+
+// True when a theme (GBK, as typed) has an accepted length.
+bool IsThemeLengthValid(std::string_view theme);
+
+// Receives records one by one with their 1-based position in the archive.
+using RecordSink = std::function<void(const WordRecord& record, int position)>;
+
+class CArchiveStore {
+ public:
+  using Clock = std::function<std::time_t()>;
+  // Draws a number from 0 to 32767 for a file name.
+  using RandomSource = std::function<int()>;
+
+  // `program_dir` is the program directory (a missing final '/' is added). Without a clock the
+  // system time is used; without a random source a seeded generator.
+  CArchiveStore(const DictConnection& db, std::string program_dir, Clock clock = {},
+                RandomSource random = {});
+
+  // Builds a new archive of `category` (0 to 10) in `order` (0 alphabetical, 1 shuffled)
+  // named `name`. Every write is checked: on any failure nothing is left behind and the
+  // result is false. An existing file is never overwritten.
+  bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
+  // Every archive whose index file holds a whole header, in directory order.
+  std::vector<ArchiveEntry> ListArchives() const;
+  // Removes the data file named in the header (when it is a plain name in study/), then the
+  // index file. A data file that is already gone counts as removed.
+  bool DeleteArchive(const std::string& index_path) const;
+
+  // Reads the header of `index_path`; false when fewer than 560 bytes can be read. Counts below
+  // 0 are taken as 0 and total_words is capped at 65535, in memory.
+  bool OpenArchive(StudyArchive& archive, const std::string& index_path) const;
+  static int PageCount(const StudyArchive& archive);
+  // Delivers the records of page `page` (from 0) in file order; false when the data file
+  // cannot be opened. Only records below total_words that the file holds are delivered, and
+  // each with `offset` set to its real position in the file.
+  bool ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const;
+  // Delivers the records marked hard, in file order, at most hard_count of them.
+  bool ReadHardWords(const StudyArchive& archive, const RecordSink& sink) const;
+  // Store one mark of the record at byte position `record_offset`, adjust the counts and
+  // rewrite the header. A mark the record already has changes nothing. False (with the
+  // archive and both files as they were) when the record is not in the data file or a write
+  // fails.
+  bool SetLearned(StudyArchive& archive, int record_offset, int flag) const;
+  bool SetHard(StudyArchive& archive, int record_offset, int flag) const;
+  // Replaces the index file with the header in memory, atomically.
+  bool SaveHeader(const StudyArchive& archive) const;
+
+  // The study folder, ending with '/'.
+  const std::string& study_dir() const { return study_dir_; }
+  // The data file of an archive, or empty when the header does not name a plain file.
+  std::string DataFilePath(const ArchiveHeader& header) const;
+
+ private:
+  bool SetMark(StudyArchive& archive, int record_offset, int flag, std::size_t mark_byte) const;
+  // Creates a new file "<prefix><time>_<number>" with `data`, drawing numbers until a name is
+  // free; returns its name, or empty on failure.
+  std::string CreateNamedFile(const char* prefix, std::string_view data);
+
+  const DictConnection& db_;
+  std::string study_dir_;
+  Clock clock_;
+  RandomSource random_;
+};
+
+}  // namespace vocabrix

@@ -1,0 +1,51 @@
+// Little-endian reading and writing of fixed binary records in a byte buffer.
+//
+// The archive files are read and written field by field through these classes, never by
+// copying structs, so the layout on disk does not depend on the compiler's padding or the
+// machine's byte order. Both classes work on a buffer the caller owns and keep a sticky error
+// flag: a read or write past the end sets it, does nothing (reads give zeros), and every later
+// call does nothing as well; ok() tells at the end whether the whole record went through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vocabrix {
+
+class ByteWriter {
+ public:
+  ByteWriter(unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  void U8(std::uint8_t value);
+  void I32(std::int32_t value);
+  // `size` raw bytes (a fixed text field).
+  void Bytes(const char* bytes, std::size_t size);
+  bool ok() const { return ok_; }
+  std::size_t position() const { return pos_; }
+
+ private:
+  bool Room(std::size_t n);
+  unsigned char* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+class ByteReader {
+ public:
+  ByteReader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t U8();
+  std::int32_t I32();
+  // `size` raw bytes into `bytes` (zeros once the reader has failed).
+  void Bytes(char* bytes, std::size_t size);
+  bool ok() const { return ok_; }
+  std::size_t position() const { return pos_; }
+
+ private:
+  bool Have(std::size_t n);
+  const unsigned char* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace vocabrix

@@ -1,0 +1,485 @@
+// The archive store on a dictionary and a study folder made by each test.
+#include "study/ArchiveStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "DictWriter.h"
+#include "TestSupport.h"
+#include "platform/Gbk.h"
+
+namespace vocabrix {
+namespace {
+
+// 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC.
+constexpr std::time_t kNow = 1700000000;
+constexpr char kStamp[] = "20231114221320";
+
+// Makes every write beyond `bytes` bytes of a file fail (EFBIG) while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+struct Record {
+  WordRecord record;
+  int position;
+};
+
+class ArchiveStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directory(dir_.File("study")); }
+  void TearDown() override { CloseDictionary(db_); }
+
+  void Write(const std::vector<DictWord>& words) {
+    DictWriter writer;
+    ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
+    for (const DictWord& word : words) ASSERT_TRUE(writer.AddWord(word)) << writer.error();
+    ASSERT_TRUE(writer.Finish()) << writer.error();
+    ASSERT_TRUE(OpenDictionary(db_, dir_.File("Vocabrix.dll")));
+  }
+  // `count` words in category 4, named so that alphabetical order is id order.
+  void WriteWords(int count) {
+    std::vector<DictWord> words;
+    for (int id = 1; id <= count; ++id) {
+      char word[16];
+      std::snprintf(word, sizeof word, "w%05d", id);
+      words.push_back({id, word, "s", 0, "n.\\n词", 1 | 16});
+    }
+    Write(words);
+  }
+
+  // A store whose clock stands still and whose random numbers come from `numbers` in turn.
+  CArchiveStore Store(std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 8}) {
+    auto next = std::make_shared<std::size_t>(0);
+    return CArchiveStore(
+        db_, dir_.path() + "/", [] { return kNow; },
+        [numbers, next] { return numbers[(*next)++ % numbers.size()]; });
+  }
+
+  ArchiveEntry Create(CArchiveStore& store, int category = 4, int order = 0) {
+    ArchiveEntry entry;
+    EXPECT_TRUE(store.CreateArchive("主题", category, order, entry));
+    return entry;
+  }
+  StudyArchive Open(CArchiveStore& store, const std::string& index_path) {
+    StudyArchive archive;
+    EXPECT_TRUE(store.OpenArchive(archive, index_path));
+    return archive;
+  }
+  std::vector<Record> Page(CArchiveStore& store, const StudyArchive& archive, int page) {
+    std::vector<Record> records;
+    store.ReadPage(archive, page, [&](const WordRecord& r, int p) { records.push_back({r, p}); });
+    return records;
+  }
+  std::set<std::string> StudyFiles() {
+    std::set<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(dir_.File("study"))) {
+      names.insert(file.path().filename().string());
+    }
+    return names;
+  }
+  // An index file written directly, for damaged and crafted headers.
+  std::string WriteIndex(const std::string& name, const ArchiveHeader& header) {
+    unsigned char bytes[kArchiveHeaderSize];
+    EncodeHeader(header, bytes);
+    std::string path = dir_.File("study/" + name);
+    test::WriteFileBytes(path, std::string_view(reinterpret_cast<char*>(bytes), sizeof bytes));
+    return path;
+  }
+
+  test::TempDir dir_;
+  DictConnection db_;
+};
+
+TEST_F(ArchiveStoreTest, CreateWritesHeaderAndRecordsInAlphabeticalOrder) {
+  Write({{7, "Zebra", "zi", 1, "n.\\n斑马", 1 | 4},
+         {3, "apple", std::string(40, 'p'), 257, std::string(70, 'e'), 1 | 4},
+         {5, "Mango", "", 0, "", 1 | 4},
+         {9, "other", "", 0, "", 1 | 8}});
+  CArchiveStore store = Store({12, 345});
+  ArchiveEntry entry;
+  ASSERT_TRUE(store.CreateArchive("水果", 2, 0, entry));
+  // The data file is named first, then the index file.
+  EXPECT_EQ(entry.index_path, dir_.File(std::string("study/idx_") + kStamp + "_000345"));
+  EXPECT_EQ(entry.name, "水果");
+  EXPECT_EQ(entry.category, 2);
+  EXPECT_EQ(entry.created, "2023-11-14");
+
+  StudyArchive archive = Open(store, entry.index_path);
+  const ArchiveHeader& h = archive.header;
+  EXPECT_EQ(h.total_words, 3);
+  EXPECT_EQ(h.unlearned_count, 3);
+  EXPECT_EQ(h.hard_count, 0);
+  EXPECT_EQ(h.category, 2);
+  EXPECT_EQ(h.order, 0);
+  EXPECT_EQ(FieldText(h.data_file), std::string("dat_") + kStamp + "_000012");
+  std::string data = test::ReadFileBytes(store.DataFilePath(h));
+  EXPECT_EQ(data.size(), 3 * kWordRecordSize);
+
+  std::vector<Record> records = Page(store, archive, 0);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(FieldText(records[0].record.word), "apple");  // LOWER(d_word) order
+  EXPECT_EQ(FieldText(records[1].record.word), "Mango");
+  EXPECT_EQ(FieldText(records[2].record.word), "Zebra");
+  EXPECT_EQ(records[0].record.word_id, 3);
+  EXPECT_EQ(records[0].record.voice, 1);  // low 8 bits of 257
+  EXPECT_EQ(FieldText(records[0].record.phonetic).size(), 31u);
+  EXPECT_EQ(FieldText(records[0].record.explanation).size(), 63u);
+  EXPECT_EQ(FieldText(records[2].record.explanation), "n.\\n斑马");  // backslash-n kept
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(records[i].position, i + 1);
+    EXPECT_EQ(records[i].record.offset, i * 139);
+  }
+}
+
+TEST_F(ArchiveStoreTest, ShuffledOrderHoldsTheSameWords) {
+  WriteWords(50);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store, 4, 1).index_path);
+  EXPECT_EQ(archive.header.order, 1);
+  std::set<int> ids;
+  for (const Record& r : Page(store, archive, 0)) ids.insert(r.record.word_id);
+  EXPECT_EQ(ids.size(), 50u);
+}
+
+TEST_F(ArchiveStoreTest, ThemeIsStoredWholeAndItsLengthChecked) {
+  Write({});
+  CArchiveStore store = Store();
+  std::string theme(254, 'T');
+  ArchiveEntry entry;
+  ASSERT_TRUE(store.CreateArchive(theme, 1, 0, entry));
+  std::string index = test::ReadFileBytes(entry.index_path);
+  EXPECT_EQ(index.substr(18, 255), theme + '\0');
+  EXPECT_EQ(entry.name, theme);
+
+  struct Case {
+    const char* name;
+    std::string theme;
+    bool valid;
+  };
+  const Case cases[] = {{"one_letter", "a", false},
+                        {"one_chinese_character", "词", true},
+                        {"254_bytes", std::string(254, 'x'), true},
+                        {"255_bytes", std::string(255, 'x'), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsThemeLengthValid(c.theme), c.valid);
+  }
+}
+
+TEST_F(ArchiveStoreTest, EmptyCategoryMakesAnEmptyArchive) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store, 9);
+  StudyArchive archive = Open(store, entry.index_path);
+  EXPECT_EQ(archive.header.total_words, 0);
+  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(archive.header)), "");
+  EXPECT_EQ(CArchiveStore::PageCount(archive), 1);
+  EXPECT_TRUE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
+  ASSERT_EQ(store.ListArchives().size(), 1u);
+}
+
+TEST_F(ArchiveStoreTest, PageBoundaries) {
+  std::vector<DictWord> words;
+  for (int id = 1; id <= 450; ++id) {
+    int bits = 1 | 16;              // category 4: all 450
+    if (id <= 199) bits |= 2;       // category 1: 199
+    if (id <= 200) bits |= 4;       // category 2: 200
+    if (id <= 201) bits |= 8;       // category 3: 201
+    char word[16];
+    std::snprintf(word, sizeof word, "w%05d", id);
+    words.push_back({id, word, "", 0, "", bits});
+  }
+  Write(words);
+  CArchiveStore store = Store();
+  struct Case {
+    const char* name;
+    int category;
+    int pages;
+    int page;
+    int first;  // first position delivered, 0 for none
+    int count;
+  };
+  const Case cases[] = {
+      {"199_one_page", 1, 1, 0, 1, 199},   {"200_two_pages", 2, 2, 0, 1, 200},
+      {"200_second_empty", 2, 2, 1, 0, 0}, {"201_second_page", 3, 2, 1, 201, 1},
+      {"450_page_1", 4, 3, 1, 201, 200},   {"450_page_2", 4, 3, 2, 401, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StudyArchive archive = Open(store, Create(store, c.category).index_path);
+    EXPECT_EQ(CArchiveStore::PageCount(archive), c.pages);
+    std::vector<Record> records = Page(store, archive, c.page);
+    ASSERT_EQ(static_cast<int>(records.size()), c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(records.front().position, c.first);
+    EXPECT_EQ(records.back().position, c.first + c.count - 1);
+    EXPECT_EQ(records.front().record.word_id, c.first);
+    EXPECT_EQ(records.back().record.offset, (c.first + c.count - 2) * 139);
+  }
+}
+
+TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
+  WriteWords(5);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  const int third = 2 * 139;
+
+  ASSERT_TRUE(store.SetLearned(archive, third, 1));
+  EXPECT_EQ(archive.header.unlearned_count, 4);
+  EXPECT_EQ(archive.header.last_learned, 2);
+  ASSERT_TRUE(store.SetLearned(archive, third, 1));  // already learned: nothing changes
+  EXPECT_EQ(archive.header.unlearned_count, 4);
+  ASSERT_TRUE(store.SetLearned(archive, third, 0));
+  EXPECT_EQ(archive.header.unlearned_count, 5);
+  EXPECT_EQ(archive.header.last_learned, 2);  // stays at the record last marked
+
+  ASSERT_TRUE(store.SetHard(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 4 * 139, 1));
+  EXPECT_EQ(archive.header.hard_count, 2);
+  // The header on disk is the one in memory, and the mark bytes are in the data file.
+  StudyArchive reread = Open(store, entry.index_path);
+  EXPECT_EQ(reread.header.hard_count, 2);
+  EXPECT_EQ(reread.header.unlearned_count, 5);
+  std::string data = test::ReadFileBytes(store.DataFilePath(archive.header));
+  EXPECT_EQ(data[0 + 10], 1);
+  EXPECT_EQ(data[4 * 139 + 10], 1);
+  EXPECT_EQ(data[third + 8], 0);
+
+  std::vector<Record> hard;
+  ASSERT_TRUE(store.ReadHardWords(archive, [&](const WordRecord& r, int p) {
+    hard.push_back({r, p});
+  }));
+  ASSERT_EQ(hard.size(), 2u);
+  EXPECT_EQ(hard[0].position, 1);
+  EXPECT_EQ(hard[1].position, 5);
+
+  // A count already at 0 stays there while the mark byte is still cleared.
+  archive.header.hard_count = 0;
+  ASSERT_TRUE(store.SaveHeader(archive));
+  ASSERT_TRUE(store.SetHard(archive, 0, 0));
+  EXPECT_EQ(archive.header.hard_count, 0);
+  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(archive.header))[10], 0);
+}
+
+TEST_F(ArchiveStoreTest, MarkThatCannotBeStoredChangesNoCount) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  const std::string index_before = test::ReadFileBytes(entry.index_path);
+  std::string data_path = store.DataFilePath(archive.header);
+
+  struct Case {
+    const char* name;
+    int offset;
+  };
+  const Case bad_offsets[] = {{"negative", -139}, {"inside_a_record", 140}, {"beyond", 3 * 139}};
+  for (const Case& c : bad_offsets) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(store.SetLearned(archive, c.offset, 1));
+  }
+
+  // The limit applies to write positions: 100 stops the mark byte itself, 200 lets it
+  // through but cuts the new header short, so the byte must be put back.
+  for (rlim_t bytes : {100, 200}) {
+    SCOPED_TRACE(bytes);
+    {
+      FileSizeLimit limit(bytes);
+      EXPECT_FALSE(store.SetHard(archive, 139, 1));
+    }
+    EXPECT_EQ(archive.header.hard_count, 0);
+    EXPECT_EQ(test::ReadFileBytes(data_path)[139 + 10], 0);
+    EXPECT_EQ(test::ReadFileBytes(entry.index_path), index_before);
+  }
+
+  // The data file is gone: the mark is lost and says so; counts and header file stay.
+  ASSERT_EQ(::unlink(data_path.c_str()), 0);
+  EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+  EXPECT_EQ(archive.header.unlearned_count, 3);
+  EXPECT_EQ(test::ReadFileBytes(entry.index_path), index_before);
+  EXPECT_EQ(StudyFiles().size(), 1u);  // no temporary file left behind
+}
+
+TEST_F(ArchiveStoreTest, FailedHeaderReplaceKeepsTheOldFile) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  const std::string before = test::ReadFileBytes(entry.index_path);
+  archive.header.hard_count = 3;
+  {
+    FileSizeLimit limit(200);  // the new header is cut off part way
+    EXPECT_FALSE(store.SaveHeader(archive));
+  }
+  EXPECT_EQ(test::ReadFileBytes(entry.index_path), before);
+  EXPECT_EQ(StudyFiles().size(), 2u);
+  // A temporary file left by a crash is never taken for an archive.
+  test::WriteFileBytes(dir_.File("study/.tmp-abcdef"), std::string(560, '\0'));
+  EXPECT_EQ(store.ListArchives().size(), 1u);
+}
+
+TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
+  WriteWords(3);  // 417 bytes of records, a 560-byte header
+  CArchiveStore store = Store();
+  ArchiveEntry entry;
+  struct Case {
+    const char* name;
+    rlim_t limit;
+  };
+  const Case cases[] = {{"data_write_fails", 300}, {"header_write_fails", 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      FileSizeLimit limit(c.limit);
+      EXPECT_FALSE(store.CreateArchive("主题", 4, 0, entry));
+    }
+    EXPECT_TRUE(StudyFiles().empty());
+  }
+  std::filesystem::remove(dir_.File("study"));
+  EXPECT_FALSE(store.CreateArchive("主题", 4, 0, entry));  // no study folder
+}
+
+TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
+  WriteWords(2);
+  // Every archive draws 5 first: the second one must find other names.
+  CArchiveStore store = Store({5, 5, 5, 6, 7});
+  ArchiveEntry first = Create(store);
+  const std::string first_index = test::ReadFileBytes(first.index_path);
+  StudyArchive first_archive = Open(store, first.index_path);
+  const std::string first_data = test::ReadFileBytes(store.DataFilePath(first_archive.header));
+
+  ArchiveEntry second = Create(store);
+  EXPECT_NE(second.index_path, first.index_path);
+  EXPECT_EQ(test::ReadFileBytes(first.index_path), first_index);
+  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(first_archive.header)), first_data);
+  EXPECT_EQ(store.ListArchives().size(), 2u);
+  EXPECT_EQ(StudyFiles().size(), 4u);
+
+  // When every name a store can draw is taken, creation fails and leaves nothing new.
+  CArchiveStore stuck = Store({5});
+  ArchiveEntry entry;
+  EXPECT_FALSE(stuck.CreateArchive("主题", 4, 0, entry));
+  EXPECT_EQ(StudyFiles().size(), 4u);
+}
+
+TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesOutsideStudy) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  const std::string outside = dir_.File("Vocabrix.dll");
+  const std::string dict_before = test::ReadFileBytes(outside);
+  const char* names[] = {"../Vocabrix.dll", "", ".", "..", "sub/dat_x", "..\\Vocabrix.dll"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    ArchiveHeader header;
+    header.total_words = 3;
+    header.hard_count = 1;
+    CopyToField(header.data_file, name);
+    std::string index = WriteIndex("idx_crafted", header);
+    StudyArchive archive;
+    ASSERT_TRUE(store.OpenArchive(archive, index));
+    EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
+    EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
+    EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+    EXPECT_TRUE(store.DeleteArchive(index));  // removes only its own index file
+    EXPECT_FALSE(test::FileExists(index));
+    EXPECT_EQ(test::ReadFileBytes(outside), dict_before);
+  }
+}
+
+TEST_F(ArchiveStoreTest, ReadingTrustsOnlyWhatTheFilesHold) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  ASSERT_TRUE(store.SetHard(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 240 * 139, 1));
+  // The header claims more than the data file holds.
+  archive.header.total_words = 300;
+  archive.header.hard_count = 10;
+  EXPECT_EQ(Page(store, archive, 1).size(), 50u);
+  int hard = 0;
+  ASSERT_TRUE(store.ReadHardWords(archive, [&](const WordRecord&, int) { ++hard; }));
+  EXPECT_EQ(hard, 2);
+  EXPECT_FALSE(store.SetLearned(archive, 260 * 139, 1));  // not in the file
+  EXPECT_EQ(archive.header.unlearned_count, 250);
+
+  // A hard count below the marks limits the list.
+  archive.header.hard_count = 1;
+  hard = 0;
+  store.ReadHardWords(archive, [&](const WordRecord&, int) { ++hard; });
+  EXPECT_EQ(hard, 1);
+}
+
+TEST_F(ArchiveStoreTest, OpeningCapsAndRefusesShortHeaders) {
+  Write({});
+  CArchiveStore store = Store();
+  ArchiveHeader header;
+  header.total_words = 70000;
+  header.unlearned_count = -5;
+  header.hard_count = -1;
+  StudyArchive archive;
+  ASSERT_TRUE(store.OpenArchive(archive, WriteIndex("idx_big", header)));
+  EXPECT_EQ(archive.header.total_words, 65535);
+  EXPECT_EQ(archive.header.unlearned_count, 0);
+  EXPECT_EQ(archive.header.hard_count, 0);
+
+  test::WriteFileBytes(dir_.File("study/idx_short"), std::string(559, '\0'));
+  EXPECT_FALSE(store.OpenArchive(archive, dir_.File("study/idx_short")));
+  EXPECT_FALSE(store.OpenArchive(archive, dir_.File("study/idx_missing")));
+}
+
+TEST_F(ArchiveStoreTest, ListingAndDeleting) {
+  WriteWords(2);
+  CArchiveStore store = Store();
+  ArchiveEntry made = Create(store);
+  ArchiveHeader header;
+  CopyToField(header.name, "upper");
+  header.category = 3;
+  WriteIndex("IDX_upper", header);                          // prefix in any case
+  WriteIndex("other_file", header);                         // not an archive
+  test::WriteFileBytes(dir_.File("study/idx_short"), "x");  // too short
+  std::filesystem::create_directory(dir_.File("study/idx_dir"));
+
+  std::vector<ArchiveEntry> listed = store.ListArchives();
+  std::set<std::string> names;
+  for (const ArchiveEntry& e : listed) names.insert(e.name);
+  EXPECT_EQ(names, (std::set<std::string>{"主题", "upper"}));
+
+  StudyArchive archive = Open(store, made.index_path);
+  std::string data_path = store.DataFilePath(archive.header);
+  ASSERT_TRUE(store.DeleteArchive(made.index_path));
+  EXPECT_FALSE(test::FileExists(made.index_path));
+  EXPECT_FALSE(test::FileExists(data_path));
+  EXPECT_FALSE(store.DeleteArchive(dir_.File("study/idx_short")));  // unreadable header
+  EXPECT_TRUE(test::FileExists(dir_.File("study/idx_short")));
+  // An archive whose data file is already gone can still be removed.
+  CopyToField(header.data_file, "dat_gone");
+  std::string orphan = WriteIndex("idx_orphan", header);
+  EXPECT_TRUE(store.DeleteArchive(orphan));
+  EXPECT_FALSE(test::FileExists(orphan));
+
+  std::filesystem::remove_all(dir_.File("study"));
+  EXPECT_TRUE(store.ListArchives().empty());
+}
+
+}  // namespace
+}  // namespace vocabrix
