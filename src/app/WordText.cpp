@@ -82,11 +82,15 @@ std::string WrapExplanation(std::string_view text) {
   return out;
 }
 
-std::string PrepareExplanation(std::string_view comment) {
+std::string ExplanationLines(std::string_view comment) {
   std::string text(comment);
   ReplaceAll(text, "\\n", "\n");
   NormalizePosMarks(text);
-  text = WrapExplanation(text);
+  return text;
+}
+
+std::string PrepareExplanation(std::string_view comment) {
+  std::string text = WrapExplanation(ExplanationLines(comment));
   HighlightPosMarks(text);
   return text;
 }

@@ -24,6 +24,10 @@ void HighlightPosMarks(std::string& text);
 // come back unchanged). A line after a stored break counts the break as its first byte.
 std::string WrapExplanation(std::string_view text);
 
+// A stored explanation as plain lines: backslash-n pairs become line breaks, then
+// NormalizePosMarks (the first two steps of PrepareExplanation).
+std::string ExplanationLines(std::string_view comment);
+
 // The details-panel form of a stored explanation: backslash-n pairs become line breaks, then
 // NormalizePosMarks, WrapExplanation and HighlightPosMarks, in that order.
 std::string PrepareExplanation(std::string_view comment);

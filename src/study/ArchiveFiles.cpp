@@ -82,8 +82,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
   std::string temp = dir + ".tmp-XXXXXX";
   Fd fd(::mkstemp(temp.data()));
   if (fd.get() < 0) return false;
-  bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data) &&
-            ::fdatasync(fd.get()) == 0;
+  bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data) && ::fdatasync(fd.get()) == 0;
   ok = fd.Close() && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {

@@ -42,8 +42,8 @@ inline constexpr std::size_t kLearnedByte = 8;
 inline constexpr std::size_t kHardByte = 10;
 
 // The field widths written by Encode add up to the sizes of the file format.
-static_assert(4 + 4 + 4 + 1 + 1 + 4 + sizeof(ArchiveHeader::name) +
-                      sizeof(ArchiveHeader::created) + sizeof(ArchiveHeader::data_file) ==
+static_assert(4 + 4 + 4 + 1 + 1 + 4 + sizeof(ArchiveHeader::name) + sizeof(ArchiveHeader::created) +
+                      sizeof(ArchiveHeader::data_file) ==
                   kArchiveHeaderSize,
               "ArchiveHeader is 560 bytes on disk");
 static_assert(4 + 4 + 1 + 1 + 1 + sizeof(WordRecord::word) + sizeof(WordRecord::phonetic) +

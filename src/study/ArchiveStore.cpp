@@ -42,6 +42,14 @@ std::string EncodedHeader(const ArchiveHeader& header) {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A cell cut to fit a record field without splitting a double-byte character, so that every
+// text of an archive (and of its exports) is whole GBK.
+template <std::size_t N>
+void CopyWholeCharacters(const QueryTable& table, int row, int column, char (&field)[N]) {
+  const char* cell = table.Cell(row, column);
+  CopyToField(field, CutAtCharBoundary(cell ? cell : "", N - 1));
+}
+
 int RecordsHeld(const ArchiveHeader& header) {
   return std::max(header.total_words, 0);
 }
@@ -49,8 +57,7 @@ int RecordsHeld(const ArchiveHeader& header) {
 // Decodes `count` records read from record number `first` on, fixing each offset to the
 // record's real position, and hands them to `deliver`; stops when it returns false.
 template <typename Deliver>
-void DecodeRecords(const std::vector<unsigned char>& bytes, int first, int count,
-                   Deliver deliver) {
+void DecodeRecords(const std::vector<unsigned char>& bytes, int first, int count, Deliver deliver) {
   WordRecord record;
   for (int i = 0; i < count; ++i) {
     DecodeRecord(bytes.data() + static_cast<std::size_t>(i) * kWordRecordSize, record);
@@ -68,7 +75,9 @@ bool IsThemeLengthValid(std::string_view theme) {
 
 CArchiveStore::CArchiveStore(const DictConnection& db, std::string program_dir, Clock clock,
                              RandomSource random)
-    : db_(db), study_dir_(std::move(program_dir)), clock_(std::move(clock)),
+    : db_(db),
+      study_dir_(std::move(program_dir)),
+      clock_(std::move(clock)),
       random_(std::move(random)) {
   if (!study_dir_.empty() && study_dir_.back() != '/') study_dir_ += '/';
   study_dir_ += "study/";
@@ -111,10 +120,10 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
     WordRecord record;
     record.offset = r * static_cast<int>(kWordRecordSize);
     record.word_id = table.IntCell(r, 0);
-    table.CopyCell(r, 1, record.word);
-    table.CopyCell(r, 2, record.phonetic);
+    CopyWholeCharacters(table, r, 1, record.word);
+    CopyWholeCharacters(table, r, 2, record.phonetic);
     record.voice = static_cast<std::uint8_t>(table.IntCell(r, 3) & 0xFF);
-    table.CopyCell(r, 4, record.explanation);
+    CopyWholeCharacters(table, r, 4, record.explanation);
     EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
   }
 
@@ -207,8 +216,8 @@ bool CArchiveStore::ReadHardWords(const StudyArchive& archive, const RecordSink&
   int delivered = 0;
   std::vector<unsigned char> bytes(static_cast<std::size_t>(kScanChunk) * kWordRecordSize);
   for (int first = 0; first < total && delivered < limit; first += kScanChunk) {
-    std::size_t want = static_cast<std::size_t>(std::min(kScanChunk, total - first)) *
-                       kWordRecordSize;
+    std::size_t want =
+        static_cast<std::size_t>(std::min(kScanChunk, total - first)) * kWordRecordSize;
     long got =
         ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(), want);
     if (got < 0) return first > 0;

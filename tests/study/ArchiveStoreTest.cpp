@@ -149,6 +149,20 @@ TEST_F(ArchiveStoreTest, CreateWritesHeaderAndRecordsInAlphabeticalOrder) {
   }
 }
 
+TEST_F(ArchiveStoreTest, FieldsAreCutWithoutSplittingCharacters) {
+  std::string chinese;
+  for (int i = 0; i < 35; ++i) chinese += "汉";  // 70 bytes
+  Write({{1, chinese, "", 0, chinese, 1 | 4}, {2, "a" + chinese, "", 0, "x" + chinese, 1 | 4}});
+  CArchiveStore store = Store();
+  std::vector<Record> records = Page(store, Open(store, Create(store, 2).index_path), 0);
+  ASSERT_EQ(records.size(), 2u);
+  // A 31- or 63-byte cut would end in half a character: one byte less is kept.
+  EXPECT_EQ(FieldText(records[1].record.word), chinese.substr(0, 30));
+  EXPECT_EQ(FieldText(records[1].record.explanation), chinese.substr(0, 62));
+  EXPECT_EQ(FieldText(records[0].record.word), "a" + chinese.substr(0, 30));
+  EXPECT_EQ(FieldText(records[0].record.explanation), "x" + chinese.substr(0, 62));
+}
+
 TEST_F(ArchiveStoreTest, ShuffledOrderHoldsTheSameWords) {
   WriteWords(50);
   CArchiveStore store = Store();
@@ -199,10 +213,10 @@ TEST_F(ArchiveStoreTest, EmptyCategoryMakesAnEmptyArchive) {
 TEST_F(ArchiveStoreTest, PageBoundaries) {
   std::vector<DictWord> words;
   for (int id = 1; id <= 450; ++id) {
-    int bits = 1 | 16;              // category 4: all 450
-    if (id <= 199) bits |= 2;       // category 1: 199
-    if (id <= 200) bits |= 4;       // category 2: 200
-    if (id <= 201) bits |= 8;       // category 3: 201
+    int bits = 1 | 16;         // category 4: all 450
+    if (id <= 199) bits |= 2;  // category 1: 199
+    if (id <= 200) bits |= 4;  // category 2: 200
+    if (id <= 201) bits |= 8;  // category 3: 201
     char word[16];
     std::snprintf(word, sizeof word, "w%05d", id);
     words.push_back({id, word, "", 0, "", bits});

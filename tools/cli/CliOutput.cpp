@@ -119,6 +119,25 @@ void WriteTsvLine(std::ostream& out, std::initializer_list<std::string_view> fie
   out << '\n';
 }
 
+void AppendCsvLine(std::string& csv, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) csv += ',';
+    first = false;
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+      csv += field;
+      continue;
+    }
+    csv += '"';
+    for (char c : field) {
+      if (c == '"') csv += '"';
+      csv += c;
+    }
+    csv += '"';
+  }
+  csv += "\r\n";
+}
+
 void WriteWordRows(std::ostream& out, bool json, std::span<const WordRow> rows) {
   if (!json) {
     for (const WordRow& row : rows) {

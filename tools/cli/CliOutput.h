@@ -51,6 +51,10 @@ class JsonWriter {
 // the two characters \t, \n or \r so that every record stays on one line.
 void WriteTsvLine(std::ostream& out, std::initializer_list<std::string_view> fields);
 
+// Appends one CSV record (RFC 4180): a field holding a comma, a quote or a line break is
+// quoted, with its quotes doubled; the record ends with CR LF.
+void AppendCsvLine(std::string& csv, std::initializer_list<std::string_view> fields);
+
 // Word rows as [{"d_id","d_word","d_symbol","d_voice","d_comment"}] or as TSV lines.
 void WriteWordRows(std::ostream& out, bool json, std::span<const WordRow> rows);
 

@@ -8,6 +8,12 @@ int CountCommand(CliContext& context, Args args);
 int PageCommand(CliContext& context, Args args);
 int SearchCommand(CliContext& context, Args args);
 int DetailsCommand(CliContext& context, Args args);
+int ArchiveCreateCommand(CliContext& context, Args args);
+int ArchiveListCommand(CliContext& context, Args args);
+int ArchiveShowCommand(CliContext& context, Args args);
+int ArchiveMarkCommand(CliContext& context, Args args);
+int ArchiveDeleteCommand(CliContext& context, Args args);
+int ArchiveExportCommand(CliContext& context, Args args);
 
 namespace {
 
@@ -16,6 +22,13 @@ constexpr CliCommand kCommands[] = {
     {"page", "CATEGORY PAGE       (PAGE from 1)", 2, 2, PageCommand},
     {"search", "TEXT [CATEGORY]", 1, 2, SearchCommand},
     {"details", "ID", 1, 1, DetailsCommand},
+    {"archive create", "THEME CATEGORY ORDER", 3, 3, ArchiveCreateCommand},
+    {"archive list", "", 0, 0, ArchiveListCommand},
+    {"archive show", "INDEX [PAGE | --hard]  (PAGE from 1)", 1, 2, ArchiveShowCommand},
+    {"archive mark", "INDEX OFFSET learned|hard 0|1", 4, 4, ArchiveMarkCommand},
+    {"archive delete", "INDEX", 1, 1, ArchiveDeleteCommand},
+    {"archive export", "INDEX            (CSV: word, IPA, explanation, tags)", 1, 1,
+     ArchiveExportCommand},
 };
 
 }  // namespace

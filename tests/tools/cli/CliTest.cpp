@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "CliCommand.h"
@@ -28,6 +29,13 @@ class CliTest : public ::testing::Test {
       ASSERT_TRUE(writer.AddWord({id, "zz" + std::to_string(id), "", 0, "n.\\n词", 1 | 8}));
     }
     ASSERT_TRUE(writer.Finish()) << writer.error();
+    std::filesystem::create_directory(dir_.File("study"));
+  }
+
+  // Creates an archive of category 2 (abandon, don't) and returns its index path.
+  std::string CreateArchive() {
+    EXPECT_EQ(Run({"archive", "create", "theme", "2", "0"}), kExitOk) << err();
+    return out().substr(0, out().find('\t'));
   }
 
   // Runs the command line; returns the exit status with stdout and stderr kept.
@@ -86,6 +94,113 @@ TEST_F(CliTest, Details) {
                       "\"explanation\":\"<font color=red><i>n.   </i></font>能力, 才能\"}\n"));
   EXPECT_EQ(Run({"details", "99"}), kExitFailure);
   EXPECT_EQ(err(), "vocabrix-cli: no word with id 99\n");
+}
+
+TEST_F(CliTest, ArchiveCreate) {
+  ASSERT_EQ(Run({"--json", "archive", "create", GbkToUtf8("四级"), "2", "1"}), kExitOk) << err();
+  std::string path = out().substr(15, out().find('"', 15) - 15);
+  EXPECT_TRUE(path.starts_with(dir_.File("study/idx_"))) << path;
+  EXPECT_EQ(out().substr(15 + path.size()),
+            GbkToUtf8("\",\"name\":\"四级\",\"category\":2,\"created\":\"") +
+                out().substr(out().size() - 13));
+  EXPECT_EQ(Run({"archive", "create", std::string(254, 't'), "10", "0"}), kExitOk);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Case bad[] = {
+      {"theme_of_one_byte", {"x", "2", "0"}},
+      {"theme_of_255_bytes", {std::string(255, 't'), "2", "0"}},
+      {"category_0", {"theme", "0", "0"}},
+      {"category_11", {"theme", "11", "0"}},
+      {"order_2", {"theme", "2", "2"}},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"archive", "create"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), kExitUsage);
+  }
+  std::filesystem::remove_all(dir_.File("study"));
+  EXPECT_EQ(Run({"archive", "create", "theme", "2", "0"}), kExitFailure);
+}
+
+TEST_F(CliTest, ArchiveList) {
+  std::string first = CreateArchive();
+  std::string second = CreateArchive();
+  ASSERT_EQ(Run({"archive", "list"}), kExitOk);
+  EXPECT_NE(out().find(first + "\ttheme\t2\t"), std::string::npos);
+  EXPECT_NE(out().find(second + "\ttheme\t2\t"), std::string::npos);
+  ASSERT_EQ(Run({"--json", "archive", "list"}), kExitOk);
+  EXPECT_TRUE(out().starts_with("[{\"index_path\":\"")) << out();
+}
+
+TEST_F(CliTest, ArchiveShow) {
+  std::string index = CreateArchive();
+  std::string name = index.substr(index.rfind('/') + 1);
+  ASSERT_EQ(Run({"archive", "show", name}), kExitOk) << err();  // a name is found in study/
+  std::istringstream lines(out());
+  std::string header, first, second;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_TRUE(header.starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << header;
+  EXPECT_EQ(first, GbkToUtf8("1\t0\t1\t0\t1\t0\tabandon\tXPbCndXn\tvt.\\n放弃, 抛弃\\nn.\\n放任"));
+  EXPECT_TRUE(second.starts_with("2\t139\t3\t0\t2\t0\tdon't\t")) << second;
+
+  ASSERT_EQ(Run({"--json", "archive", "show", index, "2"}), kExitOk);
+  EXPECT_TRUE(
+      out().starts_with("{\"header\":{\"total_words\":2,\"unlearned_count\":2,"
+                        "\"hard_count\":0,\"category\":2,\"order\":0,"
+                        "\"last_learned\":0,\"name\":\"theme\",\"created\":\""))
+      << out();
+  EXPECT_TRUE(out().ends_with("\"},\"records\":[]}\n")) << out();
+  EXPECT_EQ(Run({"archive", "show", index, "0"}), kExitUsage);
+  EXPECT_EQ(Run({"archive", "show", "idx_missing"}), kExitFailure);
+}
+
+TEST_F(CliTest, ArchiveMark) {
+  std::string index = CreateArchive();
+  ASSERT_EQ(Run({"archive", "mark", index, "139", "hard", "1"}), kExitOk) << err();
+  ASSERT_EQ(Run({"archive", "mark", index, "139", "hard", "1"}), kExitOk);  // no change
+  ASSERT_EQ(Run({"archive", "mark", index, "0", "learned", "1"}), kExitOk);
+  ASSERT_EQ(Run({"--json", "archive", "show", index, "--hard"}), kExitOk);
+  EXPECT_TRUE(
+      out().starts_with("{\"header\":{\"total_words\":2,\"unlearned_count\":1,"
+                        "\"hard_count\":1,"))
+      << out();
+  EXPECT_NE(out().find("\"records\":[{\"position\":2,\"offset\":139,\"word_id\":3,"
+                       "\"learned\":0,\"voice\":2,\"hard\":1,\"word\":\"don't\""),
+            std::string::npos)
+      << out();
+  EXPECT_EQ(Run({"archive", "mark", index, "140", "hard", "1"}), kExitFailure);
+  EXPECT_EQ(Run({"archive", "mark", index, "0", "easy", "1"}), kExitUsage);
+  EXPECT_EQ(Run({"archive", "mark", index, "0", "hard", "2"}), kExitUsage);
+}
+
+TEST_F(CliTest, ArchiveDelete) {
+  std::string index = CreateArchive();
+  ASSERT_EQ(Run({"archive", "delete", index}), kExitOk);
+  ASSERT_EQ(Run({"archive", "list"}), kExitOk);
+  EXPECT_EQ(out(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.File("study")));
+  EXPECT_EQ(Run({"archive", "delete", index}), kExitFailure);
+}
+
+TEST_F(CliTest, ArchiveExport) {
+  std::string index = CreateArchive();
+  ASSERT_EQ(Run({"archive", "mark", index, "0", "learned", "1"}), kExitOk);
+  ASSERT_EQ(Run({"archive", "mark", index, "0", "hard", "1"}), kExitOk);
+  ASSERT_EQ(Run({"archive", "export", index}), kExitOk);
+  // Phonetics in IPA; explanations one part of speech a line; fields with commas, quotes or
+  // line breaks quoted; CR LF between records.
+  const std::string ipa_abandon =
+      "\xC9\x99\xCB\x88"
+      "b\xC3\xA6nd\xC9\x99n";                          // əˈbændən
+  const std::string ipa_dont = "d\xC9\x99\xCA\x8Ant";  // dəʊnt
+  EXPECT_EQ(out(), "abandon," + ipa_abandon +
+                       GbkToUtf8(",\"vt.  放弃, 抛弃\nn.   放任\",learned hard\r\n") + "don't," +
+                       ipa_dont + GbkToUtf8(",abbr.不要\t(缩写),\r\n"));
 }
 
 TEST_F(CliTest, FailuresAndUsage) {

@@ -1,0 +1,27 @@
+// What the archive commands of vocabrix-cli share: the store over the program directory, how
+// an INDEX argument names an index file, and the output of archive entries.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "CliCommand.h"
+#include "study/ArchiveStore.h"
+
+namespace vocabrix::cli {
+
+// The store of the context's program directory (with the system clock).
+CArchiveStore MakeStore(CliContext& context);
+
+// INDEX is a path when it holds a '/', otherwise the name of an index file in study/.
+std::string IndexPath(const CArchiveStore& store, std::string_view index);
+
+// Opens the archive INDEX names; false after printing why it could not be read.
+bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
+                    StudyArchive& archive);
+
+// Entries as {"index_path","name","category","created"} (one, or an array) or as TSV lines.
+void WriteEntries(CliContext& context, std::span<const ArchiveEntry> entries, bool as_array);
+
+}  // namespace vocabrix::cli

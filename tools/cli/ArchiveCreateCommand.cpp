@@ -1,0 +1,30 @@
+// archive create THEME CATEGORY ORDER: a new study archive, checked as the archive manager
+// checks it (theme of 2 to 254 GBK bytes, category 1 to 10, order 0 or 1).
+#include "ArchiveCommon.h"
+#include "platform/Gbk.h"
+
+namespace vocabrix::cli {
+
+int ArchiveCreateCommand(CliContext& context, Args args) {
+  std::string theme = Utf8ToGbk(args[0]);
+  int category = 0;
+  int order = 0;
+  if (!IsThemeLengthValid(theme)) {
+    context.err() << "vocabrix-cli: the theme must take 2 to 254 bytes in GBK\n";
+    return kExitUsage;
+  }
+  if (!ParseCategory(args[1], category, 1) || !ParseInt(args[2], order) ||
+      (order != 0 && order != 1)) {
+    return kExitUsage;
+  }
+  if (!context.OpenDictionary()) return kExitFailure;
+  CArchiveStore store = MakeStore(context);
+  ArchiveEntry entry;
+  if (!store.CreateArchive(theme, category, order, entry)) {
+    return context.Fail("cannot create the archive in " + store.study_dir());
+  }
+  WriteEntries(context, {&entry, 1}, false);
+  return kExitOk;
+}
+
+}  // namespace vocabrix::cli

@@ -1,0 +1,13 @@
+// archive list: every readable archive, in directory order.
+#include "ArchiveCommon.h"
+
+namespace vocabrix::cli {
+
+int ArchiveListCommand(CliContext& context, Args) {
+  CArchiveStore store = MakeStore(context);
+  std::vector<ArchiveEntry> entries = store.ListArchives();
+  WriteEntries(context, entries, true);
+  return kExitOk;
+}
+
+}  // namespace vocabrix::cli
