@@ -1,0 +1,62 @@
+// The archive store on a generated 25,000-word dictionary: creating an archive of every word,
+// storing a mark, reading a page of 200 records.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "BenchDictionary.h"
+#include "study/ArchiveStore.h"
+
+namespace vocabrix::bench {
+namespace {
+
+void BM_CreateArchive(benchmark::State& state) {
+  BenchDictionary& dict = SharedDictionary();
+  CArchiveStore store(dict.db(), dict.program_dir());
+  int order = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ArchiveEntry entry;
+    if (!store.CreateArchive("bench", 0, order, entry)) state.SkipWithError("create failed");
+    state.PauseTiming();
+    store.DeleteArchive(entry.index_path);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CreateArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// An archive of every word, open as the study view holds it.
+struct OpenArchive {
+  CArchiveStore store;
+  ArchiveEntry entry;
+  StudyArchive archive;
+  explicit OpenArchive(BenchDictionary& dict) : store(dict.db(), dict.program_dir()) {
+    store.CreateArchive("bench", 0, 0, entry);
+    store.OpenArchive(archive, entry.index_path);
+  }
+  ~OpenArchive() { store.DeleteArchive(entry.index_path); }
+};
+
+void BM_Mark(benchmark::State& state) {
+  OpenArchive open(SharedDictionary());
+  int flag = 1;
+  for (auto _ : state) {
+    // Each call changes the mark, so the byte and the whole header are written every time.
+    if (!open.store.SetLearned(open.archive, 139 * 12345, flag)) state.SkipWithError("mark");
+    flag ^= 1;
+  }
+}
+BENCHMARK(BM_Mark)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadPage(benchmark::State& state) {
+  OpenArchive open(SharedDictionary());
+  int page = 0;
+  int records = 0;
+  for (auto _ : state) {
+    open.store.ReadPage(open.archive, page, [&](const WordRecord&, int) { ++records; });
+    page = (page + 37) % 120;
+  }
+  benchmark::DoNotOptimize(records);
+}
+BENCHMARK(BM_ReadPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vocabrix::bench
