@@ -623,9 +623,11 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   HBITMAP bitmap = NewBitmap(argb.width(), argb.height(), 32, false);
   if (bitmap == nullptr) return nullptr;
+  const std::uint32_t keep = image.hasAlphaChannel() ? 0xFFFFFFFFu : 0x00FFFFFFu;
   for (int y = 0; y < argb.height(); ++y) {
-    std::memcpy(bitmap->Row32(y), argb.constScanLine(y),
-                sizeof(std::uint32_t) * static_cast<std::size_t>(argb.width()));
+    const auto* in = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+    std::uint32_t* out = bitmap->Row32(y);
+    for (int x = 0; x < argb.width(); ++x) out[x] = in[x] & keep;
   }
   return bitmap;
 }

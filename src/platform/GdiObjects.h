@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QRegion>
 
+#include "platform/GdiIcon.h"
 #include "platform/GdiText.h"
 
 namespace vocabrix {
@@ -88,6 +89,18 @@ struct Font : GdiObject {
 struct Region : GdiObject {
   Region() : GdiObject(ObjectKind::kRegion) {}
   QRegion region;
+};
+
+// Owns its two bitmaps. Size = (2 x hot spot x, 2 x hot spot y).
+struct Icon {
+  ~Icon() {
+    DeleteObject(colour);
+    DeleteObject(mask);
+  }
+  HBITMAP colour = nullptr;  // 32-bit
+  HBITMAP mask = nullptr;    // monochrome, 1 = transparent
+  int x_hotspot = 0;
+  int y_hotspot = 0;
 };
 
 struct DeviceContext {

@@ -1,0 +1,57 @@
+#include "controls/BitmapHelpers.h"
+
+#include <utility>
+
+#include "controls/EffectPainter.h"
+#include "platform/GdiResource.h"
+
+namespace vocabrix {
+
+void CBitmap::Attach(HBITMAP bitmap) {
+  if (bitmap != handle_) DeleteObject(handle_);
+  handle_ = bitmap;
+}
+
+HBITMAP CBitmap::Detach() {
+  return std::exchange(handle_, nullptr);
+}
+
+int LoadBitmapResource(CBitmap& bitmap, int id) {
+  // The bitmap held before is deleted rather than detached and lost.
+  bitmap.Attach(LoadBitmap(id));
+  return bitmap.GetSafeHandle() != nullptr ? 1 : 0;
+}
+
+SIZE GetBitmapExtent(const CBitmap& bitmap) {
+  return CEffectPainter::GetBitmapSize(bitmap.GetSafeHandle());
+}
+
+void BlitBitmapAt(const CBitmap& bitmap, HDC dc, int x, int y) {
+  const SIZE size = GetBitmapExtent(bitmap);
+  if (size.cx <= 0 || size.cy <= 0) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP previous = SelectObject(memory, bitmap.GetSafeHandle());
+  if (previous != nullptr) {
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+  }
+  DeleteDC(memory);
+}
+
+void TileBitmapRect(const CBitmap& bitmap, HDC dc, int left, int top, int right, int bottom) {
+  const SIZE size = GetBitmapExtent(bitmap);
+  if (size.cx <= 0 || size.cy <= 0) return;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP previous = SelectObject(memory, bitmap.GetSafeHandle());
+  if (previous != nullptr) {
+    for (int y = top; y < bottom; y += size.cy) {
+      for (int x = left; x < right; x += size.cx) {
+        BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+      }
+    }
+    SelectObject(memory, previous);
+  }
+  DeleteDC(memory);
+}
+
+}  // namespace vocabrix

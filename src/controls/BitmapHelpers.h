@@ -1,0 +1,42 @@
+// CBitmap, a bitmap object that owns its handle, and the four bitmap helpers the skinned
+// windows paint with: load by resource id, measure, copy to a point, tile over a rectangle.
+//
+// CBitmap deletes its bitmap when it is destroyed or given another; Detach hands the handle
+// back without deleting it. The helpers report nothing beyond their return values; an empty or
+// missing bitmap draws nothing. UI thread only.
+#pragma once
+
+#include "platform/Gdi.h"
+
+namespace vocabrix {
+
+class CBitmap {
+ public:
+  CBitmap() = default;
+  explicit CBitmap(HBITMAP bitmap) : handle_(bitmap) {}
+  ~CBitmap() { DeleteObject(handle_); }
+  CBitmap(const CBitmap&) = delete;
+  CBitmap& operator=(const CBitmap&) = delete;
+
+  HBITMAP GetSafeHandle() const { return handle_; }
+  operator HBITMAP() const { return handle_; }
+  // Takes over a handle, deleting the one held before.
+  void Attach(HBITMAP bitmap);
+  HBITMAP Detach();
+
+ private:
+  HBITMAP handle_ = nullptr;
+};
+
+// Loads bitmap resource `id` into the object (replacing and deleting what it held); nonzero on
+// success. On failure the object is left empty.
+int LoadBitmapResource(CBitmap& bitmap, int id);
+// Width and height of the bitmap; (0, 0) when it is empty.
+SIZE GetBitmapExtent(const CBitmap& bitmap);
+// Copies the whole bitmap to (x, y) with SRCCOPY.
+void BlitBitmapAt(const CBitmap& bitmap, HDC dc, int x, int y);
+// Whole copies of the bitmap in rows from (left, top) while x < right and y < bottom, so the last
+// tile of a row or column may reach past the edge.
+void TileBitmapRect(const CBitmap& bitmap, HDC dc, int left, int top, int right, int bottom);
+
+}  // namespace vocabrix

@@ -1,0 +1,295 @@
+// The area operations of CEffectPainter: backgrounds, gradients, textures, tiles, borders, lines.
+#include "controls/EffectPainter.h"
+
+#include <algorithm>
+
+#include "platform/CrtRand.h"
+
+namespace vocabrix {
+namespace {
+
+int PenStyleFor(int style) {
+  switch (style) {
+    case BorderDashed:
+      return PS_DASH;
+    case BorderDotted:
+      return PS_DOT;
+    case BorderDashDot:
+      return PS_DASHDOT;
+    case BorderDashDotDot:
+      return PS_DASHDOTDOT;
+    default:
+      return PS_SOLID;
+  }
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2) {
+  MoveToEx(dc, x1, y1, nullptr);
+  LineTo(dc, x2, y2);
+}
+
+int Channel(int from, int to, int k) {
+  return ((64 - k) * from + k * to) / 64;
+}
+
+int Cube(int v) {
+  return v * v * v / 16384;
+}
+
+// One texture pixel value, stored modulo 256.
+std::uint8_t Byte(int v) {
+  return static_cast<std::uint8_t>(v);
+}
+
+}  // namespace
+
+void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORREF colour1,
+                                    COLORREF colour2, COLORREF colour3, int grain, int tint) {
+  const int w = RectWidth(rect), h = RectHeight(rect);
+  RECT first = rect, second = rect;
+  switch (effect) {
+    case BgHGradient:
+    case BgVGradient:
+      FillGradient(dc, rect, colour1, colour3, effect == BgHGradient);
+      return;
+    case BgHCGradient:
+    case Bg3HGradient:
+      first.right = second.left = rect.left + w / 2;
+      break;
+    case BgVCGradient:
+    case Bg3VGradient:
+      first.bottom = second.top = rect.top + h / 2;
+      break;
+    default:
+      if (effect >= BgNoise && effect <= BgMetal) {
+        if (w <= 0 || h <= 0) return;
+        RenderTexture(w, h, effect, grain & 0xFF, tint & 0xFF, colour1, colour2, colour3);
+        texture_.Draw(dc, rect.left, rect.top);
+        return;
+      }
+      HBRUSH brush = CreateSolidBrush(colour1);
+      FillRect(dc, &rect, brush);
+      DeleteObject(brush);
+      return;
+  }
+  const bool horizontal = effect == BgHCGradient || effect == Bg3HGradient;
+  if (effect == BgHCGradient || effect == BgVCGradient) {
+    FillGradient(dc, first, colour1, colour3, horizontal);
+    FillGradient(dc, second, colour3, colour1, horizontal);
+  } else {
+    FillGradient(dc, first, colour1, colour2, horizontal);
+    FillGradient(dc, second, colour2, colour3, horizontal);
+  }
+}
+
+void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to,
+                                  bool horizontal) {
+  const int w = RectWidth(rect), h = RectHeight(rect);
+  for (int k = 0; k < 64; ++k) {
+    RECT band = rect;
+    if (horizontal) {
+      band.left = rect.left + ((k * w) >> 6);
+      band.right = rect.left + (((k + 1) * w) >> 6);
+    } else {
+      band.top = rect.top + ((k * h) >> 6);
+      band.bottom = rect.top + (((k + 1) * h) >> 6);
+    }
+    const COLORREF colour =
+        RGB(Channel(GetRValue(from), GetRValue(to), k), Channel(GetGValue(from), GetGValue(to), k),
+            Channel(GetBValue(from), GetBValue(to), k));
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (horizontal ? band.right > band.left : band.bottom > band.top) FillRect(dc, &band, brush);
+    DeleteObject(brush);
+  }
+}
+
+void CEffectPainter::RenderTexture(int width, int height, int effect, int grain, int tint,
+                                   COLORREF colour1, COLORREF colour2, COLORREF colour3) {
+  const int W = width, H = height, G = grain;
+  // "metal" divides 32767 by the width and the height, "hardbump" by a quarter of the squared
+  // height: such areas are left undrawn rather than divided by zero.
+  if (effect == BgMetal && (W > CRT_RAND_MAX || H > CRT_RAND_MAX)) return;
+  if (effect == BgHardBump && H < 2) return;
+  if (texture_.Create(W, H, 8) == nullptr) return;
+
+  auto mix = [](COLORREF a, COLORREF b, int i) {
+    return RGB((GetRValue(a) * (128 - i) + GetRValue(b) * i) / 128,
+               (GetGValue(a) * (128 - i) + GetGValue(b) * i) / 128,
+               (GetBValue(a) * (128 - i) + GetBValue(b) * i) / 128);
+  };
+  for (int i = 0; i <= 128; ++i) {
+    const COLORREF c = mix(colour3, colour2, i);
+    texture_.SetPaletteEntry(i, GetRValue(c), GetGValue(c), GetBValue(c));
+  }
+  for (int j = 1; j <= 128; ++j) {
+    const COLORREF c = mix(colour2, colour1, j);
+    texture_.SetPaletteEntry(127 + j, GetRValue(c), GetGValue(c), GetBValue(c));
+  }
+  texture_.TintPalette(colour1, tint);
+
+  const int D = CRT_RAND_MAX / std::max(2 * G, 1);
+  auto R = [D] { return CrtRand() / D; };
+  auto N = [&R, G] { return R() - G; };
+  std::uint8_t* bits = texture_.Bits();
+  const int stride = texture_.Stride();
+  // Rows r count from the bottom edge, which is the first row in memory.
+  auto each = [&](auto&& value) {
+    for (int r = 0; r < H; ++r) {
+      std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(r) * stride;
+      for (int c = 0; c < W; ++c) row[c] = Byte(value(r, c, row[c]));
+    }
+  };
+  auto bump_y = [H](int r) { return (255 * r) / H - 127; };
+  auto bump_x = [W](int c) { return (255 * (W - c)) / W - 127; };
+
+  switch (effect) {
+    case BgNoise:
+      each([&](int, int, int) { return 128 + R() - G; });
+      break;
+    case BgDiagShade: {
+      const int k = (255 - 2 * G) / 2;
+      each([&](int r, int c, int) { return G + (r * k) / H + (k * (W - c)) / W + N(); });
+      break;
+    }
+    case BgHShade: {
+      const int m = 255 - 2 * G;
+      each([&](int r, int, int) { return G + (r * m) / H + N(); });
+      break;
+    }
+    case BgVShade: {
+      const int m = 255 - 2 * G;
+      each([&](int, int c, int) { return G + (m * (W - c)) / W + N(); });
+      break;
+    }
+    case BgHBump:
+      each([&](int r, int, int) { return 128 + (Cube(bump_y(r)) * (128 - G)) / 128 + N(); });
+      break;
+    case BgVBump:
+      each([&](int, int c, int) { return 128 + (Cube(bump_x(c)) * (128 - G)) / 128 + N(); });
+      break;
+    case BgSoftBump:
+      each([&](int r, int c, int) {
+        int v = 128 + ((Cube(bump_x(c)) + Cube(bump_y(r))) * (128 - G)) / 128;
+        if (v < G) v = G;
+        if (v > 255 - G) v = 255 - G;
+        return v + N();
+      });
+      break;
+    case BgHardBump: {
+      each([&](int r, int, int) { return 128 + ((Cube(bump_y(r)) * (64 - G) * 2) / 128) + N(); });
+      const int L = std::min(W / 6, 16);
+      const int Q = (H * H) / 4;
+      each([&](int r, int c, int v) {
+        // Areas narrower than 6 pixels have no bevel (L = 0), only the second grain.
+        if (L > 0) {
+          const int M = (L * (r - H / 2) * (r - H / 2)) / Q - L + W / 2;
+          const int d = c - W / 2;
+          if (d > M) v = G + ((W - c) * 128) / L;
+          if (M + d < 0) v = (255 - G) - (c * 128) / L;
+        }
+        return v + N();
+      });
+      break;
+    }
+    case BgMetal: {
+      texture_.FillBytes(0);
+      const int DW = CRT_RAND_MAX / W, DH = CRT_RAND_MAX / H;
+      const int S = std::min(W, H);
+      for (int n = 0; n < 200; ++n) {
+        const int x0 = CrtRand() / DW;
+        const int y0 = CrtRand() / DH;
+        const int length = CrtRand() / (CRT_RAND_MAX / S);
+        const int v = CrtRand() / 819;
+        for (int k = 0; k < length / 2; ++k) {
+          if (x0 - k > 0 && y0 + k < H) texture_.SetPixelIndex(x0 - k, y0 + k, v);
+          if (x0 + k < W && y0 - k > 0) texture_.SetPixelIndex(W - x0 + k, y0 - k, v);
+        }
+      }
+      const int k2 = (255 - 2 * G - 40) / 2;
+      each([&](int r, int c, int v) { return v + (r * k2) / H + (k2 * (W - c)) / W + R(); });
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CEffectPainter::TileBitmap(HDC dc, int x, int y, int width, int height, HDC source,
+                                int source_x, int source_y, int tile_width, int tile_height) {
+  if (tile_width <= 0 || tile_height <= 0) return;
+  for (int tx = x; tx < x + width; tx += tile_width) {
+    for (int ty = y; ty < y + height; ty += tile_height) {
+      BitBlt(dc, tx, ty, std::min(tile_width, x + width - tx),
+             std::min(tile_height, y + height - ty), source, source_x, source_y, SRCCOPY);
+    }
+  }
+}
+
+void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark, int style,
+                                int width) {
+  if (style == BorderNone || width < 1) return;
+  const int pen_style = PenStyleFor(style);
+  const int h = width / 2;
+  const int L = rect.left + h, T = rect.top + h, R = rect.right - h, B = rect.bottom - h;
+  const int d = 2 * width;
+  HPEN pen = CreatePen(pen_style, width, light);
+  HPEN previous = SelectObject(dc, pen);
+  Line(dc, L, B, L, T);
+  LineTo(dc, R, T);
+  if (style == BorderDouble) {
+    Line(dc, L + d, B - d, L + d, T + d);
+    LineTo(dc, R - d, T + d);
+  }
+  if (dark != light) {
+    HPEN dark_pen = CreatePen(pen_style, width, dark);
+    SelectObject(dc, dark_pen);
+    DeleteObject(pen);
+    pen = dark_pen;
+  }
+  Line(dc, R, T, R, B);
+  LineTo(dc, L, B);
+  if (style == BorderDouble) {
+    Line(dc, R - d, T + d, R - d, B - d);
+    LineTo(dc, L + d, B - d);
+  }
+  SelectObject(dc, previous);
+  DeleteObject(pen);
+}
+
+void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour,
+                                    int style, int width) {
+  if (style == BorderNone || width < 1) return;
+  HPEN pen = CreatePen(PenStyleFor(style), width, colour);
+  HPEN previous = SelectObject(dc, pen);
+  Line(dc, x1, y1, x2, y2);
+  if (style == BorderDouble) {
+    const int d = 2 * width;
+    if (x1 != x2) {
+      y1 += d;
+      y2 += d;
+    }
+    if (y1 != y2) {
+      x1 += d;
+      x2 += d;
+    }
+    Line(dc, x1, y1, x2, y2);
+  }
+  SelectObject(dc, previous);
+  DeleteObject(pen);
+}
+
+SIZE CEffectPainter::GetIconSize(HICON icon) {
+  ICONINFO info;
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return {};
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  return {2 * info.xHotspot, 2 * info.yHotspot};
+}
+
+SIZE CEffectPainter::GetBitmapSize(HBITMAP bitmap) {
+  BITMAP bm;
+  if (bitmap == nullptr || GetObject(bitmap, sizeof bm, &bm) == 0) return {};
+  return {bm.bmWidth, bm.bmHeight};
+}
+
+}  // namespace vocabrix

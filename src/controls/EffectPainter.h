@@ -1,0 +1,84 @@
+// CEffectPainter: the drawing-effects component of the markup renderer and its display control.
+//
+// Area operations fill a rectangle with a background effect (solid, 64-band gradients, palette
+// textures made from the C runtime's random sequence), tile an image, and draw styled borders and
+// lines. Image operations draw bitmaps, icons and strip cells scaled, keyed, recoloured,
+// shadowed and alpha-blended (effect numbers and flags in Effects.h). Rectangles are in the
+// destination DC's pixels; colours are COLORREF. The painter keeps the last texture surface and
+// the alpha-seen flag of the last image operation; every other GDI object is made and released
+// within the call. Nothing reports errors: what cannot be made is not drawn. UI thread only; the
+// textures advance the calling thread's random sequence (CrtRand).
+#pragma once
+
+#include "controls/DibSurface.h"
+#include "controls/Effects.h"
+#include "platform/Gdi.h"
+#include "platform/GdiIcon.h"
+
+namespace vocabrix {
+
+class CEffectPainter {
+ public:
+  CEffectPainter() = default;
+  virtual ~CEffectPainter() = default;
+  CEffectPainter(const CEffectPainter&) = delete;
+  CEffectPainter& operator=(const CEffectPainter&) = delete;
+
+  // ---- area operations ----
+  // The low byte of grain is the noise amplitude, the low byte of tint the percentage (up to
+  // 100) by which the texture palette moves toward colour 1. Numbers outside 1..15 fill solid.
+  void FillBackground(HDC dc, int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
+                      COLORREF colour3, int grain, int tint);
+  // 64 bands from `from` to `to`, left to right when horizontal, else top to bottom.
+  void FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to, bool horizontal);
+  // Copies of the source block over the area, cut at its right and bottom edges. A tile size
+  // below 1 draws nothing.
+  void TileBitmap(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
+                  int source_y, int tile_width, int tile_height);
+  // Light colour on the left and top sides, dark on the right and bottom; styles in BorderStyle.
+  void DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark, int style, int width);
+  void DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int style,
+                      int width);
+  static SIZE GetIconSize(HICON icon);        // (2 x hot spot); (0, 0) for none
+  static SIZE GetBitmapSize(HBITMAP bitmap);  // (0, 0) for none
+
+  // ---- image operations ----
+  void DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, bool use_key,
+                        COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
+                        COLORREF effect_colour);
+  void DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon, int flags,
+                      bool shadow, int dx, int dy, int bw, int bh, COLORREF effect_colour);
+  // Cell `index` of a strip of equal cells numbered row by row from the top left.
+  void DrawStripCell(HDC dc, int x, int y, int width, int height, HBITMAP strip, int index,
+                     int cell_width, int cell_height, bool use_key, COLORREF key, int flags,
+                     bool shadow, int dx, int dy, int bw, int bh, COLORREF effect_colour);
+  // A new 32-bit DIB section (the caller deletes it) holding the bitmap's top-left
+  // width x height pixels with the effects applied; see the .cpp for the order.
+  HBITMAP MakeEffectCopy(HBITMAP bitmap, int width, int height, int flags, bool use_key,
+                         COLORREF key, COLORREF effect_colour);
+  // Blends the source block onto the destination with the source pixels' alpha.
+  void BlendWithAlpha(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
+                      int source_y);
+  // Darkens the destination by the blue channel of the shadow image (white casts nothing), the
+  // image shrunk and box-blurred with a bw x bh window when soft.
+  void DrawShadow(HDC dc, int x, int y, int width, int height, HBITMAP shadow_image, bool soft,
+                  int bw, int bh);
+  // A new icon of the given size (the caller destroys it).
+  static HICON StretchIcon(HICON icon, int width, int height);
+
+  bool alpha_seen() const { return alpha_seen_; }
+  const CDibSurface& texture() const { return texture_; }
+
+ private:
+  void RenderTexture(int width, int height, int effect, int grain, int tint, COLORREF colour1,
+                     COLORREF colour2, COLORREF colour3);
+  // Draws an effect copy of the work bitmap (mask, image and shadow) at its position.
+  void DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work, bool use_key,
+                      COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
+                      COLORREF effect_colour);
+
+  CDibSurface texture_;
+  bool alpha_seen_ = false;
+};
+
+}  // namespace vocabrix

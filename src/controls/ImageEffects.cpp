@@ -1,0 +1,357 @@
+// The image operations of CEffectPainter: effect copies, keyed, shadowed and alpha-blended
+// bitmaps, icons and strip cells.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "controls/EffectPainter.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// A top-down 32-bit DIB section (pixels 0xAARRGGBB, row y at bits + y * width).
+HBITMAP NewSection(int width, int height, std::uint32_t** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biBitCount = 32;
+  void* memory = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+  *bits = static_cast<std::uint32_t*>(memory);
+  return section;
+}
+
+// A memory DC holding one bitmap for the life of the object.
+class SelectedDC {
+ public:
+  SelectedDC(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
+    previous_ = SelectObject(dc_, bitmap);
+  }
+  ~SelectedDC() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+  }
+  SelectedDC(const SelectedDC&) = delete;
+  SelectedDC& operator=(const SelectedDC&) = delete;
+  bool ok() const { return previous_ != nullptr; }
+  operator HDC() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP previous_ = nullptr;
+};
+
+std::uint32_t Scale(std::uint32_t rgb, double factor) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const auto c = static_cast<int>(((rgb >> shift) & 0xFF) * factor);
+    out |= static_cast<std::uint32_t>(std::min(c, 255)) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height, int flags,
+                                       bool use_key, COLORREF key, COLORREF effect_colour) {
+  if (bitmap == nullptr || width <= 0 || height <= 0) return nullptr;
+  HDC screen = GetDC(nullptr);
+  std::uint32_t* bits = nullptr;
+  HBITMAP section = NewSection(width, height, &bits);
+  if (section != nullptr) {
+    SelectedDC source(screen, bitmap);
+    SelectedDC dest(screen, section);
+    BitBlt(dest, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  }
+  ReleaseDC(nullptr, screen);
+  if (section == nullptr) return nullptr;
+
+  const std::uint32_t key_pixel = ColorToPixel(key);
+  const std::uint32_t colorize = ColorToPixel(effect_colour);
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = bits[i];
+    const std::uint32_t alpha = p & 0xFF000000u;
+    if (alpha != 0) alpha_seen_ = true;
+    std::uint32_t colour = 0;
+    if (!(use_key && p == key_pixel)) {
+      colour = p & 0xFFFFFF;
+      if (flags & ImgGray) {
+        const double v = 0.587 * ((colour >> 8) & 0xFF) + 0.299 * ((colour >> 16) & 0xFF) +
+                         0.114 * (colour & 0xFF);
+        const std::uint32_t g = static_cast<std::uint32_t>(v) & 0xFF;
+        colour = g * 0x010101u;
+      }
+      if (flags & ImgDarken) colour = Scale(colour, 0.75);
+      if (flags & ImgLighten) colour = Scale(colour, 1.25);
+      if (flags & ImgColorize) colour = colorize;
+    }
+    if (flags & ImgInvert) colour ^= 0xFFFFFF;
+    bits[i] = alpha | colour;
+  }
+  return section;
+}
+
+void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
+                                      bool use_key, COLORREF key, int flags, bool shadow, int dx,
+                                      int dy, int bw, int bh, COLORREF effect_colour) {
+  alpha_seen_ = false;
+  if (bitmap == nullptr || width <= 0 || height <= 0) return;
+  const SIZE size = GetBitmapSize(bitmap);
+  HBITMAP work = CreateCompatibleBitmap(dc, width, height);
+  if (work == nullptr) return;
+  {
+    SelectedDC source(dc, bitmap);
+    SelectedDC target(dc, work);
+    if (size.cx == width && size.cy == height) {
+      BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    } else {
+      StretchBlt(target, 0, 0, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
+    }
+  }
+  DrawWorkBitmap(dc, x, y, width, height, work, use_key, key, flags, shadow, dx, dy, bw, bh,
+                 effect_colour);
+  DeleteObject(work);
+}
+
+void CEffectPainter::DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work,
+                                    bool use_key, COLORREF key, int flags, bool shadow, int dx,
+                                    int dy, int bw, int bh, COLORREF effect_colour) {
+  // Key pixels end white in the mask and all others black.
+  HBITMAP mask = MakeEffectCopy(work, width, height, ImgColorize | ImgInvert, use_key, key, kWhite);
+  HBITMAP image = MakeEffectCopy(work, width, height, flags, use_key, key, effect_colour);
+  if (shadow) {
+    if (flags & (ImgShadow | ImgSoftShadow)) {
+      HBITMAP cast = MakeEffectCopy(work, width, height, ImgColorize | ImgInvert, use_key, key,
+                                    effect_colour ^ 0xFFFFFF);
+      DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
+      DeleteObject(cast);
+    } else {
+      x += dx;
+      y += dy;
+    }
+  }
+  if (mask != nullptr && image != nullptr) {
+    SelectedDC image_dc(dc, image);
+    if (alpha_seen_) {
+      BlendWithAlpha(dc, x, y, width, height, image_dc, 0, 0);
+    } else {
+      SelectedDC mask_dc(dc, mask);
+      BitBlt(dc, x, y, width, height, mask_dc, 0, 0, SRCAND);
+      BitBlt(dc, x, y, width, height, image_dc, 0, 0, SRCPAINT);
+    }
+  }
+  DeleteObject(image);
+  DeleteObject(mask);
+}
+
+void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
+                                    int flags, bool shadow, int dx, int dy, int bw, int bh,
+                                    COLORREF effect_colour) {
+  alpha_seen_ = false;
+  if (icon == nullptr || width <= 0 || height <= 0) return;
+  const SIZE size = GetIconSize(icon);
+  HICON copy =
+      size.cx == width && size.cy == height ? CopyIcon(icon) : StretchIcon(icon, width, height);
+  ICONINFO info;
+  if (copy == nullptr || !GetIconInfo(copy, &info)) {
+    DestroyIcon(copy);
+    return;
+  }
+  HBITMAP image =
+      (flags & ImgColorize)
+          ? MakeEffectCopy(info.hbmMask, width, height, flags, true, kWhite, effect_colour)
+          : MakeEffectCopy(info.hbmColor, width, height, flags, true, kBlack, effect_colour);
+  if (shadow) {
+    if (flags & (ImgShadow | ImgSoftShadow)) {
+      HBITMAP cast = MakeEffectCopy(info.hbmMask, width, height, ImgColorize | ImgInvert, true,
+                                    kWhite, effect_colour ^ 0xFFFFFF);
+      DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
+      DeleteObject(cast);
+    } else {
+      x += dx;
+      y += dy;
+    }
+  }
+  if (image != nullptr) {
+    SelectedDC image_dc(dc, image);
+    if (alpha_seen_) {
+      BlendWithAlpha(dc, x, y, width, height, image_dc, 0, 0);
+    } else {
+      // The monochrome mask turns into the DC's text colour (0 bits) and background colour
+      // (1 bits): black and white keep the background where the icon is transparent.
+      const COLORREF text = SetTextColor(dc, kBlack);
+      const COLORREF back = SetBkColor(dc, kWhite);
+      SelectedDC mask_dc(dc, info.hbmMask);
+      BitBlt(dc, x, y, width, height, mask_dc, 0, 0, SRCAND);
+      BitBlt(dc, x, y, width, height, image_dc, 0, 0, SRCPAINT);
+      SetTextColor(dc, text);
+      SetBkColor(dc, back);
+    }
+  }
+  DeleteObject(image);
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  DestroyIcon(copy);
+}
+
+void CEffectPainter::DrawStripCell(HDC dc, int x, int y, int width, int height, HBITMAP strip,
+                                   int index, int cell_width, int cell_height, bool use_key,
+                                   COLORREF key, int flags, bool shadow, int dx, int dy, int bw,
+                                   int bh, COLORREF effect_colour) {
+  if (strip == nullptr || cell_width <= 0 || cell_height <= 0) return;
+  const SIZE size = GetBitmapSize(strip);
+  const int columns = size.cx / cell_width, rows = size.cy / cell_height;
+  if (columns == 0 || rows == 0 || index < 0 || index >= columns * rows) return;
+  HBITMAP cell = CreateCompatibleBitmap(dc, cell_width, cell_height);
+  if (cell == nullptr) return;
+  {
+    SelectedDC source(dc, strip);
+    SelectedDC target(dc, cell);
+    BitBlt(target, 0, 0, cell_width, cell_height, source, cell_width * (index % columns),
+           cell_height * (index / columns), SRCCOPY);
+  }
+  DrawBitmapEffect(dc, x, y, width, height, cell, use_key, key, flags, shadow, dx, dy, bw, bh,
+                   effect_colour);
+  DeleteObject(cell);
+}
+
+void CEffectPainter::BlendWithAlpha(HDC dc, int x, int y, int width, int height, HDC source,
+                                    int source_x, int source_y) {
+  if (width <= 0 || height <= 0) return;
+  std::uint32_t* src = nullptr;
+  std::uint32_t* dst = nullptr;
+  HBITMAP src_section = NewSection(width, height, &src);
+  HBITMAP dst_section = NewSection(width, height, &dst);
+  if (src_section != nullptr && dst_section != nullptr) {
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP previous = SelectObject(memory, src_section);
+    BitBlt(memory, 0, 0, width, height, source, source_x, source_y, SRCCOPY);
+    SelectObject(memory, dst_section);
+    BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) {
+      const double a = (src[i] >> 24) / 255.0;
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const double s = (src[i] >> shift) & 0xFF, d = (dst[i] >> shift) & 0xFF;
+        out |= static_cast<std::uint32_t>(s * a + d * (1 - a)) << shift;
+      }
+      dst[i] = out;
+    }
+    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+  }
+  DeleteObject(src_section);
+  DeleteObject(dst_section);
+}
+
+void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBITMAP shadow_image,
+                                bool soft, int bw, int bh) {
+  if (shadow_image == nullptr || width <= 0 || height <= 0) return;
+  std::uint32_t* a = nullptr;
+  std::uint32_t* b = nullptr;
+  HBITMAP section_a = NewSection(width, height, &a);
+  HBITMAP section_b = NewSection(width, height, &b);
+  if (section_a == nullptr || section_b == nullptr) {
+    DeleteObject(section_a);
+    DeleteObject(section_b);
+    return;
+  }
+  if (soft) {
+    // The window is odd so that it has a centre; sizes below 1 count as 1.
+    bw = std::max(bw, 1) | 1;
+    bh = std::max(bh, 1) | 1;
+  }
+  HDC work = CreateCompatibleDC(dc);
+  HDC image_dc = CreateCompatibleDC(dc);
+  HBITMAP previous_work = SelectObject(work, section_a);
+  HBITMAP previous_image = SelectObject(image_dc, shadow_image);
+  if (soft) {
+    BitBlt(work, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
+    StretchBlt(work, bw / 2, bh / 2, width - bw, height - bh, image_dc, 0, 0, width, height,
+               SRCCOPY);
+  } else {
+    BitBlt(work, 0, 0, width, height, image_dc, 0, 0, SRCCOPY);
+  }
+  SelectObject(work, section_b);
+  BitBlt(work, 0, 0, width, height, dc, x, y, SRCCOPY);
+
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<double> factor(count);
+  if (soft) {
+    // Box filter of the blue bytes over a bw x bh window, positions outside counting as 255:
+    // running sums along each padded row, then down each column of those sums.
+    const int pw = width + bw - 1, ph = height + bh - 1;
+    std::vector<double> rows(static_cast<std::size_t>(width) * ph);
+    for (int py = 0; py < ph; ++py) {
+      const int sy = py - bh / 2;
+      auto value = [&](int px) {
+        const int sx = px - bw / 2;
+        if (sy < 0 || sy >= height || sx < 0 || sx >= width) return 255.0;
+        return static_cast<double>(a[static_cast<std::size_t>(sy) * width + sx] & 0xFF);
+      };
+      double sum = 0;
+      for (int px = 0; px < bw; ++px) sum += value(px);
+      for (int cx = 0; cx < width; ++cx) {
+        rows[static_cast<std::size_t>(py) * width + cx] = sum;
+        if (cx + bw < pw) sum += value(cx + bw) - value(cx);
+      }
+    }
+    const double divisor = static_cast<double>(bw) * bh * 255.0;
+    for (int cx = 0; cx < width; ++cx) {
+      double sum = 0;
+      for (int py = 0; py < bh; ++py) sum += rows[static_cast<std::size_t>(py) * width + cx];
+      for (int cy = 0; cy < height; ++cy) {
+        factor[static_cast<std::size_t>(cy) * width + cx] = sum / divisor;
+        if (cy + bh < ph) {
+          sum += rows[static_cast<std::size_t>(cy + bh) * width + cx] -
+                 rows[static_cast<std::size_t>(cy) * width + cx];
+        }
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) factor[i] = (a[i] & 0xFF) / 255.0;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const double f = factor[i];
+    if (f >= 0 && f < 1) b[i] = Scale(b[i] & 0xFFFFFF, f);
+  }
+  BitBlt(dc, x, y, width, height, work, 0, 0, SRCCOPY);
+  SelectObject(work, previous_work);
+  SelectObject(image_dc, previous_image);
+  DeleteDC(work);
+  DeleteDC(image_dc);
+  DeleteObject(section_a);
+  DeleteObject(section_b);
+}
+
+HICON CEffectPainter::StretchIcon(HICON icon, int width, int height) {
+  ICONINFO own;
+  if (icon == nullptr || width <= 0 || height <= 0 || !GetIconInfo(icon, &own)) return nullptr;
+  const int source_width = 2 * own.xHotspot, source_height = 2 * own.yHotspot;
+  auto stretch = [&](HBITMAP from) -> HBITMAP {
+    BITMAP bm;
+    if (GetObject(from, sizeof bm, &bm) == 0) return nullptr;
+    HBITMAP to = CreateBitmap(width, height, static_cast<unsigned>(bm.bmPlanes),
+                              static_cast<unsigned>(bm.bmBitsPixel), nullptr);
+    if (to == nullptr) return nullptr;
+    SelectedDC source(nullptr, from);
+    SelectedDC target(nullptr, to);
+    StretchBlt(target, 0, 0, width, height, source, 0, 0, source_width, source_height, SRCCOPY);
+    return to;
+  };
+  ICONINFO made{true, 0, 0, stretch(own.hbmMask), stretch(own.hbmColor)};
+  HICON result = CreateIconIndirect(&made);
+  DeleteObject(made.hbmMask);
+  DeleteObject(made.hbmColor);
+  DeleteObject(own.hbmMask);
+  DeleteObject(own.hbmColor);
+  return result;
+}
+
+}  // namespace vocabrix

@@ -1,0 +1,210 @@
+// CEffectPainter's area operations: gradient bands, textures, borders and styled lines.
+#include "controls/EffectPainter.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/CrtRand.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+class EffectPainterTest : public ::testing::Test {
+ protected:
+  EffectPainterTest() : canvas_(140, 64) { Clear(kWhite); }
+  void Clear(COLORREF c) {
+    HBRUSH brush = CreateSolidBrush(c);
+    const RECT all{0, 0, 140, 64};
+    FillRect(dc(), &all, brush);
+    DeleteObject(brush);
+  }
+  HDC dc() const { return canvas_.dc(); }
+  int Red(int x, int y) const { return GetRValue(GetPixel(dc(), x, y)); }
+  // Row y from x0 to x1: one character per pixel, 'L' light, 'D' dark, '.' other.
+  std::string Row(int y, int x0, int x1, COLORREF light, COLORREF dark) const {
+    std::string s;
+    for (int x = x0; x < x1; ++x) {
+      const COLORREF c = GetPixel(dc(), x, y);
+      s += c == light ? 'L' : c == dark ? 'D' : '.';
+    }
+    return s;
+  }
+  std::string Column(int x, int y0, int y1, COLORREF light, COLORREF dark) const {
+    std::string s;
+    for (int y = y0; y < y1; ++y) {
+      const COLORREF c = GetPixel(dc(), x, y);
+      s += c == light ? 'L' : c == dark ? 'D' : '.';
+    }
+    return s;
+  }
+
+  BackBuffer canvas_;
+  CEffectPainter painter_;
+};
+
+TEST_F(EffectPainterTest, GradientHasSixtyFourBandsThatStopShortOfTheEndColour) {
+  painter_.FillGradient(dc(), {0, 0, 128, 10}, kBlack, kRed, true);
+  for (int k = 0; k < 64; ++k) {
+    EXPECT_EQ(Red(2 * k, 5), k * 255 / 64) << k;
+    EXPECT_EQ(Red(2 * k + 1, 5), k * 255 / 64) << k;
+  }
+  EXPECT_EQ(Red(127, 0), 251);
+  EXPECT_EQ(GetPixel(dc(), 128, 5), kWhite);
+  EXPECT_EQ(GetPixel(dc(), 5, 10), kWhite);
+
+  // Vertical, on an area lower than 64 pixels: only bands with rows are drawn, in 64ths.
+  Clear(kWhite);
+  painter_.FillGradient(dc(), {0, 0, 5, 10}, kBlack, kRed, false);
+  EXPECT_EQ(Red(0, 0), 6 * 255 / 64);  // band 6 is the first to reach row 0
+  EXPECT_EQ(Red(0, 9), 63 * 255 / 64);
+}
+
+TEST_F(EffectPainterTest, SplitGradientsPutTheOddColumnInTheSecondHalf) {
+  painter_.FillBackground(dc(), BgHCGradient, {0, 0, 5, 2}, kBlack, kBlue, kRed, 0, 0);
+  const int expected[] = {123, 251, 171, 87, 3};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(Red(x, 1), expected[x]) << x;
+
+  Clear(kWhite);
+  painter_.FillBackground(dc(), Bg3VGradient, {0, 0, 2, 64}, kBlack, kRed, kBlue, 0, 0);
+  EXPECT_EQ(GetPixel(dc(), 0, 0), RGB(255 / 64, 0, 0));  // band 0 has no rows, band 1 one
+  EXPECT_EQ(Red(0, 31), 63 * 255 / 64);
+  EXPECT_EQ(GetPixel(dc(), 0, 32), RGB(63 * 255 / 64, 0, 255 / 64));  // from colour 2 again
+  EXPECT_EQ(GetPixel(dc(), 0, 63), RGB(255 / 64, 0, 63 * 255 / 64));
+}
+
+TEST_F(EffectPainterTest, UnknownEffectsFillSolid) {
+  for (int effect : {0, -2, 16}) {
+    SCOPED_TRACE(effect);
+    Clear(kWhite);
+    painter_.FillBackground(dc(), effect, {1, 1, 4, 4}, kRed, kBlue, kBlack, 5, 0);
+    EXPECT_EQ(GetPixel(dc(), 1, 1), kRed);
+    EXPECT_EQ(GetPixel(dc(), 3, 3), kRed);
+    EXPECT_EQ(GetPixel(dc(), 4, 4), kWhite);
+  }
+}
+
+TEST_F(EffectPainterTest, TexturePaletteRunsFromColourThreeToColourOne) {
+  const COLORREF c1 = RGB(255, 0, 0), c2 = RGB(0, 255, 0), c3 = RGB(0, 0, 255);
+  painter_.FillBackground(dc(), BgNoise, {0, 0, 4, 4}, c1, c2, c3, 0, 0);
+  const CDibSurface& t = painter_.texture();
+  EXPECT_EQ(t.PaletteEntry(0).rgbBlue, 255);
+  EXPECT_EQ(t.PaletteEntry(64).rgbBlue, 127);  // halfway from colour 3 to colour 2
+  EXPECT_EQ(t.PaletteEntry(64).rgbGreen, 127);
+  EXPECT_EQ(t.PaletteEntry(127).rgbGreen, 255 * 127 / 128);
+  EXPECT_EQ(t.PaletteEntry(128).rgbGreen, 127 * 255 / 128);  // overwritten by the upper half
+  EXPECT_EQ(t.PaletteEntry(128).rgbRed, 255 / 128);
+  EXPECT_EQ(t.PaletteEntry(255).rgbRed, 255);
+  // Grain 0: every pixel is 128, drawn with entry 128.
+  EXPECT_EQ(GetPixel(dc(), 2, 2), RGB(1, 253, 0));
+
+  painter_.FillBackground(dc(), BgNoise, {0, 0, 4, 4}, c1, c2, c3, 0, 100);
+  EXPECT_EQ(GetPixel(dc(), 2, 2), c1);  // tint 100: everything becomes colour 1
+}
+
+TEST_F(EffectPainterTest, NoiseStaysWithinTheGrainAndChangesEachTime) {
+  painter_.FillBackground(dc(), BgNoise, {0, 0, 64, 32}, kRed, kBlue, kBlack, 0x305, 0);
+  const CDibSurface& t = painter_.texture();
+  std::string first(reinterpret_cast<const char*>(t.Bits()), 64 * 32);
+  int low = 255, high = 0;
+  for (unsigned char v : first) {
+    low = std::min<int>(low, v);
+    high = std::max<int>(high, v);
+  }
+  EXPECT_GE(low, 128 - 5);  // only the low byte of the grain counts
+  EXPECT_LE(high, 128 + 5);
+  EXPECT_LT(low, high);
+  painter_.FillBackground(dc(), BgNoise, {0, 0, 64, 32}, kRed, kBlue, kBlack, 5, 0);
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(t.Bits()), 64 * 32), first);
+}
+
+TEST_F(EffectPainterTest, ShadesRunTowardColourOneAtTheTopLeft) {
+  painter_.FillBackground(dc(), BgDiagShade, {0, 0, 100, 50}, kRed, kBlack, kBlue, 0, 0);
+  EXPECT_GT(Red(0, 0), 200);
+  EXPECT_GT(GetBValue(GetPixel(dc(), 99, 49)), 200);
+  painter_.FillBackground(dc(), BgHShade, {0, 0, 100, 50}, kRed, kBlack, kBlue, 0, 0);
+  EXPECT_GT(Red(50, 0), 200);
+  EXPECT_EQ(GetPixel(dc(), 50, 49), kBlue);  // bottom row: value 0, colour 3
+}
+
+TEST_F(EffectPainterTest, DegenerateAreasDrawNothingAndNeverDivideByZero) {
+  struct Case {
+    const char* name;
+    int effect;
+    RECT rect;
+    bool draws;
+  } cases[] = {{"hardbump one row", BgHardBump, {0, 0, 50, 1}, false},
+               {"hardbump narrow", BgHardBump, {0, 0, 3, 20}, true},
+               {"metal no width", BgMetal, {0, 0, 0, 20}, false},
+               {"metal one pixel", BgMetal, {0, 0, 1, 1}, true},
+               {"noise inverted", BgNoise, {5, 5, 0, 0}, false},
+               {"gradient empty", BgHGradient, {0, 0, 0, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear(kWhite);
+    painter_.FillBackground(dc(), c.effect, c.rect, kRed, kRed, kRed, 5, 0);
+    EXPECT_EQ(GetPixel(dc(), 0, 0), c.draws ? kRed : kWhite);
+  }
+}
+
+TEST_F(EffectPainterTest, TileBitmapCutsAtTheAreaAndIgnoresEmptyTiles) {
+  BackBuffer tile(3, 2);
+  SetPixel(tile.dc(), 0, 0, kRed);
+  painter_.TileBitmap(dc(), 1, 1, 7, 3, tile.dc(), 0, 0, 3, 2);
+  EXPECT_EQ(Row(1, 0, 10, kRed, kBlack), ".LDDLDDL..");
+  EXPECT_EQ(Row(2, 0, 10, kRed, kBlack), ".DDDDDDD..");
+  EXPECT_EQ(Row(3, 0, 10, kRed, kBlack), ".LDDLDDL..");
+  EXPECT_EQ(Row(4, 0, 10, kRed, kBlack), "..........");
+  painter_.TileBitmap(dc(), 0, 0, 10, 10, tile.dc(), 0, 0, 0, 2);  // returns at once
+}
+
+TEST_F(EffectPainterTest, BorderHasLightTopLeftAndDarkBottomRight) {
+  painter_.DrawBorder(dc(), {0, 0, 10, 8}, kRed, kBlue, BorderSolid, 1);
+  EXPECT_EQ(Row(0, 0, 12, kRed, kBlue), "LLLLLLLLLLD.");
+  EXPECT_EQ(Row(8, 0, 12, kRed, kBlue), "LDDDDDDDDDD.");
+  EXPECT_EQ(Column(0, 0, 10, kRed, kBlue), "LLLLLLLLL.");
+  EXPECT_EQ(Column(10, 0, 10, kRed, kBlue), "DDDDDDDDD.");
+
+  Clear(kWhite);
+  painter_.DrawBorder(dc(), {0, 0, 20, 20}, kRed, kBlue, BorderDouble, 1);
+  EXPECT_EQ(Row(10, 0, 21, kRed, kBlue), "L.L...............D.D");
+  EXPECT_EQ(Column(10, 0, 21, kRed, kBlue), "L.L...............D.D");
+
+  Clear(kWhite);
+  painter_.DrawBorder(dc(), {0, 0, 40, 10}, kRed, kRed, BorderDashed, 1);
+  // The dash pattern runs on from the left side (10 pixels) into the top side.
+  EXPECT_EQ(Row(0, 0, 40, kRed, kBlue), std::string(8, 'L') + std::string(6, '.') +
+                                            std::string(18, 'L') + std::string(6, '.') + "LL");
+
+  for (auto [style, width] : {std::pair{BorderNone, 3}, std::pair{BorderSolid, 0}}) {
+    Clear(kWhite);
+    painter_.DrawBorder(dc(), {0, 0, 10, 10}, kRed, kBlue, style, width);
+    painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, style, width);
+    EXPECT_EQ(Row(0, 0, 11, kRed, kBlue) + Row(5, 0, 11, kRed, kBlue), std::string(22, '.'));
+  }
+}
+
+TEST_F(EffectPainterTest, DoubleRulesRepeatBelowOrToTheRight) {
+  painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, BorderDouble, 2);
+  EXPECT_EQ(Column(4, 0, 12, kRed, kBlue), "....LL..LL..");  // second line 4 pixels below
+  Clear(kWhite);
+  painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kRed, BorderDouble, 1);
+  EXPECT_EQ(Row(3, 0, 10, kRed, kBlue), ".....L.L..");
+}
+
+TEST(EffectSizeTest, IconAndBitmapSizes) {
+  EXPECT_EQ(CEffectPainter::GetIconSize(nullptr).cx, 0);
+  EXPECT_EQ(CEffectPainter::GetBitmapSize(nullptr).cy, 0);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 7, 3);
+  EXPECT_EQ(CEffectPainter::GetBitmapSize(bitmap).cx, 7);
+  EXPECT_EQ(CEffectPainter::GetBitmapSize(bitmap).cy, 3);
+  DeleteObject(bitmap);
+}
+
+}  // namespace
+}  // namespace vocabrix

@@ -1,0 +1,194 @@
+// CEffectPainter's image operations: the effect copy's order, mask against alpha drawing,
+// shadows, strip cells and icons.
+#include <cstring>
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include "controls/EffectPainter.h"
+#include "platform/GdiResource.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGray = RGB(200, 200, 200);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+// A 32-bit bitmap from 0xAARRGGBB pixels, row by row.
+HBITMAP MakeBitmap(int w, int h, std::initializer_list<std::uint32_t> pixels) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  auto it = pixels.begin();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, *it++);
+  }
+  return CreateBitmapFromImage(image);
+}
+
+// The first pixel of an effect copy, 0xAARRGGBB.
+std::uint32_t FirstPixel(HBITMAP copy) {
+  BITMAP bm;
+  GetObject(copy, sizeof bm, &bm);
+  std::uint32_t p;
+  std::memcpy(&p, bm.bmBits, sizeof p);
+  return p;
+}
+
+class ImageEffectsTest : public ::testing::Test {
+ protected:
+  ImageEffectsTest() : canvas_(64, 64) {
+    HBRUSH brush = CreateSolidBrush(kGray);
+    const RECT all{0, 0, 64, 64};
+    FillRect(dc(), &all, brush);
+    DeleteObject(brush);
+  }
+  HDC dc() const { return canvas_.dc(); }
+  COLORREF At(int x, int y) const { return GetPixel(dc(), x, y); }
+
+  BackBuffer canvas_;
+  CEffectPainter painter_;
+};
+
+TEST_F(ImageEffectsTest, EffectCopyAppliesKeyGrayDarkenLightenColorizeThenInvert) {
+  const COLORREF effect = RGB(10, 20, 30);
+  struct Case {
+    const char* name;
+    std::uint32_t pixel;  // 0xAARRGGBB
+    int flags;
+    std::uint32_t expected;
+  } cases[] = {
+      {"gray", 0x006496C8, ImgGray, 0x008C8C8C},  // 0.587*150 + 0.299*100 + 0.114*200 = 140
+      {"gray then darken", 0x006496C8, ImgGray | ImgDarken, 0x00696969},
+      {"darken then lighten", 0x006496C8, ImgDarken | ImgLighten, 0x005D8CBB},
+      {"lighten caps", 0x00F0F0F0, ImgLighten, 0x00FFFFFF},
+      {"colorize wins", 0x006496C8, ImgGray | ImgColorize, 0x000A141E},
+      {"invert last", 0x006496C8, ImgColorize | ImgInvert, 0x00F5EBE1},
+      {"key is black", 0x00FF00FF, ImgGray | ImgColorize, 0x00000000},
+      {"key inverted is white", 0x00FF00FF, ImgInvert, 0x00FFFFFF},
+      {"alpha kept, never a key", 0x40FF00FF, ImgInvert, 0x4000FF00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HBITMAP bitmap = MakeBitmap(1, 1, {c.pixel});
+    HBITMAP copy = painter_.MakeEffectCopy(bitmap, 1, 1, c.flags, true, kMagenta, effect);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(FirstPixel(copy), c.expected);
+    DeleteObject(copy);
+    DeleteObject(bitmap);
+  }
+}
+
+TEST_F(ImageEffectsTest, KeyedBitmapIsMaskedAndAlphaBitmapIsBlended) {
+  HBITMAP keyed = MakeBitmap(2, 1, {0x00FF00FF, 0x00102030});
+  painter_.DrawBitmapEffect(dc(), 4, 4, 2, 1, keyed, true, kMagenta, 0, false, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(painter_.alpha_seen());
+  EXPECT_EQ(At(4, 4), kGray);
+  EXPECT_EQ(At(5, 4), RGB(0x10, 0x20, 0x30));
+
+  // Inverted, the key pixels come out white.
+  painter_.DrawBitmapEffect(dc(), 4, 6, 2, 1, keyed, true, kMagenta, ImgInvert, false, 0, 0, 0, 0,
+                            0);
+  EXPECT_EQ(At(4, 6), kWhite);
+  EXPECT_EQ(At(5, 6), RGB(0xEF, 0xDF, 0xCF));
+  DeleteObject(keyed);
+
+  HBITMAP half = MakeBitmap(1, 1, {0x80000000});  // black at alpha 128
+  painter_.DrawBitmapEffect(dc(), 8, 8, 1, 1, half, false, 0, 0, false, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(painter_.alpha_seen());
+  EXPECT_EQ(At(8, 8), RGB(99, 99, 99));  // 200 x (1 - 128/255), truncated
+  DeleteObject(half);
+}
+
+TEST_F(ImageEffectsTest, BitmapIsScaledToTheRequestedSize) {
+  HBITMAP two = MakeBitmap(2, 1, {0x00FF0000, 0x000000FF});
+  painter_.DrawBitmapEffect(dc(), 0, 0, 4, 2, two, false, 0, 0, false, 0, 0, 0, 0, 0);
+  EXPECT_EQ(At(1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(At(2, 0), RGB(0, 0, 255));
+  EXPECT_EQ(At(4, 0), kGray);
+  DeleteObject(two);
+}
+
+TEST_F(ImageEffectsTest, ShadowRequestWithoutShadowFlagsOnlyMovesThePicture) {
+  HBITMAP dot = MakeBitmap(1, 1, {0x00000000});
+  painter_.DrawBitmapEffect(dc(), 10, 10, 1, 1, dot, false, 0, 0, true, 3, 2, 5, 5, 0);
+  EXPECT_EQ(At(10, 10), kGray);
+  EXPECT_EQ(At(13, 12), RGB(0, 0, 0));
+  DeleteObject(dot);
+}
+
+TEST_F(ImageEffectsTest, HardShadowDarkensByTheBlueOfTheShadowColour) {
+  HBITMAP square = MakeBitmap(2, 2, {0x00FF00FF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF});
+  painter_.DrawBitmapEffect(dc(), 10, 10, 2, 2, square, true, kMagenta, ImgShadow, true, 1, 1, 0, 0,
+                            RGB(255, 0, 128));
+  EXPECT_EQ(At(12, 12), RGB(100, 100, 100));  // shadow only: 200 x 128 / 255
+  EXPECT_EQ(At(11, 11), kWhite);              // the picture on top of its shadow
+  EXPECT_EQ(At(10, 10), kGray);               // key pixel, and no shadow cast there
+  EXPECT_EQ(At(11, 10), kWhite);
+  DeleteObject(square);
+}
+
+TEST_F(ImageEffectsTest, SoftShadowWindowIsMadeOdd) {
+  // A fully black shadow image: shrunk by the window and blurred back out. At the corner the
+  // 5 x 5 window holds one black pixel of 25.
+  HBITMAP black = CreateCompatibleBitmap(nullptr, 16, 16);  // starts black
+  for (int bw : {4, 5}) {
+    SCOPED_TRACE(bw);
+    BackBuffer canvas(16, 16);
+    HBRUSH brush = CreateSolidBrush(kGray);
+    const RECT all{0, 0, 16, 16};
+    FillRect(canvas.dc(), &all, brush);
+    DeleteObject(brush);
+    painter_.DrawShadow(canvas.dc(), 0, 0, 16, 16, black, true, bw, bw);
+    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(192, 192, 192));  // 200 x 24 / 25
+    EXPECT_EQ(GetPixel(canvas.dc(), 8, 8), RGB(0, 0, 0));
+  }
+  DeleteObject(black);
+}
+
+TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
+  // 100 x 64 strip of 32-pixel cells: 3 columns, 2 rows; cell i is coloured i + 1.
+  QImage image(100, 64, QImage::Format_RGB32);
+  image.fill(0xFFFFFFFF);
+  for (int i = 0; i < 6; ++i) {
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) image.setPixel(32 * (i % 3) + x, 32 * (i / 3) + y, i + 1);
+    }
+  }
+  HBITMAP strip = CreateBitmapFromImage(image);
+  painter_.DrawStripCell(dc(), 0, 0, 8, 8, strip, 3, 32, 32, false, 0, 0, false, 0, 0, 0, 0, 0);
+  EXPECT_EQ(At(4, 4), RGB(0, 0, 4));
+  for (int index : {6, -1}) {
+    painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, index, 32, 32, false, 0, 0, false, 0, 0, 0, 0,
+                           0);
+  }
+  painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, 0, 0, 32, false, 0, 0, false, 0, 0, 0, 0, 0);
+  EXPECT_EQ(At(24, 4), kGray);
+  DeleteObject(strip);
+}
+
+TEST_F(ImageEffectsTest, IconsDrawThroughTheirMask) {
+  HICON icon = LoadIconImage(9002, 0, 0, LR_DEFAULTCOLOR);  // 16 x 16, blue square 4..11
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(CEffectPainter::GetIconSize(icon).cx, 16);
+
+  painter_.DrawIconEffect(dc(), 0, 0, 16, 16, icon, 0, false, 0, 0, 0, 0, 0);
+  EXPECT_EQ(At(0, 0), kGray);
+  EXPECT_EQ(At(4, 4), RGB(0, 0, 255));
+  EXPECT_FALSE(painter_.alpha_seen());
+
+  painter_.DrawIconEffect(dc(), 20, 0, 32, 32, icon, ImgColorize, false, 0, 0, 0, 0,
+                          RGB(0, 200, 0));
+  EXPECT_EQ(At(20 + 7, 7), kGray);  // scaled: the square covers 8..23
+  EXPECT_EQ(At(20 + 8, 8), RGB(0, 200, 0));
+  EXPECT_EQ(At(20 + 23, 23), RGB(0, 200, 0));
+  EXPECT_EQ(At(20 + 24, 24), kGray);
+
+  HICON big = CEffectPainter::StretchIcon(icon, 24, 12);
+  EXPECT_EQ(CEffectPainter::GetIconSize(big).cx, 24);
+  EXPECT_EQ(CEffectPainter::GetIconSize(big).cy, 12);
+  DestroyIcon(big);
+  DestroyIcon(icon);
+}
+
+}  // namespace
+}  // namespace vocabrix
