@@ -1,7 +1,7 @@
 // libFuzzer target for reading markup: text preparation, the tokenizer, tag names and
-// attributes, tag search and style sheets. Built and run by fuzz/run (clang with libFuzzer,
-// AddressSanitizer and UndefinedBehaviorSanitizer). The input is copied into an exactly sized
-// buffer, so a read past the end of the text is reported.
+// attributes, tag search, attribute values, style sheets, declarations and tag styles. Built and
+// run by fuzz/run (clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer). The
+// input is copied into an exactly sized buffer, so a read past the end of the text is reported.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "markup/Declarations.h"
+#include "markup/MarkupRenderer.h"
 #include "markup/MarkupText.h"
 #include "markup/StyleSheet.h"
 #include "markup/TagTable.h"
@@ -27,26 +29,39 @@ bool Inside(std::string_view part, std::string_view whole) {
          (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
 }
 
-void ReadAttributes(std::string_view attributes) {
+void ReadValue(const MarkupRenderer& renderer, std::string_view value) {
+  (void)renderer.ParseColor(value, 0x123456);
+  Check(renderer.ParseLength(value, 16, true) >= 0);
+  Check(renderer.ParseLength(value, 0, false) >= 0);
+  (void)renderer.ImageStyle(value);
+  StyleRecord record;
+  ApplyFontStyleLetters(value, record);
+}
+
+void ReadAttributes(const MarkupRenderer& renderer, std::string_view attributes) {
   std::size_t pos = 0;
   while (auto attribute = NextAttribute(attributes, pos)) {
     Check(Inside(attribute->name, attributes) && Inside(attribute->value, attributes));
     Check(!attribute->name.empty() && pos <= attributes.size());
+    ReadValue(renderer, attribute->value);
   }
 }
 
-void ReadMarkup(std::string_view text) {
+void ReadMarkup(MarkupRenderer& renderer, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t before = pos;
     const MarkupToken token = NextToken(text, pos);
     Check(pos > before && pos <= text.size());
     Check(Inside(token.run, text) && Inside(token.tag, text));
-    (void)TransformText(token.run, 3);
+    (void)TransformText(token.run, kTransformCapitalize);
     if (token.tag.empty()) continue;
     const TagParts parts = SplitTagName(token.tag);
-    (void)LookupTag(parts.name);
-    ReadAttributes(parts.attributes);
+    ReadAttributes(renderer, parts.attributes);
+    Check(renderer.ReadTagCount(parts.attributes) >= 0);
+    if (const TagInfo* tag = LookupTag(parts.name)) {
+      renderer.ApplyTagStyle(*tag, parts.end, parts.attributes);
+    }
   }
   for (std::string_view name : {"table", "tr", "/td", ""}) {
     for (std::size_t at = 0; (at = FindTag(text, at, name)) != std::string_view::npos; ++at) {
@@ -62,16 +77,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size) std::memcpy(bytes.get(), data, size);
   const std::string_view input(bytes.get(), size);
 
+  // The same input as markup, as attribute text, as a style sheet and as declarations.
+  MarkupRenderer renderer;
   for (bool newline_mode : {true, false}) {
-    const std::string prepared = PrepareText(input, newline_mode);
+    renderer.SetNewlineMode(newline_mode);
+    renderer.SetColorsEnabled(newline_mode);
+    const std::string prepared = renderer.PrepareText(input);
     std::unique_ptr<char[]> exact(new char[prepared.size() ? prepared.size() : 1]);
     if (!prepared.empty()) std::memcpy(exact.get(), prepared.data(), prepared.size());
-    ReadMarkup(std::string_view(exact.get(), prepared.size()));
+    ReadMarkup(renderer, std::string_view(exact.get(), prepared.size()));
   }
-  ReadAttributes(input);
+  ReadAttributes(renderer, input);
 
-  StyleSheet sheet;
-  sheet.SetStyleSheet(input);
-  (void)sheet.FindStyleRule(input);
+  renderer.SetStyleSheet(input);
+  for (std::string_view rule : {"body", "a:link", "h1", ".x"}) {
+    StyleRecord record;
+    renderer.ApplyStyleRule(rule, record);
+  }
+  StyleRecord record;
+  renderer.ParseDeclarations(input, record);
+  Check(record.font_height >= 0 && record.padding >= 0 && record.spacing >= 0);
+  Check(record.border_width >= 0);
   return 0;
 }
