@@ -22,9 +22,10 @@ std::size_t ByteStep(const char*, std::size_t) {
 }
 
 // Converts with iconv; an input unit that does not convert becomes `replacement` (already in the
-// target encoding) and the conversion goes on after it.
+// target encoding) and the conversion goes on after it. Such units are counted in `failed`.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement, std::size_t (*step)(const char*, std::size_t)) {
+                    std::string_view replacement, std::size_t (*step)(const char*, std::size_t),
+                    std::size_t* failed = nullptr) {
   std::string out;
   if (in.empty()) return out;
   iconv_t cd = iconv_open(to, from);
@@ -41,6 +42,7 @@ std::string Convert(const char* to, const char* from, std::string_view in,
     if (errno == E2BIG) continue;
     // EILSEQ, or EINVAL for a sequence cut off at the end.
     out.append(replacement);
+    if (failed) ++*failed;
     std::size_t n = step(src, src_left);
     src += n;
     src_left -= n;
@@ -66,9 +68,9 @@ std::string GbkToUtf8(std::string_view gbk) {
   return Convert("UTF-8", "GBK", gbk, kUtf8Replacement, ByteStep);
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
+std::string Utf8ToGbk(std::string_view utf8, std::size_t* dropped) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return Convert("GBK", "UTF-8", utf8, "", Utf8Step);
+  return Convert("GBK", "UTF-8", utf8, "", Utf8Step, dropped);
 }
 
 QString GbkToQString(std::string_view gbk) {

@@ -29,7 +29,9 @@ std::string QStringToGbk(const QString& text);
 
 // The same conversions with UTF-8 on the other side (command line, files of other programs).
 std::string GbkToUtf8(std::string_view gbk);
-std::string Utf8ToGbk(std::string_view utf8);
+// Characters GBK lacks (and malformed UTF-8 sequences) are dropped and, when `dropped` is given,
+// added to *dropped.
+std::string Utf8ToGbk(std::string_view utf8, std::size_t* dropped = nullptr);
 
 // The longest prefix of `text` of at most `max_bytes` bytes that does not split a double-byte
 // character. Characters are found by walking from the start with the lead-byte rule.

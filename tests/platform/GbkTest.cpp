@@ -34,6 +34,19 @@ TEST(GbkConversion, BadInputNeverFails) {
   EXPECT_EQ(GbkToUtf8(""), "");
 }
 
+TEST(GbkConversion, DroppedCharactersAreCounted) {
+  std::size_t dropped = 1;  // added to, not reset
+  // An emoji and a private-use character GBK lacks, between characters it has.
+  EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80\xE8\xAF\x8D\xEE\x9E\xAB"
+                      "b",
+                      &dropped),
+            "a\xB4\xCA"
+            "b");
+  EXPECT_EQ(dropped, 3u);
+  EXPECT_EQ(Utf8ToGbk("plain", &dropped), "plain");
+  EXPECT_EQ(dropped, 3u);
+}
+
 TEST(GbkCuts, CutAtCharBoundaryNeverSplitsACharacter) {
   struct Case {
     const char* name;

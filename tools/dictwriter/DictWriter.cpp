@@ -18,9 +18,9 @@ constexpr char kSchema[] =
     "BEGIN;";
 
 constexpr char kIndexes[] =
-    "CREATE INDEX dict_word ON dict (d_word);"
-    "CREATE INDEX dict_id ON dict (d_id);"
-    "CREATE INDEX voclib_id ON voclib (d_id);"
+    "CREATE INDEX IF NOT EXISTS dict_word ON dict (d_word);"
+    "CREATE INDEX IF NOT EXISTS dict_id ON dict (d_id);"
+    "CREATE INDEX IF NOT EXISTS voclib_id ON voclib (d_id);"
     "COMMIT;";
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -32,6 +32,7 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 DictWriter::~DictWriter() {
   sqlite3_finalize(add_word_);
   sqlite3_finalize(add_voice_);
+  sqlite3_finalize(mark_voiced_);
   sqlite3_close(db_);
 }
 
@@ -43,11 +44,23 @@ bool DictWriter::Fail() {
 bool DictWriter::Create(const std::string& path) {
   std::remove(path.c_str());
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return Fail();
-  if (!Execute(kSchema)) return false;
+  return Execute(kSchema) && Prepare();
+}
+
+bool DictWriter::Open(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    return Fail();
+  }
+  return Execute("BEGIN;") && Prepare();
+}
+
+bool DictWriter::Prepare() {
   if (sqlite3_prepare_v2(db_, "INSERT INTO dict VALUES (?, ?, ?, ?, ?, ?)", -1, &add_word_,
                          nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, "INSERT INTO voclib VALUES (?, ?, ?)", -1, &add_voice_, nullptr) !=
-          SQLITE_OK) {
+          SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "UPDATE dict SET d_voice = 1 WHERE d_id = ?", -1, &mark_voiced_,
+                         nullptr) != SQLITE_OK) {
     return Fail();
   }
   return true;
@@ -72,6 +85,17 @@ bool DictWriter::AddVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_l
   return sqlite3_step(add_voice_) == SQLITE_DONE || Fail();
 }
 
+bool DictWriter::ClearVoices() {
+  return Execute("DELETE FROM voclib; UPDATE dict SET d_voice = 0;");
+}
+
+bool DictWriter::SetVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len) {
+  if (!AddVoice(d_id, voice_idx, voice_len)) return false;
+  sqlite3_reset(mark_voiced_);
+  sqlite3_bind_int(mark_voiced_, 1, d_id);
+  return sqlite3_step(mark_voiced_) == SQLITE_DONE || Fail();
+}
+
 bool DictWriter::Execute(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -85,7 +109,8 @@ bool DictWriter::Execute(const std::string& sql) {
 bool DictWriter::Finish() {
   sqlite3_finalize(add_word_);
   sqlite3_finalize(add_voice_);
-  add_word_ = add_voice_ = nullptr;
+  sqlite3_finalize(mark_voiced_);
+  add_word_ = add_voice_ = mark_voiced_ = nullptr;
   bool ok = Execute(kIndexes);
   if (sqlite3_close(db_) != SQLITE_OK) ok = Fail();
   db_ = nullptr;

@@ -2,8 +2,8 @@
 // the tests' fixtures all make theirs here, so the schema stands in one place.
 //
 // Texts are stored as the bytes given (GBK for the program). Rows are written inside one
-// transaction that Finish() commits after building the indexes. Errors arrive as false from
-// the call that failed; error() tells why.
+// transaction that Finish() commits after building the indexes (those missing). Errors arrive as
+// false from the call that failed; error() tells why.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +33,14 @@ class DictWriter {
   // Creates a new database at `path` (an existing file is replaced) with the tables dict,
   // voclib and system, and one settings row of zeros with an empty minifile.
   bool Create(const std::string& path);
+  // Opens an existing dictionary to change it (the voice library tool fills voclib this way).
+  bool Open(const std::string& path);
   bool AddWord(const DictWord& word);
   bool AddVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len);
+  // Empties voclib and clears every word's d_voice.
+  bool ClearVoices();
+  // Adds the voclib row of a word's recording and sets the word's d_voice to 1.
+  bool SetVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len);
   // Runs any statement (tests use it to shape unusual databases).
   bool Execute(const std::string& sql);
   // Builds the indexes, commits and closes.
@@ -44,9 +50,11 @@ class DictWriter {
 
  private:
   bool Fail();
+  bool Prepare();
   sqlite3* db_ = nullptr;
   sqlite3_stmt* add_word_ = nullptr;
   sqlite3_stmt* add_voice_ = nullptr;
+  sqlite3_stmt* mark_voiced_ = nullptr;
   std::string error_;
 };
 

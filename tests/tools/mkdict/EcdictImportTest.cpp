@@ -1,0 +1,266 @@
+#include "EcdictImport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Gbk.h"
+
+namespace vocabrix::mkdict {
+namespace {
+
+// ECDICT's texts are UTF-8 (u8 literals here); the program's narrow literals are GBK, so the
+// expected dictionary texts are written plainly.
+const char* U8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+TEST(EcdictWordSet, TakesSingleWordsThatAreTaggedFrequentOrListed) {
+  struct Case {
+    const char* name;
+    EcdictEntry entry;
+    bool in;
+  };
+  const Case cases[] = {
+      {"exam tag", {.word = "abandon", .tag = "cet4"}, true},
+      {"oxford", {.word = "abbey", .oxford = 1}, true},
+      {"collins", {.word = "abbot", .collins = 1}, true},
+      {"frequent", {.word = "abide", .frq = 20000}, true},
+      {"rare", {.word = "abidance", .frq = 20001}, false},
+      {"frq zero means unknown", {.word = "abiding", .frq = 0}, false},
+      {"nothing", {.word = "abject"}, false},
+      {"blank tag", {.word = "abjure", .tag = " "}, false},
+      {"phrase", {.word = "give up", .tag = "cet4"}, false},
+      {"empty word", {.word = "", .tag = "cet4"}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InWordSet(c.entry), c.in) << c.name;
+}
+
+TEST(EcdictCategories, TagsFieldMarksAndListsGiveTheBits) {
+  struct Case {
+    const char* name;
+    EcdictEntry entry;
+    int bits;
+  };
+  const Case cases[] = {
+      {"every word has bit 1", {.word = "x"}, 1},
+      {"zk and gk are high school", {.tag = "zk"}, 1 | 2},
+      {"all exam tags",
+       {.tag = "gk cet4 cet6 ky toefl gre ielts"},
+       1 | 2 | 4 | 8 | 16 | 32 | 64 | 128},
+      {"a tag is a whole token", {.tag = "cet45 xgre"}, 1},
+      {"medicine", {.translation = U8(u8"n. 药\n[医] 疫")}, 1 | 256},
+      {"economy mark", {.translation = U8(u8"[经] x")}, 1 | 512},
+      {"trade mark", {.translation = U8(u8"[贸] x")}, 1 | 512},
+      {"commerce mark", {.translation = U8(u8"[商] x")}, 1 | 512},
+      {"collins 3", {.collins = 3}, 1 | 1024},
+      {"collins 2", {.collins = 2}, 1},
+      {"oxford", {.oxford = 1}, 1 | 1024},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CategoryBits(c.entry), c.bits) << c.name;
+}
+
+TEST(EcdictComment, MarkersStandOnLinesOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string stored;
+  };
+  const std::string give = U8(u8"放弃");
+  const std::string let = U8(u8"放任");
+  const Case cases[] = {
+      {"two senses", "vt. " + give + "\nn. " + let, "vt.\\n" + give + "\\nn.\\n" + let},
+      {"a. is adj.", "a. " + give, "adj.\\n" + give},
+      {"ad. is adv.", "ad. " + give, "adv.\\n" + give},
+      {"interj. is int.", "interj. " + give, "int.\\n" + give},
+      {"vt.vi. is v.", "vt.vi. " + give, "v.\\n" + give},
+      {"vi.vt. is v.", "vi.vt. " + give, "v.\\n" + give},
+      {"vt.& vi. is v.", "vt.& vi. " + give, "v.\\n" + give},
+      {"marker without a space", "vt." + give, "vt.\\n" + give},
+      {"twelve markers kept", "pron. a\nart. b\naux. c\nprep. d\nabbr. e",
+       "pron.\\na\\nart.\\nb\\naux.\\nc\\nprep.\\nd\\nabbr.\\ne"},
+      {"other tokens stay", "num. " + give + U8(u8"\n[医] ") + let,
+       "num. " + give + U8(u8"\\n[医] ") + let},
+      {"a marker runs not into a word", "a.m. " + give, "a.m. " + give},
+      {"only at the start of a line", give + " n. " + let, give + " n. " + let},
+      {"empty lines and carriage returns go", "n. a\r\n\r\nv. b\n", "n.\\na\\nv.\\nb"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StoredComment(c.in), c.stored) << c.name;
+}
+
+TEST(EcdictGbk, PrivateLuoIsReadAndWhatGbkLacksIsDroppedAndCounted) {
+  ImportReport report;
+  // 啰 written with ECDICT's private-use code, then an emoji.
+  EXPECT_EQ(ToGbk(U8(u8"\uE7AB嗦x\U0001F600y"), report), std::string("啰嗦xy"));
+  EXPECT_EQ(report.chars_dropped, 1u);
+}
+
+// A stardict table shaped like ECDICT's, with the rows the test needs.
+class EcdictFixture : public ::testing::Test {
+ protected:
+  struct Row {
+    const char* word;
+    const char* phonetic;
+    const char* translation;
+    const char* tag;
+    int collins, oxford, frq;
+  };
+
+  void WriteEcdict(const std::vector<Row>& rows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ecdict_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE stardict (id INTEGER PRIMARY KEY, word VARCHAR(64) COLLATE"
+                           " NOCASE NOT NULL UNIQUE, sw VARCHAR(64), phonetic VARCHAR(64),"
+                           " definition TEXT, translation TEXT, pos VARCHAR(16), collins INTEGER"
+                           " DEFAULT(0), oxford INTEGER DEFAULT(0), tag VARCHAR(64), bnc INTEGER,"
+                           " frq INTEGER, exchange TEXT, detail TEXT, audio TEXT)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO stardict (word, sw, phonetic, translation, tag,"
+                                 " collins, oxford, frq) VALUES (?1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                                 -1, &insert, nullptr),
+              SQLITE_OK);
+    for (const Row& row : rows) {
+      sqlite3_reset(insert);
+      sqlite3_clear_bindings(insert);
+      sqlite3_bind_text(insert, 1, row.word, -1, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 2, row.phonetic, -1, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 3, row.translation, -1, SQLITE_STATIC);
+      sqlite3_bind_text(insert, 4, row.tag, -1, SQLITE_STATIC);
+      if (row.collins >= 0) sqlite3_bind_int(insert, 5, row.collins);
+      sqlite3_bind_int(insert, 6, row.oxford);
+      if (row.frq >= 0) sqlite3_bind_int(insert, 7, row.frq);
+      ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.word;
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+
+  // The dict table as text rows "id|word|symbol|voice|comment|class" in natural order.
+  std::vector<std::string> DictRows() {
+    sqlite3* db = nullptr;
+    std::vector<std::string> out;
+    EXPECT_EQ(sqlite3_open(dict_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM dict", -1, &select, nullptr), SQLITE_OK);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < 6; ++c) {
+        const unsigned char* text = sqlite3_column_text(select, c);
+        if (c) row += '|';
+        row += text ? reinterpret_cast<const char*>(text) : "NULL";
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return out;
+  }
+
+  test::TempDir dir_{"mkdict"};
+  std::string ecdict_ = dir_.File("ecdict.sqlite");
+  std::string dict_ = dir_.File("Vocabrix.dll");
+};
+
+TEST_F(EcdictFixture, BuildsTheWordSetInAlphabeticalOrderWithGbkTextAndPhoneticBytes) {
+  WriteEcdict({
+      {"zebra", U8(u8"'zi:brә"), U8(u8"n. 斑马"), "zk gk", 2, 0, 9000},
+      {"Abel", "'eibl", U8(u8"n. 亚伯"), "", -1, 0, -1},  // in no list: left out
+      {"abandon", U8(u8"ә'bændәn"), U8(u8"vt. 放弃\nn. 放任"), "gk cet4 cet6 ky toefl gre", 3, 1,
+       2182},
+      {"Abbey", U8(u8"'æbi"), U8(u8"n. 修道院"), "", 1, 0, 0},
+      {"aby", nullptr, nullptr, nullptr, -1, 0, 30000},  // too rare
+      {"give up", "", U8(u8"v. 放弃"), "cet4", 0, 0, 100},
+      {"ache", "eik", U8(u8"[医] 疼痛\U0001F600"), "", -1, 0, 4000},
+      {"abc", nullptr, nullptr, nullptr, 0, 1, 0},
+      {"ABD", "", "abbr. x", "", 0, 0, 19000},
+      {"invoice", U8(u8"'invɒis"), U8(u8"n. 发票\n[贸] y"), "ielts", 1, 0, 15708},
+      {"that's", U8(u8"ðæts"), "", "", 0, 0, 5},
+      {"cafe", U8(u8"kæ'fei\u00A0"), U8(u8"n. 咖啡馆"), "", 0, 0, 12000},
+  });
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(BuildDictionary(ecdict_, dict_, report, error)) << error;
+
+  const std::vector<std::string> expected = {
+      "1|abandon|X'bCndXn|0|" + std::string("vt.\\n放弃\\nn.\\n放任") + "|" +
+          std::to_string(1 | 2 | 4 | 8 | 16 | 32 | 64 | 1024),
+      "2|Abbey|'Cbi|0|" + std::string("n.\\n修道院") + "|1",
+      "3|abc||0||1025",
+      "4|ABD||0|abbr.\\nx|1",
+      "5|ache|eik|0|" + std::string("[医] 疼痛") + "|257",
+      "6|cafe|kC'fei|0|" + std::string("n.\\n咖啡馆") + "|1",
+      "7|invoice|'invQis|0|" + std::string("n.\\n发票\\n[贸] y") + "|" +
+          std::to_string(1 | 128 | 512),
+      "8|that's|DCts|0||1",
+      "9|zebra|'zi:brX|0|" + std::string("n.\\n斑马") + "|3",
+  };
+  EXPECT_EQ(DictRows(), expected);
+
+  EXPECT_EQ(report.rows_read, 12);
+  EXPECT_EQ(report.words, 9);
+  EXPECT_EQ(report.per_category[0], 9);
+  EXPECT_EQ(report.per_category[1], 2);   // abandon, zebra
+  EXPECT_EQ(report.per_category[8], 1);   // ache
+  EXPECT_EQ(report.per_category[9], 1);   // invoice
+  EXPECT_EQ(report.per_category[10], 2);  // abandon, abc
+  EXPECT_EQ(report.chars_dropped, 1u);    // the emoji
+  EXPECT_EQ(report.transcriptions, 7);
+  EXPECT_EQ(report.phonetic_dropped, 0u);  // the no-break space is no loss
+
+  const std::string text = FormatReport(report);
+  EXPECT_NE(text.find("words: 9 (of 12 ECDICT rows)"), std::string::npos) << text;
+  EXPECT_NE(text.find("  1024 " + GbkToUtf8(Categories[10].name) + ": 2"), std::string::npos)
+      << text;
+}
+
+TEST_F(EcdictFixture, TheDictionaryHasTheProgramsTablesAndIndexes) {
+  WriteEcdict({{"abandon", "", "vt. x", "cet4", 0, 0, 0}});
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(BuildDictionary(ecdict_, dict_, report, error)) << error;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dict_.c_str(), &db), SQLITE_OK);
+  // The prefix search is a range on d_word; it must use the index.
+  sqlite3_stmt* plan = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "EXPLAIN QUERY PLAN SELECT d_id FROM dict WHERE d_word >= 'ab'"
+                               " AND d_word < 'ab}'",
+                               -1, &plan, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(plan), SQLITE_ROW);
+  EXPECT_NE(
+      std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))).find("USING INDEX"),
+      std::string::npos);
+  sqlite3_finalize(plan);
+  sqlite3_stmt* counts = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db,
+                         "SELECT (SELECT COUNT(*) FROM system), (SELECT minifile FROM system),"
+                         " (SELECT COUNT(*) FROM voclib)",
+                         -1, &counts, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(counts), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(counts, 0), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(counts, 1)), "");
+  EXPECT_EQ(sqlite3_column_int(counts, 2), 0);
+  sqlite3_finalize(counts);
+  sqlite3_close(db);
+}
+
+TEST_F(EcdictFixture, AMissingSourceIsReported) {
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(BuildDictionary(ecdict_, dict_, report, error));
+  EXPECT_NE(error.find("ecdict.sqlite"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vocabrix::mkdict

@@ -1,0 +1,200 @@
+#include "EcdictImport.h"
+
+#include <sqlite3.h>
+
+#include <QString>
+
+#include "DictWriter.h"
+#include "app/Phonetic.h"
+#include "platform/Gbk.h"
+
+namespace vocabrix::mkdict {
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool HasTag(std::string_view tags, std::string_view wanted) {
+  while (!tags.empty()) {
+    std::size_t end = tags.find(' ');
+    if (tags.substr(0, end) == wanted) return true;
+    if (end == std::string_view::npos) break;
+    tags.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+bool Contains(std::string_view text, std::string_view piece) {
+  return text.find(piece) != std::string_view::npos;
+}
+
+// Part-of-speech markers as ECDICT writes them at the start of a sense, and as the program
+// stores them. A spelling that begins another one comes after it ("vt.vi." before "vt.").
+struct PosMarker {
+  std::string_view source;
+  std::string_view stored;
+};
+constexpr PosMarker kPosMarkers[] = {
+    {"vt.& vi.", "v."}, {"vi.& vt.", "v."}, {"vt.&vi.", "v."},   {"vi.&vt.", "v."},
+    {"vt.vi.", "v."},   {"vi.vt.", "v."},   {"interj.", "int."}, {"abbr.", "abbr."},
+    {"pron.", "pron."}, {"prep.", "prep."}, {"adj.", "adj."},    {"adv.", "adv."},
+    {"aux.", "aux."},   {"art.", "art."},   {"int.", "int."},    {"ad.", "adv."},
+    {"vt.", "vt."},     {"vi.", "vi."},     {"a.", "adj."},      {"n.", "n."},
+    {"v.", "v."},
+};
+
+// The marker a sense line starts with, or null. A marker must not run on into a letter, so
+// "a.m." is no marker.
+const PosMarker* LeadingMarker(std::string_view line) {
+  for (const PosMarker& marker : kPosMarkers) {
+    if (line.substr(0, marker.source.size()) != marker.source) continue;
+    std::string_view rest = line.substr(marker.source.size());
+    if (rest.empty() || !IsAsciiLetter(rest.front())) return &marker;
+  }
+  return nullptr;
+}
+
+constexpr std::string_view kStoredBreak = "\\n";
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+}  // namespace
+
+bool InWordSet(const EcdictEntry& entry) {
+  if (entry.word.empty()) return false;
+  for (char c : entry.word) {
+    if (IsSpace(c)) return false;
+  }
+  return !Trim(entry.tag).empty() || entry.oxford == 1 || entry.collins > 0 ||
+         (entry.frq >= 1 && entry.frq <= 20000);
+}
+
+int CategoryBits(const EcdictEntry& entry) {
+  int bits = CategoryBit(0);
+  if (HasTag(entry.tag, "gk") || HasTag(entry.tag, "zk")) bits |= CategoryBit(1);
+  if (HasTag(entry.tag, "cet4")) bits |= CategoryBit(2);
+  if (HasTag(entry.tag, "cet6")) bits |= CategoryBit(3);
+  if (HasTag(entry.tag, "ky")) bits |= CategoryBit(4);
+  if (HasTag(entry.tag, "toefl")) bits |= CategoryBit(5);
+  if (HasTag(entry.tag, "gre")) bits |= CategoryBit(6);
+  if (HasTag(entry.tag, "ielts")) bits |= CategoryBit(7);
+  // ECDICT's texts are UTF-8, so the field marks are written as UTF-8 bytes (a plain literal
+  // would be compiled to GBK).
+  const std::string_view t = entry.translation;
+  if (Contains(t, "[\xE5\x8C\xBB]" /* [医] */)) bits |= CategoryBit(8);
+  if (Contains(t, "[\xE7\xBB\x8F]" /* [经] */) || Contains(t, "[\xE8\xB4\xB8]" /* [贸] */) ||
+      Contains(t, "[\xE5\x95\x86]" /* [商] */)) {
+    bits |= CategoryBit(9);
+  }
+  if (entry.collins >= 3 || entry.oxford == 1) bits |= CategoryBit(10);
+  return bits;
+}
+
+std::string StoredComment(std::string_view translation) {
+  std::string out;
+  while (!translation.empty()) {
+    std::size_t end = translation.find('\n');
+    std::string_view line = Trim(translation.substr(0, end));
+    translation.remove_prefix(end == std::string_view::npos ? translation.size() : end + 1);
+    if (line.empty()) continue;
+    if (!out.empty()) out += kStoredBreak;
+    if (const PosMarker* marker = LeadingMarker(line)) {
+      out += marker->stored;
+      out += kStoredBreak;
+      line = Trim(line.substr(marker->source.size()));
+    }
+    out += line;
+  }
+  return out;
+}
+
+std::string ToGbk(std::string_view utf8, ImportReport& report) {
+  // ECDICT writes 啰 with the private-use code U+E7AB, which GBK lacks.
+  constexpr std::string_view kPrivateLuo = "\xEE\x9E\xAB";
+  constexpr std::string_view kLuo = "\xE5\x95\xB0";  // U+5570 啰
+  std::string text(utf8);
+  for (std::size_t at = text.find(kPrivateLuo); at != std::string::npos;
+       at = text.find(kPrivateLuo, at + kLuo.size())) {
+    text.replace(at, kPrivateLuo.size(), kLuo);
+  }
+  return Utf8ToGbk(text, &report.chars_dropped);
+}
+
+bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path,
+                     ImportReport& report, std::string& error) {
+  sqlite3* source = nullptr;
+  if (sqlite3_open_v2(ecdict_path.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = "cannot open " + ecdict_path + ": " + sqlite3_errmsg(source);
+    sqlite3_close(source);
+    return false;
+  }
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(source,
+                         "SELECT word, phonetic, translation, tag, collins, oxford, frq"
+                         " FROM stardict ORDER BY word COLLATE NOCASE, word",
+                         -1, &rows, nullptr) != SQLITE_OK) {
+    error = ecdict_path + ": " + sqlite3_errmsg(source);
+    sqlite3_close(source);
+    return false;
+  }
+
+  DictWriter writer;
+  bool ok = writer.Create(out_path);
+  int step = SQLITE_ROW;
+  while (ok && (step = sqlite3_step(rows)) == SQLITE_ROW) {
+    ++report.rows_read;
+    EcdictEntry entry{ColumnText(rows, 0),         ColumnText(rows, 1),
+                      ColumnText(rows, 2),         ColumnText(rows, 3),
+                      sqlite3_column_int(rows, 4), sqlite3_column_int(rows, 5),
+                      sqlite3_column_int(rows, 6)};
+    if (!InWordSet(entry)) continue;
+    DictWord word;
+    word.d_word = ToGbk(entry.word, report);
+    if (word.d_word.empty()) continue;
+    word.d_id = ++report.words;
+    word.d_symbol =
+        PhoneticFromIpa(QString::fromStdString(entry.phonetic), &report.phonetic_dropped);
+    if (!word.d_symbol.empty()) ++report.transcriptions;
+    word.d_comment = ToGbk(StoredComment(entry.translation), report);
+    word.d_class = CategoryBits(entry);
+    for (int id = 0; id < kCategoryCount; ++id) {
+      if (word.d_class & CategoryBit(id)) ++report.per_category[id];
+    }
+    ok = writer.AddWord(word);
+  }
+  if (ok && step != SQLITE_DONE) error = ecdict_path + ": " + sqlite3_errmsg(source);
+  ok = ok && step == SQLITE_DONE;
+  sqlite3_finalize(rows);
+  sqlite3_close(source);
+  if (ok) ok = writer.Finish();
+  if (!ok && error.empty()) error = out_path + ": " + writer.error();
+  return ok;
+}
+
+std::string FormatReport(const ImportReport& report) {
+  std::string out = "words: " + std::to_string(report.words) + " (of " +
+                    std::to_string(report.rows_read) + " ECDICT rows)\n";
+  for (int id = 0; id < kCategoryCount; ++id) {
+    out += "  " + std::to_string(CategoryBit(id)) + " " + GbkToUtf8(Categories[id].name) + ": " +
+           std::to_string(report.per_category[id]) + "\n";
+  }
+  out += "characters GBK lacks (dropped): " + std::to_string(report.chars_dropped) + "\n";
+  out += "transcriptions mapped: " + std::to_string(report.transcriptions) +
+         " (characters dropped: " + std::to_string(report.phonetic_dropped) + ")\n";
+  return out;
+}
+
+}  // namespace vocabrix::mkdict
