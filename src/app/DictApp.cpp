@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/Phonetic.h"
 #include "app/ProgramDir.h"
 #include "platform/MessageBox.h"
 
@@ -35,6 +36,8 @@ bool CDictApp::InitInstance() {
   }
 
   ProgramDir = ProgramDirFromPath(exe_path);
+  // Transcriptions are stored as bytes that only this font draws as IPA.
+  LoadPhoneticFont(ProgramDir);
   std::string path = ProgramDir + kDictionaryFileName;
   if (!OpenDictionary(dictionary_, path)) {
     ShowMessageBox(kDamagedDictionaryText, MB_OK);

@@ -1,5 +1,9 @@
 #include "app/Phonetic.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QFontDatabase>
+
 namespace vocabrix {
 namespace {
 
@@ -54,6 +58,12 @@ QString PhoneticToIpa(std::string_view stored) {
     out += QChar(c);
   }
   return out;
+}
+
+bool LoadPhoneticFont(const std::string& program_dir) {
+  // A file-system path: bytes in the file system's encoding, not GBK.
+  QString path = QFile::decodeName(QByteArray::fromStdString(program_dir + kPhoneticFontFile));
+  return QFontDatabase::addApplicationFont(path) >= 0;
 }
 
 }  // namespace vocabrix

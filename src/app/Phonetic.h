@@ -14,8 +14,14 @@
 
 namespace vocabrix {
 
-// The face every transcription is drawn in.
+// The face every transcription is drawn in, and its font file in the program directory.
 inline constexpr char kPhoneticFontFace[] = "Vocabrix Phonetic Plain";
+inline constexpr char kPhoneticFontFile[] = "VocabrixPhonetic.ttf";
+
+// Makes the phonetic font in `program_dir` (ending with '/') available to the program's drawing
+// (a Qt application font; a QGuiApplication must exist). False when the file is missing or is no
+// font: transcriptions are then drawn in a fallback face and show their ASCII bytes.
+bool LoadPhoneticFont(const std::string& program_dir);
 
 // One uppercase byte and the IPA symbol the font draws for it.
 struct PhoneticSymbol {

@@ -44,8 +44,8 @@ pid_t Spawn(const std::vector<std::string>& args, int stdout_fd, const std::stri
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                   0644);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -69,8 +69,8 @@ std::string CachedRecording(const std::string& cache_dir, const std::string& spo
 }
 
 bool Synthesize(const std::vector<std::string>& spoken, const SynthOptions& options,
-                const std::function<void(const SynthProgress&)>& on_progress,
-                SynthProgress& result, std::string& error) {
+                const std::function<void(const SynthProgress&)>& on_progress, SynthProgress& result,
+                std::string& error) {
   result = SynthProgress{static_cast<int>(spoken.size()), 0, 0};
   if (spoken.empty()) return true;
   const std::string work = options.cache_dir + "/work";
@@ -143,9 +143,9 @@ bool Synthesize(const std::vector<std::string>& spoken, const SynthOptions& opti
       int i = to_encode.front();
       to_encode.pop_front();
       const std::string part = CachedRecording(options.cache_dir, spoken[i]) + ".part";
-      pid_t pid = Spawn({options.lame, "--quiet", "-V", "7", "--resample", "16", "-m", "m",
-                         wav_of(i), part},
-                        -1, lame_log);
+      pid_t pid = Spawn(
+          {options.lame, "--quiet", "-V", "7", "--resample", "16", "-m", "m", wav_of(i), part}, -1,
+          lame_log);
       if (pid < 0) {
         fail(i);
       } else {

@@ -35,7 +35,7 @@ std::string CachedRecording(const std::string& cache_dir, const std::string& spo
 // Speaks every text of `spoken` into its cached recording. Returns false (with `error`) when the
 // tools cannot be started at all; texts that fail one by one are counted in the progress.
 bool Synthesize(const std::vector<std::string>& spoken, const SynthOptions& options,
-                const std::function<void(const SynthProgress&)>& on_progress,
-                SynthProgress& result, std::string& error);
+                const std::function<void(const SynthProgress&)>& on_progress, SynthProgress& result,
+                std::string& error);
 
 }  // namespace vocabrix::mkvoice

@@ -12,11 +12,11 @@ struct Spelling {
 };
 // Abbreviations of the word list that are read as the words they stand for.
 constexpr Spelling kSpellings[] = {
-    {"c/o", "care of"},  {"cf.", "compare"},      {"Col.", "colonel"},     {"Dec.", "December"},
-    {"e.g.", "for example"}, {"Feb.", "February"}, {"i.e.", "that is"},    {"Jan.", "January"},
-    {"Jul.", "July"},    {"Jun.", "June"},        {"kg.", "kilogram"},     {"lb.", "pound"},
-    {"Mar.", "March"},   {"Mr.", "mister"},       {"Mrs.", "missus"},      {"Ms.", "miz"},
-    {"no.", "number"},   {"Nov.", "November"},    {"Oct.", "October"},     {"oz.", "ounce"},
+    {"c/o", "care of"},         {"cf.", "compare"},   {"Col.", "colonel"},    {"Dec.", "December"},
+    {"e.g.", "for example"},    {"Feb.", "February"}, {"i.e.", "that is"},    {"Jan.", "January"},
+    {"Jul.", "July"},           {"Jun.", "June"},     {"kg.", "kilogram"},    {"lb.", "pound"},
+    {"Mar.", "March"},          {"Mr.", "mister"},    {"Mrs.", "missus"},     {"Ms.", "miz"},
+    {"no.", "number"},          {"Nov.", "November"}, {"Oct.", "October"},    {"oz.", "ounce"},
     {"Rep.", "representative"}, {"sat.", "Saturday"}, {"Sept.", "September"},
 };
 

@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool HasFile(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
@@ -34,7 +34,8 @@ class ProgressLine {
   ProgressLine() : tty_(isatty(2)), start_(Clock::now()), last_(start_) {}
   void Show(const vocabrix::mkvoice::SynthProgress& p, bool final = false) {
     auto now = Clock::now();
-    if (!final && now - last_ < (tty_ ? std::chrono::milliseconds(500) : std::chrono::seconds(20))) {
+    if (!final &&
+        now - last_ < (tty_ ? std::chrono::milliseconds(500) : std::chrono::seconds(20))) {
       return;
     }
     last_ = now;
