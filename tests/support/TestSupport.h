@@ -28,6 +28,9 @@ class TempDir {
 };
 
 bool FileExists(const std::string& path);
+// The rows an SQL query returns on the database at `db_path`, each row's cells joined by '|'
+// (SQL NULL as "NULL"); empty when the query fails.
+std::vector<std::string> QueryRows(const std::string& db_path, const std::string& sql);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 

@@ -143,27 +143,6 @@ class EcdictFixture : public ::testing::Test {
     sqlite3_close(db);
   }
 
-  // The dict table as text rows "id|word|symbol|voice|comment|class" in natural order.
-  std::vector<std::string> DictRows() {
-    sqlite3* db = nullptr;
-    std::vector<std::string> out;
-    EXPECT_EQ(sqlite3_open(dict_.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* select = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM dict", -1, &select, nullptr), SQLITE_OK);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      std::string row;
-      for (int c = 0; c < 6; ++c) {
-        const unsigned char* text = sqlite3_column_text(select, c);
-        if (c) row += '|';
-        row += text ? reinterpret_cast<const char*>(text) : "NULL";
-      }
-      out.push_back(row);
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return out;
-  }
-
   test::TempDir dir_{"mkdict"};
   std::string ecdict_ = dir_.File("ecdict.sqlite");
   std::string dict_ = dir_.File("Vocabrix.dll");
@@ -202,7 +181,7 @@ TEST_F(EcdictFixture, BuildsTheWordSetInAlphabeticalOrderWithGbkTextAndPhoneticB
       "8|that's|DCts|0||1",
       "9|zebra|'zi:brX|0|" + std::string("n.\\n斑马") + "|3",
   };
-  EXPECT_EQ(DictRows(), expected);
+  EXPECT_EQ(test::QueryRows(dict_, "SELECT * FROM dict"), expected);
 
   EXPECT_EQ(report.rows_read, 12);
   EXPECT_EQ(report.words, 9);
@@ -226,33 +205,14 @@ TEST_F(EcdictFixture, TheDictionaryHasTheProgramsTablesAndIndexes) {
   ImportReport report;
   std::string error;
   ASSERT_TRUE(BuildDictionary(ecdict_, dict_, report, error)) << error;
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(dict_.c_str(), &db), SQLITE_OK);
   // The prefix search is a range on d_word; it must use the index.
-  sqlite3_stmt* plan = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db,
-                               "EXPLAIN QUERY PLAN SELECT d_id FROM dict WHERE d_word >= 'ab'"
-                               " AND d_word < 'ab}'",
-                               -1, &plan, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(plan), SQLITE_ROW);
-  EXPECT_NE(
-      std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))).find("USING INDEX"),
-      std::string::npos);
-  sqlite3_finalize(plan);
-  sqlite3_stmt* counts = nullptr;
-  ASSERT_EQ(
-      sqlite3_prepare_v2(db,
-                         "SELECT (SELECT COUNT(*) FROM system), (SELECT minifile FROM system),"
-                         " (SELECT COUNT(*) FROM voclib)",
-                         -1, &counts, nullptr),
-      SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(counts), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(counts, 0), 1);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(counts, 1)), "");
-  EXPECT_EQ(sqlite3_column_int(counts, 2), 0);
-  sqlite3_finalize(counts);
-  sqlite3_close(db);
+  const std::vector<std::string> plan = test::QueryRows(
+      dict_, "EXPLAIN QUERY PLAN SELECT d_id FROM dict WHERE d_word >= 'ab' AND d_word < 'ab}'");
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_NE(plan[0].find("USING INDEX"), std::string::npos) << plan[0];
+  EXPECT_EQ(test::QueryRows(dict_, "SELECT * FROM system"),
+            std::vector<std::string>{"0|0|0|0|0|0|0|"});
+  EXPECT_TRUE(test::QueryRows(dict_, "SELECT * FROM voclib").empty());
 }
 
 TEST_F(EcdictFixture, AMissingSourceIsReported) {

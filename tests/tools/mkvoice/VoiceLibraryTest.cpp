@@ -1,7 +1,6 @@
 #include "VoiceLibrary.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -27,19 +26,12 @@ class VoiceLibraryTest : public ::testing::Test {
 
   // "d_id:d_voice" for every word, then "d_id@offset+length" for every voclib row.
   std::string Tables() {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(dict_.c_str(), &db), SQLITE_OK);
     std::string out;
-    auto collect = [](void* target, int columns, char** values, char**) {
-      auto* text = static_cast<std::string*>(target);
-      for (int c = 0; c < columns; ++c) *text += values[c] ? values[c] : "NULL";
-      *text += ' ';
-      return 0;
-    };
-    sqlite3_exec(db, "SELECT d_id, ':', d_voice FROM dict ORDER BY d_id", collect, &out, nullptr);
-    sqlite3_exec(db, "SELECT d_id, '@', voice_idx, '+', voice_len FROM voclib ORDER BY d_id",
-                 collect, &out, nullptr);
-    sqlite3_close(db);
+    for (const char* sql : {"SELECT d_id || ':' || d_voice FROM dict ORDER BY d_id",
+                            "SELECT d_id || '@' || voice_idx || '+' || voice_len FROM voclib"
+                            " ORDER BY d_id"}) {
+      for (const std::string& row : test::QueryRows(dict_, sql)) out += row + ' ';
+    }
     return out;
   }
 
