@@ -1,8 +1,10 @@
+#include "CliCommand.h"
+
 #include <charconv>
 #include <cstring>
 #include <vector>
 
-#include "CliCommand.h"
+#include "app/DictApp.h"
 
 namespace vocabrix::cli {
 namespace {
@@ -48,7 +50,7 @@ CliContext::~CliContext() {
 
 bool CliContext::OpenDictionary() {
   if (opened_) return true;
-  std::string path = program_dir_ + "Vocabrix.dll";
+  std::string path = program_dir_ + kDictionaryFileName;
   if (!vocabrix::OpenDictionary(db_, path)) {
     CloseDictionary(db_);
     Fail("cannot open the dictionary " + path);
