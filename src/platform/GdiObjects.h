@@ -72,17 +72,21 @@ struct Brush : GdiObject {
   COLORREF colour;
 };
 
+// The Qt font and the metrics are made at the first use (Ready), so that DCs, which hold the
+// system font, can be made where no text is drawn and no Qt GUI application exists.
 struct Font : GdiObject {
   explicit Font(const LOGFONT& description);
+  const Font& Ready() const;
   int Advance(char32_t c) const;
 
   LOGFONT logfont;
-  QFont qfont;
-  int ascent = 0;
-  int descent = 0;
-  int average_width = 0;
-  int max_width = 0;
-  std::unique_ptr<QFontMetricsF> metrics;
+  mutable bool ready = false;
+  mutable QFont qfont;
+  mutable int ascent = 0;
+  mutable int descent = 0;
+  mutable int average_width = 0;
+  mutable int max_width = 0;
+  mutable std::unique_ptr<QFontMetricsF> metrics;
   mutable QHash<char32_t, int> advances;
 };
 

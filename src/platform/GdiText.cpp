@@ -134,12 +134,12 @@ void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vec
 // One text output at (x, y): the background cell in OPAQUE mode, then the glyphs. Consumes the
 // justification remainder as TextOut does.
 void Output(HDC dc, int x, int y, const std::u32string& text, int tab_width, const RECT* clip) {
+  const Font& font = dc->font->Ready();
   Justify justify{dc->justify_each, dc->justify_remainder};
   std::vector<int> lefts;
-  const int width = Layout(*dc->font, text, justify, tab_width, &lefts);
+  const int width = Layout(font, text, justify, tab_width, &lefts);
   dc->justify_remainder = justify.remainder;
   if (dc->screen) return;
-  const Font& font = *dc->font;
   if (dc->bk_mode == OPAQUE) {
     RECT cell{x, y, x + width, y + font.ascent + font.descent};
     if (clip != nullptr) IntersectRect(&cell, cell, *clip);
@@ -163,6 +163,11 @@ QString SubstituteFace(std::string_view gbk_face) {
 
 Font::Font(const LOGFONT& description) : GdiObject(ObjectKind::kFont), logfont(description) {
   logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
+}
+
+const Font& Font::Ready() const {
+  if (ready) return *this;
+  ready = true;
   qfont = QFont(SubstituteFace(FieldText(logfont.lfFaceName)));
   qfont.setKerning(false);
   qfont.setStyleStrategy(QFont::PreferAntialias);
@@ -195,9 +200,11 @@ Font::Font(const LOGFONT& description) : GdiObject(ObjectKind::kFont), logfont(d
   metrics = std::make_unique<QFontMetricsF>(qfont);
   average_width = Advance(U'x');
   max_width = static_cast<int>(std::lround(metrics->maxWidth()));
+  return *this;
 }
 
 int Font::Advance(char32_t c) const {
+  Ready();
   auto it = advances.constFind(c);
   if (it != advances.constEnd()) return *it;
   const int w = static_cast<int>(std::lround(metrics->horizontalAdvance(QString::fromUcs4(&c, 1))));
@@ -218,7 +225,7 @@ int GetObject(HFONT font, int size, LOGFONT* out) {
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC* out) {
   if (dc == nullptr || out == nullptr) return false;
-  const Font& f = *dc->font;
+  const Font& f = dc->font->Ready();
   *out = TEXTMETRIC{};
   out->tmHeight = f.ascent + f.descent;
   out->tmAscent = f.ascent;
@@ -234,14 +241,15 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC* out) {
 }
 
 QFont QtFont(HFONT font) {
-  return font == nullptr ? QFont() : font->qfont;
+  return font == nullptr ? QFont() : font->Ready().qfont;
 }
 
 bool GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
   if (dc == nullptr || size == nullptr) return false;
   Justify justify{dc->justify_each, dc->justify_remainder};
-  size->cx = Layout(*dc->font, Decode(text, length), justify, 0, nullptr);
-  size->cy = dc->font->ascent + dc->font->descent;
+  const Font& font = dc->font->Ready();
+  size->cx = Layout(font, Decode(text, length), justify, 0, nullptr);
+  size->cy = font.ascent + font.descent;
   return true;
 }
 
@@ -279,7 +287,7 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, unsigned format) 
     }
     all = std::move(stripped);
   }
-  const Font& font = *dc->font;
+  const Font& font = dc->font->Ready();
   const int line_height = font.ascent + font.descent;
   const int tab_width = (format & DT_EXPANDTABS) ? 8 * std::max(font.average_width, 1) : 0;
   const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);

@@ -1,0 +1,46 @@
+// Drawing effects over the main window's 720 x 600 area: every texture and gradient, and a
+// 64 x 64 bitmap drawn with a soft shadow.
+#include <benchmark/benchmark.h>
+
+#include "controls/EffectPainter.h"
+
+namespace vocabrix::bench {
+namespace {
+
+constexpr RECT kWindow{0, 0, 720, 600};
+
+void BM_FillBackground(benchmark::State& state) {
+  BackBuffer canvas(720, 600);
+  CEffectPainter painter;
+  const int effect = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    painter.FillBackground(canvas.dc(), effect, kWindow, RGB(240, 240, 255), RGB(160, 180, 220),
+                           RGB(40, 60, 120), 5, 5);
+  }
+}
+BENCHMARK(BM_FillBackground)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
+
+void BM_BitmapSoftShadow(benchmark::State& state) {
+  BackBuffer canvas(128, 128);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 64, 64);
+  {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP previous = SelectObject(dc, bitmap);
+    const RECT inner{8, 8, 56, 56};
+    HBRUSH brush = CreateSolidBrush(RGB(30, 120, 200));
+    FillRect(dc, &inner, brush);
+    DeleteObject(brush);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+  }
+  CEffectPainter painter;
+  for (auto _ : state) {
+    painter.DrawBitmapEffect(canvas.dc(), 10, 10, 64, 64, bitmap, true, RGB(0, 0, 0), ImgSoftShadow,
+                             true, 4, 4, 5, 5, RGB(128, 128, 128));
+  }
+  DeleteObject(bitmap);
+}
+BENCHMARK(BM_BitmapSoftShadow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vocabrix::bench

@@ -1,0 +1,169 @@
+// vocabrix-effects-demo: draws every background effect, border style and image effect of the
+// drawing component side by side and writes the picture as a PNG, to look at them as a learner
+// would. Usage: vocabrix-effects-demo OUT.png
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include "controls/EffectPainter.h"
+#include "platform/GdiIcon.h"
+#include "platform/GdiResource.h"
+#include "platform/GdiText.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 660;
+
+const char* const kEffectNames[] = {"solid",      "hgradient",  "vgradient",  "hcgradient",
+                                    "vcgradient", "3hgradient", "3vgradient", "noise",
+                                    "diagshade",  "hshade",     "vshade",     "hbump",
+                                    "vbump",      "softbump",   "hardbump",   "metal"};
+
+void Label(HDC dc, int x, int y, const std::string& text) {
+  TextOut(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+// A 48 x 48 picture on a magenta key: a blue disc with a yellow square and a dark outline.
+HBITMAP MakePicture() {
+  QImage image(48, 48, QImage::Format_RGB32);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const int dx = x - 24, dy = y - 24, d = dx * dx + dy * dy;
+      QRgb c = qRgb(255, 0, 255);
+      if (d < 22 * 22) c = qRgb(20, 20, 60);
+      if (d < 20 * 20) c = qRgb(40, 110, 220);
+      if (x >= 18 && x < 30 && y >= 14 && y < 26) c = qRgb(250, 210, 40);
+      image.setPixel(x, y, c);
+    }
+  }
+  return CreateBitmapFromImage(image);
+}
+
+// The same picture with a soft alpha edge, for the alpha path.
+HBITMAP MakeAlphaPicture() {
+  QImage image(48, 48, QImage::Format_ARGB32);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const int dx = x - 24, dy = y - 24, d = dx * dx + dy * dy;
+      const int alpha = d < 14 * 14 ? 255 : d < 23 * 23 ? 255 - (d - 196) * 255 / 333 : 0;
+      image.setPixel(x, y, qRgba(220, 60, 40, alpha));
+    }
+  }
+  return CreateBitmapFromImage(image);
+}
+
+HICON MakeIcon() {
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(0);
+  for (int y = 6; y < 26; ++y) {
+    for (int x = 6; x < 26; ++x) {
+      image.setPixel(x, y, (x + y) % 8 < 4 ? qRgba(0, 140, 60, 255) : qRgba(30, 30, 30, 255));
+    }
+  }
+  return CreateIconFromImage(image, 0, 0);
+}
+
+void Draw(HDC dc) {
+  CEffectPainter painter;
+  HBRUSH back = CreateSolidBrush(RGB(236, 233, 216));
+  const RECT all{0, 0, kWidth, kHeight};
+  FillRect(dc, &all, back);
+  DeleteObject(back);
+
+  LOGFONT lf;
+  lf.lfHeight = 14;
+  std::strcpy(lf.lfFaceName, "Verdana");
+  HFONT font = CreateFontIndirect(&lf);
+  HFONT previous_font = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+
+  // Sixteen background effects, four to a row.
+  for (int effect = 0; effect < 16; ++effect) {
+    const int x = 10 + (effect % 4) * 177, y = 10 + (effect / 4) * 100;
+    const RECT box{x, y + 16, x + 167, y + 94};
+    painter.FillBackground(dc, effect, box, RGB(255, 250, 220), RGB(120, 170, 230),
+                           RGB(20, 50, 120), 5, 0);
+    painter.DrawBorder(dc, box, RGB(255, 255, 255), RGB(100, 100, 100), 1, 1);
+    Label(dc, x, y, std::to_string(effect) + " " + kEffectNames[effect]);
+  }
+
+  // Border styles 0 to 6 at widths 1 and 3, then rules.
+  const char* const styles[] = {"none",    "solid",      "dashed", "dotted",
+                                "dashdot", "dashdotdot", "double"};
+  for (int style = 0; style < 7; ++style) {
+    const int x = 10 + style * 101, y = 412;
+    Label(dc, x, y, styles[style]);
+    painter.DrawBorder(dc, {x, y + 18, x + 90, y + 58}, RGB(255, 255, 255), RGB(64, 64, 64), style,
+                       1);
+    painter.DrawBorder(dc, {x + 8, y + 26, x + 82, y + 50}, RGB(200, 40, 40), RGB(40, 40, 200),
+                       style, 3);
+    painter.DrawStyledLine(dc, x, y + 70, x + 90, y + 70, RGB(0, 100, 0), style, 1);
+    painter.DrawStyledLine(dc, x, y + 80, x + 90, y + 80, RGB(0, 100, 0), style, 2);
+  }
+
+  // Image effects on one picture.
+  HBITMAP picture = MakePicture();
+  HBITMAP alpha_picture = MakeAlphaPicture();
+  HICON icon = MakeIcon();
+  struct Shot {
+    const char* name;
+    int flags;
+    bool shadow;
+  } shots[] = {{"plain", 0, false},
+               {"gray", ImgGray, false},
+               {"darken", ImgDarken, false},
+               {"lighten", ImgLighten, false},
+               {"colorize", ImgColorize, false},
+               {"invert", ImgInvert, false},
+               {"shadow", ImgShadow, true},
+               {"soft", ImgSoftShadow, true}};
+  const COLORREF shadow_colour = RGB(128, 128, 128);
+  for (int i = 0; i < 8; ++i) {
+    const int x = 10 + i * 88, y = 512;
+    Label(dc, x, y, shots[i].name);
+    const COLORREF effect = shots[i].flags == ImgColorize ? RGB(200, 60, 160) : shadow_colour;
+    painter.DrawBitmapEffect(dc, x, y + 18, 48, 48, picture, true, RGB(255, 0, 255), shots[i].flags,
+                             shots[i].shadow, 4, 4, 5, 5, effect);
+    painter.DrawIconEffect(dc, x + 52, y + 18, 32, 32, icon, shots[i].flags, shots[i].shadow, 3, 3,
+                           5, 5, effect);
+  }
+  Label(dc, 10, 590, "alpha");
+  painter.DrawBitmapEffect(dc, 10, 606, 48, 48, alpha_picture, false, 0, 0, false, 0, 0, 0, 0, 0);
+  Label(dc, 98, 590, "scaled 96x48");
+  painter.DrawBitmapEffect(dc, 98, 606, 96, 48, picture, true, RGB(255, 0, 255), 0, false, 0, 0, 0,
+                           0, 0);
+  Label(dc, 210, 590, "icon 16 / 48 / disabled");
+  painter.DrawIconEffect(dc, 210, 606, 16, 16, icon, 0, false, 0, 0, 0, 0, 0);
+  painter.DrawIconEffect(dc, 232, 606, 48, 48, icon, 0, false, 0, 0, 0, 0, 0);
+  DrawState(dc, nullptr, nullptr, icon, 0, 290, 606, 32, 32, DST_ICON | DSS_DISABLED);
+  Label(dc, 340, 606, "词库 宋体 / Verdana");
+
+  DestroyIcon(icon);
+  DeleteObject(alpha_picture);
+  DeleteObject(picture);
+  SelectObject(dc, previous_font);
+  DeleteObject(font);
+}
+
+}  // namespace
+}  // namespace vocabrix
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vocabrix-effects-demo OUT.png\n");
+    return 2;
+  }
+  QGuiApplication app(argc, argv);
+  vocabrix::BackBuffer buffer(vocabrix::kWidth, vocabrix::kHeight);
+  vocabrix::Draw(buffer.dc());
+  if (!buffer.Image().save(QString::fromLocal8Bit(argv[1]))) {
+    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
