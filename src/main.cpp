@@ -6,6 +6,7 @@
 
 #include "app/Database.h"
 #include "app/DictApp.h"
+#include "app/VoicePlayer.h"
 #include "platform/Gbk.h"
 
 namespace {
@@ -28,8 +29,11 @@ void RunStandInWindow(vocabrix::CDictApp& app) {
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
-  // Program-wide objects, in their order: the program directory (a static text), then the
-  // application object.
+  // Program-wide objects, in their order: the program directory (a static text), the player
+  // holder, then the application object; they go in the reverse order. The main window destroys
+  // the player when it closes; otherwise the holder's destructor stops what still plays, waits
+  // for the watcher and frees the player.
+  vocabrix::CVoicePlayer voice;
   vocabrix::CDictApp app({.lock_dir = {}, .exe_path = {}, .run_main_window = RunStandInWindow});
   app.InitInstance();
   return app.ExitInstance();

@@ -47,6 +47,10 @@ std::vector<std::string> QueryRows(const std::string& db_path, const std::string
   return rows;
 }
 
+std::string FixturePath(std::string_view name) {
+  return std::string(VOCABRIX_FIXTURE_DIR) + "/" + std::string(name);
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -31,6 +31,8 @@ bool FileExists(const std::string& path);
 // The rows an SQL query returns on the database at `db_path`, each row's cells joined by '|'
 // (SQL NULL as "NULL"); empty when the query fails.
 std::vector<std::string> QueryRows(const std::string& db_path, const std::string& sql);
+// The path of a committed fixture file in tests/fixtures.
+std::string FixturePath(std::string_view name);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 

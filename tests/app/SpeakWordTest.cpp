@@ -1,0 +1,196 @@
+// Speaking a word: the voice data file, the voclib lookup, the player holder and its watcher.
+#include "app/SpeakWord.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "DictWriter.h"
+#include "SoundSupport.h"
+#include "TestSupport.h"
+
+namespace vocabrix {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A program directory with a dictionary and a voice data file. The file starts with 16 bytes of
+// padding (no recording starts at byte 0), then the MPEG-1 tone, a long recording of 20
+// untagged tones (8 s) and, last, the MPEG-2 tone.
+class SpeakWordFixture : public ::testing::Test {
+ protected:
+  enum Word : int {
+    kTone = 1,
+    kNoRow = 2,
+    kOffsetZero = 3,
+    kNegativeOffset = 4,
+    kHugeLength = 5,  // at the last tone, length 2^31 - 1: only what the file holds plays
+    kPastTheEnd = 6,
+    kZeroLength = 7,
+    kNullRow = 8,
+    kLong = 9,
+    kNotMp3 = 10,  // the padding at the start of the file
+  };
+
+  void SetUp() override {
+    std::string tone1 = test::ToneBytes(test::kToneMpeg1);
+    std::string tone2 = test::ToneBytes(test::kToneMpeg2);
+    std::string long_tone = test::LongTone(20);
+    std::string file = std::string(16, 'x');
+    const std::int64_t tone1_at = static_cast<std::int64_t>(file.size());
+    file += tone1;
+    const std::int64_t long_at = static_cast<std::int64_t>(file.size());
+    file += long_tone;
+    const std::int64_t tone2_at = static_cast<std::int64_t>(file.size());
+    file += tone2;
+    voice_size_ = static_cast<std::int64_t>(file.size());
+    test::WriteFileBytes(dir_.File(kVoiceFileName), file);
+
+    DictWriter writer;
+    ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
+    auto add = [&](int id, std::int64_t at, std::int64_t length) {
+      ASSERT_TRUE(writer.AddWord({id, "word", "", 1, "", 1})) << writer.error();
+      ASSERT_TRUE(writer.AddVoice(id, at, length)) << writer.error();
+    };
+    add(kTone, tone1_at, static_cast<std::int64_t>(tone1.size()));
+    ASSERT_TRUE(writer.AddWord({kNoRow, "silent", "", 1, "", 1}));
+    add(kOffsetZero, 0, 100);
+    add(kNegativeOffset, -5, 100);
+    add(kHugeLength, tone2_at, INT_MAX);
+    add(kPastTheEnd, voice_size_ + 10, 100);
+    add(kZeroLength, tone1_at, 0);
+    ASSERT_TRUE(writer.Execute("INSERT INTO voclib VALUES (8, NULL, NULL)")) << writer.error();
+    add(kLong, long_at, static_cast<std::int64_t>(long_tone.size()));
+    add(kNotMp3, 1, 15);
+    ASSERT_TRUE(writer.Finish()) << writer.error();
+    ASSERT_TRUE(OpenDictionary(db_, dir_.File("Vocabrix.dll")));
+  }
+  void TearDown() override { CloseDictionary(db_); }
+
+  std::string ProgramDirText() const { return dir_.path() + "/"; }
+  SpeakOutcome Speak(CVoicePlayer& player, int id) {
+    return SpeakWordOutcome(player, db_, ProgramDirText(), id);
+  }
+
+  test::TempDir dir_{"program"};
+  std::int64_t voice_size_ = 0;
+  DictConnection db_;
+  test::MessageRecorder messages_;
+};
+
+TEST_F(SpeakWordFixture, EachWordPlaysWhatItsRowAddresses) {
+  struct Case {
+    const char* name;
+    int id;
+    SpeakOutcome outcome;
+    double seconds;  // length written to the output when it plays
+  };
+  const Case cases[] = {
+      {"recording", kTone, SpeakOutcome::kPlaying, test::kToneMpeg1Seconds},
+      {"huge_length_plays_the_rest_of_the_file", kHugeLength, SpeakOutcome::kPlaying,
+       test::kToneMpeg2Seconds},
+      {"no_voclib_row", kNoRow, SpeakOutcome::kNoRecording, 0},
+      {"offset_zero", kOffsetZero, SpeakOutcome::kNoRecording, 0},
+      {"negative_offset", kNegativeOffset, SpeakOutcome::kNoRecording, 0},
+      {"length_zero", kZeroLength, SpeakOutcome::kNoRecording, 0},
+      {"null_offset_and_length", kNullRow, SpeakOutcome::kNoRecording, 0},
+      {"range_past_the_end_of_the_file", kPastTheEnd, SpeakOutcome::kUnreadable, 0},
+      {"bytes_that_are_not_mp3", kNotMp3, SpeakOutcome::kNotPlayed, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string wav = dir_.File(std::string(c.name) + ".wav");
+    CVoicePlayer player({.driver = "wav", .device = wav});
+    EXPECT_EQ(Speak(player, c.id), c.outcome);
+    player.WaitUntilIdle();
+    EXPECT_FALSE(player.Busy());
+    EXPECT_TRUE(messages_.messages().empty());
+    if (c.outcome == SpeakOutcome::kPlaying) {
+      EXPECT_EQ(player.player()->StreamsStarted(), 1);
+      EXPECT_NEAR(test::ReadWavInfo(wav).Seconds(), c.seconds, c.seconds * 0.03);
+    } else {
+      EXPECT_EQ(player.player()->StreamsStarted(), 0);
+    }
+  }
+}
+
+TEST_F(SpeakWordFixture, MissingVoiceFileShowsTheMessageOnEveryRequestBeforeTheDatabase) {
+  ASSERT_EQ(std::remove(dir_.File(kVoiceFileName).c_str()), 0);
+  CloseDictionary(db_);  // any database access would now fail silently; the message still shows
+  CVoicePlayer player({.driver = "test", .device = {}});
+  for (int id : {int{kTone}, int{kNoRow}, int{kOffsetZero}, 12345}) {
+    EXPECT_EQ(Speak(player, id), SpeakOutcome::kNoVoiceFile);
+  }
+  ASSERT_EQ(messages_.messages().size(), 4u);
+  for (const auto& message : messages_.messages()) {
+    EXPECT_EQ(message.text, kNoVoiceLibraryText);
+    EXPECT_EQ(message.type, MB_OK);
+  }
+  EXPECT_EQ(player.player()->StreamsStarted(), 0);
+}
+
+TEST_F(SpeakWordFixture, ARequestWithoutAPlayerIsIgnoredSilently) {
+  CVoicePlayer player({.driver = "test", .device = {}});
+  player.DestroyPlayer();
+  EXPECT_FALSE(player.HasPlayer());
+  ASSERT_EQ(std::remove(dir_.File(kVoiceFileName).c_str()), 0);
+  EXPECT_EQ(Speak(player, kTone), SpeakOutcome::kNoPlayer);
+  SpeakWord(player, db_, ProgramDirText(), kTone);
+  EXPECT_TRUE(messages_.messages().empty());
+  EXPECT_FALSE(player.PlayMemory("x", 1));
+  EXPECT_TRUE(player.CreatePlayer());  // a new player can be made afterwards
+  EXPECT_TRUE(player.HasPlayer());
+}
+
+TEST_F(SpeakWordFixture, ASecondRequestWhilePlayingIsIgnoredAndTheNextAfterTheEndPlays) {
+  test::HeldSink sink(dir_.File("sink"));
+  ASSERT_TRUE(sink.ok());
+  CVoicePlayer player({.driver = "raw", .device = sink.path()});
+  EXPECT_EQ(Speak(player, kTone), SpeakOutcome::kPlaying);
+  EXPECT_TRUE(player.Busy());
+  // The output takes nothing yet, so the first recording is certainly still playing.
+  EXPECT_EQ(Speak(player, kTone), SpeakOutcome::kNotPlayed);
+  EXPECT_EQ(Speak(player, kHugeLength), SpeakOutcome::kNotPlayed);
+  sink.Release();
+  player.WaitUntilIdle();
+  EXPECT_EQ(player.player()->StreamsStarted(), 1);
+  // 0.4 s of 16-bit mono at 32 kHz: the first recording played once, whole.
+  EXPECT_EQ(sink.bytes_read(), 25600u);
+
+  EXPECT_EQ(Speak(player, kTone), SpeakOutcome::kPlaying);
+  player.WaitUntilIdle();
+  EXPECT_EQ(player.player()->StreamsStarted(), 2);
+}
+
+TEST_F(SpeakWordFixture, ExitDuringPlaybackStopsAtOnceAndNeverHangs) {
+  struct Case {
+    const char* name;
+    bool destroy_first;  // the main window destroys the player before the holder goes
+  };
+  for (const Case& c : {Case{"holder_goes", false}, Case{"player_destroyed_first", true}}) {
+    SCOPED_TRACE(c.name);
+    auto start = std::chrono::steady_clock::now();
+    {
+      CVoicePlayer player({.driver = "test", .device = {}});
+      ASSERT_EQ(Speak(player, kLong), SpeakOutcome::kPlaying);
+      if (c.destroy_first) {
+        player.DestroyPlayer();
+        EXPECT_FALSE(player.Busy());
+        EXPECT_FALSE(player.HasPlayer());
+      }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  }
+}
+
+TEST(FileReadable, TellsWhetherAFileMayBeRead) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir.File("present"), "x");
+  EXPECT_TRUE(FileReadable(dir.File("present")));
+  EXPECT_FALSE(FileReadable(dir.File("absent")));
+}
+
+}  // namespace
+}  // namespace vocabrix
