@@ -623,7 +623,13 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   HBITMAP bitmap = NewBitmap(argb.width(), argb.height(), 32, false);
   if (bitmap == nullptr) return nullptr;
-  const std::uint32_t keep = image.hasAlphaChannel() ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  // Only translucent pixels make an alpha picture; fully opaque images get alpha 0.
+  bool translucent = false;
+  for (int y = 0; y < argb.height() && !translucent && image.hasAlphaChannel(); ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) translucent = translucent || (in[x] >> 24) != 0xFF;
+  }
+  const std::uint32_t keep = translucent ? 0xFFFFFFFFu : 0x00FFFFFFu;
   for (int y = 0; y < argb.height(); ++y) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
     std::uint32_t* out = bitmap->Row32(y);

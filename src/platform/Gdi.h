@@ -232,8 +232,8 @@ bool LineTo(HDC dc, int x, int y);
 // A top-down RGB32 copy of a bitmap's pixels, alpha ignored (for painting on a widget or saving a
 // PNG). 8-bit and monochrome bitmaps are converted through their palettes.
 QImage BitmapToImage(HBITMAP bitmap);
-// A new 32-bit bitmap holding the image's pixels. An image with an alpha channel keeps it
-// (0xAARRGGBB, not premultiplied); one without gets alpha 0, as GDI's bitmaps have.
+// A new 32-bit bitmap holding the image's pixels. An image with translucent pixels keeps its
+// alpha (0xAARRGGBB, not premultiplied); a fully opaque one gets alpha 0, as GDI's bitmaps have.
 HBITMAP CreateBitmapFromImage(const QImage& image);
 
 // The back buffer a widget paints through: a memory DC holding a 32-bit bitmap of the given size.

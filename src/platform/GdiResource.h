@@ -5,8 +5,8 @@
 // the program's; a test may embed its own under the same names). These stand in for LoadBitmap
 // and LoadImage(IMAGE_BITMAP / IMAGE_ICON): each returns a new object the caller deletes
 // (DeleteObject, DestroyIcon), or nullptr when the resource or file is missing or unreadable.
-// Images without an alpha channel become bitmaps with alpha 0 (as GDI's); with one, bitmaps keep
-// it. Icons with only fully opaque and fully transparent pixels get a mask; others are alpha icons.
+// Fully opaque images become bitmaps with alpha 0 (as GDI's); translucent ones keep their alpha.
+// Icons with only fully opaque and fully transparent pixels get a mask; others are alpha icons.
 #pragma once
 
 #include <string>
