@@ -82,7 +82,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
   std::string temp = dir + ".tmp-XXXXXX";
   Fd fd(::mkstemp(temp.data()));
   if (fd.get() < 0) return false;
-  bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data) && ::fdatasync(fd.get()) == 0;
+  // No flush to the disk before the rename: a mark must stay cheap, and the rename alone keeps a
+  // crash of the program from ever leaving a short header (file systems such as ext4 also write
+  // a replacing file's data before the rename that puts it in place).
+  bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data);
   ok = fd.Close() && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
