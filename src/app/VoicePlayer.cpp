@@ -1,5 +1,7 @@
 #include "app/VoicePlayer.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <system_error>
 
@@ -55,6 +57,7 @@ void CVoicePlayer::WaitUntilIdle() const {
 }
 
 void CVoicePlayer::Watch() {
+  pthread_setname_np(pthread_self(), kWatcherThreadName);
   Mp3Status status;
   for (;;) {
     player_->GetStatus(status);

@@ -26,6 +26,8 @@ class CVoicePlayer {
  public:
   // The output buffer handed to the component: its smallest, for the shortest delay.
   static constexpr int kWaveBufferMs = CWMp3::kMinWaveBufferMs;
+  // The watcher's thread name, as the system shows it (for measurements and debugging).
+  static constexpr char kWatcherThreadName[] = "vocabrix-watch";
 
   // Creates the component for `output` (CreatePlayer).
   explicit CVoicePlayer(Mp3Output output = {});

@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 #include <out123.h>
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -147,6 +148,7 @@ std::chrono::steady_clock::time_point CWMp3::FirstOutputTime() const {
 // The playback thread: decodes one block at a time and hands it to the output, which blocks
 // while a live device is full, until the stream ends or Close asks it to stop.
 void CWMp3::Run(Stream* stream) {
+  pthread_setname_np(pthread_self(), "vocabrix-mp3");
   std::vector<unsigned char> block(std::max<std::size_t>(mpg123_outblock(stream->decoder), 4096));
   bool first = true;
   while (!stop_.load()) {

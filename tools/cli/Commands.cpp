@@ -8,6 +8,7 @@ int CountCommand(CliContext& context, Args args);
 int PageCommand(CliContext& context, Args args);
 int SearchCommand(CliContext& context, Args args);
 int DetailsCommand(CliContext& context, Args args);
+int SpeakCommand(CliContext& context, Args args);
 int ArchiveCreateCommand(CliContext& context, Args args);
 int ArchiveListCommand(CliContext& context, Args args);
 int ArchiveShowCommand(CliContext& context, Args args);
@@ -22,6 +23,7 @@ constexpr CliCommand kCommands[] = {
     {"page", "CATEGORY PAGE       (PAGE from 1)", 2, 2, PageCommand},
     {"search", "TEXT [CATEGORY]", 1, 2, SearchCommand},
     {"details", "ID", 1, 1, DetailsCommand},
+    {"speak", "ID [--wav FILE]   (waits until the word has been heard)", 1, 3, SpeakCommand},
     {"archive create", "THEME CATEGORY ORDER", 3, 3, ArchiveCreateCommand},
     {"archive list", "", 0, 0, ArchiveListCommand},
     {"archive show", "INDEX [PAGE | --hard]  (PAGE from 1)", 1, 2, ArchiveShowCommand},

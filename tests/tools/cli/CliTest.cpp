@@ -8,7 +8,9 @@
 
 #include "CliCommand.h"
 #include "DictWriter.h"
+#include "SoundSupport.h"
 #include "TestSupport.h"
+#include "app/SpeakWord.h"
 #include "platform/Gbk.h"
 
 namespace vocabrix::cli {
@@ -94,6 +96,33 @@ TEST_F(CliTest, Details) {
                       "\"explanation\":\"<font color=red><i>n.   </i></font>能力, 才能\"}\n"));
   EXPECT_EQ(Run({"details", "99"}), kExitFailure);
   EXPECT_EQ(err(), "vocabrix-cli: no word with id 99\n");
+}
+
+TEST_F(CliTest, Speak) {
+  // A dictionary with one recording (word 1) and a word without one (word 2).
+  std::string tone = test::ToneBytes(test::kToneMpeg1);
+  test::WriteFileBytes(dir_.File("voclib.dat"), "padding!" + tone);
+  DictWriter writer;
+  ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
+  ASSERT_TRUE(writer.AddWord({1, "abandon", "", 1, "", 1}));
+  ASSERT_TRUE(writer.AddWord({2, "ability", "", 0, "", 1}));
+  ASSERT_TRUE(writer.AddVoice(1, 8, static_cast<std::int64_t>(tone.size())));
+  ASSERT_TRUE(writer.Finish()) << writer.error();
+
+  std::string wav = dir_.File("abandon.wav");
+  ASSERT_EQ(Run({"speak", "1", "--wav", wav}), kExitOk) << err();
+  EXPECT_NEAR(test::ReadWavInfo(wav).Seconds(), test::kToneMpeg1Seconds, 0.012);
+  EXPECT_EQ(Run({"speak", "2", "--wav", wav}), kExitFailure);
+  EXPECT_EQ(err(), "vocabrix-cli: word 2 has no recording\n");
+  EXPECT_EQ(Run({"speak", "1", "--mp3", wav}), kExitUsage);
+  EXPECT_EQ(Run({"speak", "one"}), kExitUsage);
+
+  // Without the voice file: the program's message, before the dictionary is even looked for.
+  std::remove(dir_.File("voclib.dat").c_str());
+  std::remove(dir_.File("Vocabrix.dll").c_str());
+  EXPECT_EQ(Run({"speak", "1", "--wav", wav}), kExitFailure);
+  EXPECT_EQ(err(), "vocabrix-cli: " + GbkToUtf8(kNoVoiceLibraryText) + "\n");
+  EXPECT_FALSE(test::FileExists(dir_.File("Vocabrix.dll")));
 }
 
 TEST_F(CliTest, ArchiveCreate) {

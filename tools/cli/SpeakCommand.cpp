@@ -1,0 +1,68 @@
+// speak ID [--wav FILE]: speaks a word the way the program does and waits until it has been
+// heard; with --wav the decoded recording goes to FILE instead of the sound output.
+#include <string>
+
+#include "CliCommand.h"
+#include "app/SpeakWord.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+
+namespace vocabrix::cli {
+namespace {
+
+// While it lives, the program's message boxes become lines on stderr.
+class MessagesToStderr {
+ public:
+  explicit MessagesToStderr(CliContext& context)
+      : previous_(
+            SetMessageBoxPresenter([&context](std::string_view gbk_text, const QString&, unsigned) {
+              context.Fail(GbkToUtf8(gbk_text));
+              return IDOK;
+            })) {}
+  ~MessagesToStderr() { SetMessageBoxPresenter(std::move(previous_)); }
+  MessagesToStderr(const MessagesToStderr&) = delete;
+  MessagesToStderr& operator=(const MessagesToStderr&) = delete;
+
+ private:
+  MessageBoxPresenter previous_;
+};
+
+}  // namespace
+
+int SpeakCommand(CliContext& context, Args args) {
+  int id = 0;
+  if (!ParseInt(args[0], id)) return kExitUsage;
+  Mp3Output output;
+  if (args.size() == 3 && args[1] == "--wav") {
+    output = {.driver = "wav", .device = args[2]};
+  } else if (args.size() != 1) {
+    return kExitUsage;
+  }
+  MessagesToStderr messages(context);
+  // Without the voice file the message comes before any database access, as in the program.
+  if (FileReadable(context.program_dir() + kVoiceFileName) && !context.OpenDictionary()) {
+    return kExitFailure;
+  }
+  CVoicePlayer player(output);
+  SpeakOutcome outcome = SpeakWordOutcome(player, context.db(), context.program_dir(), id);
+  player.WaitUntilIdle();
+  std::string word = "word " + std::to_string(id);
+  switch (outcome) {
+    case SpeakOutcome::kPlaying:
+      return kExitOk;
+    case SpeakOutcome::kNoVoiceFile:
+      return kExitFailure;  // its message is already on stderr
+    case SpeakOutcome::kNoPlayer:
+      return context.Fail("no MP3 player");
+    case SpeakOutcome::kNoRecording:
+      return context.Fail(word + " has no recording");
+    case SpeakOutcome::kUnreadable:
+      return context.Fail("the recording of " + word + " cannot be read from the voice file");
+    case SpeakOutcome::kNotPlayed:
+      return context.Fail("the recording of " + word +
+                          " could not be played (no sound output, or not MP3)");
+  }
+  return kExitFailure;
+}
+
+}  // namespace vocabrix::cli
