@@ -402,10 +402,23 @@ StockHandle::operator HFONT() const {
 }
 
 HGDIOBJ SelectObject(HDC dc, StockHandle object) {
-  if (HBRUSH brush = object) return SelectObject(dc, brush);
-  if (HPEN pen = object) return SelectObject(dc, pen);
-  if (HFONT font = object) return SelectObject(dc, font);
-  return nullptr;
+  return SelectObject(dc, static_cast<HGDIOBJ>(object));
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (object == nullptr) return nullptr;
+  switch (object->kind) {
+    case ObjectKind::kBitmap:
+      return SelectObject(dc, static_cast<HBITMAP>(object));
+    case ObjectKind::kPen:
+      return SelectObject(dc, static_cast<HPEN>(object));
+    case ObjectKind::kBrush:
+      return SelectObject(dc, static_cast<HBRUSH>(object));
+    case ObjectKind::kFont:
+      return SelectObject(dc, static_cast<HFONT>(object));
+    default:
+      return nullptr;
+  }
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {

@@ -126,6 +126,8 @@ class StockHandle {
 };
 StockHandle GetStockObject(int which);
 HGDIOBJ SelectObject(HDC dc, StockHandle object);  // the previous object of that kind
+// Any bitmap, pen, brush or font by its common handle (a region selects nothing).
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 // ---- bitmaps ----
 struct BITMAP {

@@ -114,6 +114,11 @@ TEST(ObjectTest, SelectedObjectsCannotBeDeleted) {
   SelectObject(dc, old);
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
+  // A stock object selected by its common handle, and the previous one put back the same way.
+  HGDIOBJ previous_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(GetCurrentFont(dc), static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  EXPECT_EQ(SelectObject(dc, previous_font), GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(GetCurrentFont(dc), static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   DeleteDC(other);
   DeleteDC(dc);
 }
