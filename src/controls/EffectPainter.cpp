@@ -2,6 +2,7 @@
 #include "controls/EffectPainter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/CrtRand.h"
 
@@ -107,9 +108,12 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
                                    COLORREF colour1, COLORREF colour2, COLORREF colour3) {
   const int W = width, H = height, G = grain;
   // "metal" divides 32767 by the width and the height, "hardbump" by a quarter of the squared
-  // height: such areas are left undrawn rather than divided by zero.
-  if (effect == BgMetal && (W > CRT_RAND_MAX || H > CRT_RAND_MAX)) return;
-  if (effect == BgHardBump && H < 2) return;
+  // height: such areas are left undrawn rather than divided by zero. No texture is wider or
+  // higher than 32767 pixels, which keeps the products below in range.
+  if (W > CRT_RAND_MAX || H > CRT_RAND_MAX || (effect == BgHardBump && H < 2)) {
+    texture_.Release();  // so that the last texture is not drawn in its place
+    return;
+  }
   if (texture_.Create(W, H, 8) == nullptr) return;
 
   auto mix = [](COLORREF a, COLORREF b, int i) {
@@ -182,7 +186,8 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
       each([&](int r, int c, int v) {
         // Areas narrower than 6 pixels have no bevel (L = 0), only the second grain.
         if (L > 0) {
-          const int M = (L * (r - H / 2) * (r - H / 2)) / Q - L + W / 2;
+          const std::int64_t dr = r - H / 2;
+          const int M = static_cast<int>((L * dr * dr) / Q) - L + W / 2;
           const int d = c - W / 2;
           if (d > M) v = G + ((W - c) * 128) / L;
           if (M + d < 0) v = (255 - G) - (c * 128) / L;

@@ -138,12 +138,14 @@ TEST_F(EffectPainterTest, DegenerateAreasDrawNothingAndNeverDivideByZero) {
     int effect;
     RECT rect;
     bool draws;
-  } cases[] = {{"hardbump one row", BgHardBump, {0, 0, 50, 1}, false},
+  } cases[] = {{"metal one pixel", BgMetal, {0, 0, 1, 1}, true},
+               {"hardbump one row", BgHardBump, {0, 0, 50, 1}, false},
                {"hardbump narrow", BgHardBump, {0, 0, 3, 20}, true},
+               {"texture too wide", BgHShade, {0, 0, 40000, 2}, false},
                {"metal no width", BgMetal, {0, 0, 0, 20}, false},
-               {"metal one pixel", BgMetal, {0, 0, 1, 1}, true},
                {"noise inverted", BgNoise, {5, 5, 0, 0}, false},
                {"gradient empty", BgHGradient, {0, 0, 0, 0}, false}};
+  // The refused textures follow ones that drew: the last texture must not show in their place.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Clear(kWhite);
