@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRegion>
+#include <QStaticText>
 
 #include "platform/GdiIcon.h"
 #include "platform/GdiText.h"
@@ -88,6 +89,9 @@ struct Font : GdiObject {
   mutable int max_width = 0;
   mutable std::unique_ptr<QFontMetricsF> metrics;
   mutable QHash<char32_t, int> advances;
+  mutable double qt_ascent = 0;  // Qt's ascent, to place prepared glyphs by their top edge
+  mutable QHash<char32_t, QStaticText> glyphs;
+  const QStaticText& Glyph(char32_t c) const;
 };
 
 struct Region : GdiObject {

@@ -104,8 +104,13 @@ void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vec
   QImage canvas(RectWidth(area), RectHeight(area), QImage::Format_RGB32);
   for (int row = 0; row < canvas.height(); ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(canvas.scanLine(row));
-    for (int col = 0; col < canvas.width(); ++col) {
-      line[col] = 0xFF000000u | bitmap.ColorAt(area.left + col, area.top + row);
+    if (bitmap.bits_per_pixel == 32) {
+      const std::uint32_t* in = bitmap.Row32(area.top + row) + area.left;
+      for (int col = 0; col < canvas.width(); ++col) line[col] = 0xFF000000u | in[col];
+    } else {
+      for (int col = 0; col < canvas.width(); ++col) {
+        line[col] = 0xFF000000u | bitmap.ColorAt(area.left + col, area.top + row);
+      }
     }
   }
   const QImage before = canvas.copy();
@@ -117,7 +122,9 @@ void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vec
     const int baseline = y + font.ascent - area.top;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == U'\t' || text[i] == U'\r' || text[i] == U'\n') continue;
-      painter.drawText(QPoint(x + lefts[i] - area.left, baseline), QString::fromUcs4(&text[i], 1));
+      // A prepared text per character: laid out once, drawn from its top-left corner.
+      painter.drawStaticText(QPointF(x + lefts[i] - area.left, baseline - font.qt_ascent),
+                             font.Glyph(text[i]));
     }
   }
   for (int row = 0; row < canvas.height(); ++row) {
@@ -198,9 +205,21 @@ const Font& Font::Ready() const {
   }
   qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
   metrics = std::make_unique<QFontMetricsF>(qfont);
+  qt_ascent = metrics->ascent();
   average_width = Advance(U'x');
   max_width = static_cast<int>(std::lround(metrics->maxWidth()));
   return *this;
+}
+
+const QStaticText& Font::Glyph(char32_t c) const {
+  auto it = glyphs.find(c);
+  if (it == glyphs.end()) {
+    QStaticText glyph(QString::fromUcs4(&c, 1));
+    glyph.setTextFormat(Qt::PlainText);
+    glyph.prepare(QTransform(), qfont);
+    it = glyphs.insert(c, glyph);
+  }
+  return *it;
 }
 
 int Font::Advance(char32_t c) const {
