@@ -3,13 +3,15 @@
 //
 // The voice data file holds one tone per word of a 25,000-row voclib table (the tone of the
 // tests, laid end to end). The output is out123's "test" driver, which takes samples at once,
-// so the first measurement is the program's own delay; the second plays into an output that
+// so the first measurement is the program's own delay (VOCABRIX_BENCH_DRIVER=pulse measures
+// it with the sound server's connection included); the second plays into an output that
 // takes nothing (a held pipe, as a sound card holds the stream while it plays) for one second.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,7 +66,9 @@ VoiceLibrary& Library() {
 
 void BM_SpeakWordToFirstSamples(benchmark::State& state) {
   VoiceLibrary& library = Library();
-  CVoicePlayer player({.driver = "test", .device = {}});
+  // VOCABRIX_BENCH_DRIVER chooses another output, e.g. "pulse" on a machine with sound.
+  const char* driver = std::getenv("VOCABRIX_BENCH_DRIVER");
+  CVoicePlayer player({.driver = driver ? driver : "test", .device = {}});
   int id = 1;
   for (auto _ : state) {
     int started = player.player()->StreamsStarted();
