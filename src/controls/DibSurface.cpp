@@ -33,7 +33,7 @@ CDibSurface::~CDibSurface() {
 std::uint8_t* CDibSurface::Create(int width, int height, int bits_per_pixel) {
   Release();
   if (width < 0 || height < 0 || bits_per_pixel <= 0 || bits_per_pixel > 32) return nullptr;
-  const std::int64_t stride = ((std::int64_t{width} * bits_per_pixel + 31) / 32) * 4;
+  const std::int64_t stride = DibStride(width, bits_per_pixel);
   const std::uint16_t palette = PaletteSizeFor(bits_per_pixel);
   const std::int64_t size = kHeaderSize + palette * 4 + stride * height;
   if (size > kMaxBlock) return nullptr;

@@ -16,14 +16,10 @@ namespace {
 // Larger bitmaps are refused, as an allocation failure would refuse them.
 constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 28;
 
-int StrideFor(int width, int bpp) {
-  return ((width * bpp + 31) / 32) * 4;
-}
-
 HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up) {
   if (width <= 0 || height <= 0) return nullptr;
   if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
-  if (std::int64_t{StrideFor(width, bpp)} * height > kMaxBitmapBytes) return nullptr;
+  if (DibStride(width, bpp) * height > kMaxBitmapBytes) return nullptr;
   auto* bitmap = new Bitmap(width, height, bpp, bottom_up);
   if (!bitmap->pixels) {
     delete bitmap;
@@ -205,7 +201,7 @@ Bitmap::Bitmap(int w, int h, int bpp, bool bottom_up_rows)
       width(w),
       height(h),
       bits_per_pixel(bpp),
-      stride(StrideFor(w, bpp)),
+      stride(static_cast<int>(DibStride(w, bpp))),
       bottom_up(bottom_up_rows) {
   pixels.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(stride) * h]());
   if (bpp == 1) palette = {0x000000, 0xFFFFFF};

@@ -88,6 +88,12 @@ constexpr bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Bytes per pixel row of a bitmap: rows padded to whole 32-bit words. In 64 bits, so that a
+// huge width is seen as huge rather than wrapping around to a small stride.
+constexpr std::int64_t DibStride(std::int64_t width, int bits_per_pixel) {
+  return ((width * bits_per_pixel + 31) / 32) * 4;
+}
+
 // number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit in an int (as the Windows call).
 int MulDiv(int number, int numerator, int denominator);

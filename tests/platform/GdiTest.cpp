@@ -261,5 +261,26 @@ TEST(FillTest, DrawingWritesAlphaZeroAndCopiesKeepIt) {
   DeleteObject(with_alpha);
 }
 
+// Regression: the row stride was computed in int, so a width of 2^27 + 1 at 32 bits wrapped to
+// a 4-byte stride and a 1-pixel-high bitmap of that width was allocated with 4 bytes.
+TEST(BitmapTest, HugeWidthIsRefusedNotWrapped) {
+  EXPECT_EQ(DibStride(134217729, 32), std::int64_t{536870916});
+  EXPECT_EQ(DibStride(10, 24), 32);
+  EXPECT_EQ(CreateBitmap(134217729, 1, 1, 32, nullptr), nullptr);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(screen, 134217729, 1), nullptr);
+  EXPECT_EQ(CreateCompatibleBitmap(screen, 1, 134217729), nullptr);
+  ReleaseDC(nullptr, screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 134217729;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(bits, nullptr);
+}
+
 }  // namespace
 }  // namespace vocabrix
