@@ -1,6 +1,7 @@
 #include "markup/MarkupRenderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "markup/Declarations.h"
@@ -60,7 +61,9 @@ bool MarkupRenderer::ApplyTagStyle(const TagInfo& tag, bool end_tag, std::string
   PushStyle(tag.style_key);
   switch (tag.kind) {
     case TagKind::Bold:
-      style_.font_weight = std::min(2 * style_.font_weight, 900);
+      // In 64 bits: the weight may be any number a "weight" attribute gave.
+      style_.font_weight =
+          static_cast<int>(std::clamp<long long>(2LL * style_.font_weight, INT_MIN, 900));
       break;
     case TagKind::Italic:
       style_.italic = !style_.italic;

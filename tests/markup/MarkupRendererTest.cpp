@@ -38,6 +38,15 @@ TEST(MarkupTagStyles, BoldDoublesTheWeightUpTo900) {
   EXPECT_EQ(renderer.style_depth(), 0u);
 }
 
+// Regression: doubling a huge weight read with atoi overflowed the int.
+TEST(MarkupTagStyles, BoldOnAHugeWeightStaysInRange) {
+  MarkupRenderer renderer;
+  Apply(renderer, "<font weight=2000000000><b>");
+  EXPECT_EQ(renderer.style().font_weight, 900);
+  Apply(renderer, "<font weight=-2000000000><b>");
+  EXPECT_LE(renderer.style().font_weight, 0);
+}
+
 TEST(MarkupTagStyles, OverlappingTagsLeaveTheUnmatchedRecordSaved) {
   MarkupRenderer renderer;
   Apply(renderer, "<b><i></b>");
