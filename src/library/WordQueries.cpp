@@ -35,14 +35,15 @@ int CountWords(const DictConnection& db, int category) {
 }
 
 bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows) {
+  // In 64 bits: a page far past the end must give no rows, not wrap round to an early page.
+  const long long offset = static_cast<long long>(page) * kPageSize;
   if (category == 0) {
-    return FetchRows(db, FormatSql("%s LIMIT %d, %d", kListColumns, page * kPageSize, kPageSize),
-                     rows);
+    return FetchRows(db, FormatSql("%s LIMIT %lld, %d", kListColumns, offset, kPageSize), rows);
   }
   int bit = CategoryBit(category);
   return FetchRows(db,
-                   FormatSql("%s WHERE d_class & %d = %d LIMIT %d, %d", kListColumns, bit, bit,
-                             page * kPageSize, kPageSize),
+                   FormatSql("%s WHERE d_class & %d = %d LIMIT %lld, %d", kListColumns, bit, bit,
+                             offset, kPageSize),
                    rows);
 }
 

@@ -107,6 +107,18 @@ TEST_F(WordQueriesTest, LastPageOf25ShowsWords21To25InTableOrder) {
             (std::vector<std::string>{"w21", "w22", "w23", "w24", "w25"}));
 }
 
+// A page number whose offset passes the int range (the CLI takes any page) used to wrap round
+// to a negative offset, which SQLite reads as 0: the first page came back.
+TEST_F(WordQueriesTest, PageFarPastTheEndIsEmpty) {
+  Write(PagingWords());
+  for (int category : {0, 2}) {
+    SCOPED_TRACE(category);
+    std::vector<WordRow> rows;
+    ASSERT_TRUE(FetchPage(db_, category, 300000000, rows));
+    EXPECT_TRUE(rows.empty());
+  }
+}
+
 TEST_F(WordQueriesTest, CategoryZeroCountsBitOneButListsEveryWord) {
   std::vector<DictWord> words;
   for (int id = 1; id <= 7; ++id) words.push_back({id, "w" + std::to_string(id), "", 0, "", 1});
