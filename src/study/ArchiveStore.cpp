@@ -194,8 +194,11 @@ int CArchiveStore::PageCount(const StudyArchive& archive) {
 bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const {
   std::string path = DataFilePath(archive.header);
   if (path.empty()) return false;
-  int first = std::max(page, 0) * kRecordsPerPage;
-  int count = std::clamp(RecordsHeld(archive.header) - first, 0, kRecordsPerPage);
+  // A page past the last one is empty; testing that first keeps page * 200 within an int.
+  const int held = RecordsHeld(archive.header);
+  const int index = std::max(page, 0);
+  const int first = index <= held / kRecordsPerPage ? index * kRecordsPerPage : held;
+  const int count = std::clamp(held - first, 0, kRecordsPerPage);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * kWordRecordSize);
   long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
                           bytes.size());

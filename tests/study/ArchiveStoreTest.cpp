@@ -250,6 +250,18 @@ TEST_F(ArchiveStoreTest, PageBoundaries) {
   }
 }
 
+// The CLI passes any page number: page * 200 used to overflow, and the read at the wrapped
+// offset failed, so a page past the end reported an unreadable data file.
+TEST_F(ArchiveStoreTest, PageFarPastTheEndIsEmptyNotAnError) {
+  WriteWords(450);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  for (int page : {3, 20000000, 2147483647}) {
+    SCOPED_TRACE(page);
+    EXPECT_TRUE(store.ReadPage(archive, page, [](const WordRecord&, int) { FAIL(); }));
+  }
+}
+
 TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
   WriteWords(5);
   CArchiveStore store = Store();
