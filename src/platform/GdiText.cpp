@@ -192,7 +192,8 @@ const Font& Font::Ready() const {
   const QFontMetricsF probe_metrics(probe);
   const double a = probe_metrics.ascent() / kProbe;
   const double d = probe_metrics.descent() / kProbe;
-  const int requested = logfont.lfHeight == 0 ? 16 : logfont.lfHeight;
+  const int requested =
+      std::clamp(logfont.lfHeight == 0 ? 16 : logfont.lfHeight, -kMaxFontHeight, kMaxFontHeight);
   double em = 0;
   if (requested > 0) {  // cell height: ascent + descent is exactly the height asked for
     em = requested / (a + d);

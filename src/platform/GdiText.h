@@ -2,7 +2,9 @@
 //
 // Fonts come from a LOGFONT-like description. lfHeight > 0 is the character-cell height in
 // pixels (tmHeight = lfHeight, ascent + descent); lfHeight < 0 is the em height; 0 picks 16-pixel
-// cells. The face name is GBK bytes; faces the machine lacks are replaced by installed ones
+// cells. Heights beyond kMaxFontHeight either way are made at kMaxFontHeight, so that metrics and
+// the areas text is drawn into stay in range. The face name is GBK bytes; faces the machine lacks
+// are replaced by installed ones
 // ("宋体" -> "AR PL UMing CN", "Verdana"/"Arial"/"Tahoma" -> "DejaVu Sans", "Courier"/"Fixedsys"
 // -> "DejaVu Sans Mono"; see SubstituteFace). Glyphs the face lacks come from a fallback font
 // (Chinese from AR PL UMing), the metrics stay those of the chosen face.
@@ -23,6 +25,7 @@
 namespace vocabrix {
 
 inline constexpr int LF_FACESIZE = 32;
+inline constexpr int kMaxFontHeight = 16384;
 
 struct LOGFONT {
   int lfHeight = 0;

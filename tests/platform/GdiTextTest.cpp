@@ -1,6 +1,7 @@
 // Fonts and text of the raster layer: cell heights, extents that match the ink, DrawText.
 #include "platform/GdiText.h"
 
+#include <climits>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,22 @@ TEST(FontTest, PositiveHeightIsTheCellHeight) {
   TEXTMETRIC tm;
   GetTextMetrics(em.dc(), &tm);
   EXPECT_GT(tm.tmHeight, 16);
+}
+
+// Regression: a height near INT_MAX (a markup font size such as "99999999px") overflowed the
+// cell arithmetic of TextOut; INT_MIN could not be negated.
+TEST(FontTest, HugeHeightsAreMadeAtTheLargestHeight) {
+  for (int height : {INT_MAX, kMaxFontHeight + 1, INT_MIN}) {
+    SCOPED_TRACE(height);
+    TextCanvas canvas(40, 20, Face("Verdana", height));
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(canvas.dc(), &tm));
+    EXPECT_GE(tm.tmHeight, kMaxFontHeight);
+    EXPECT_LT(tm.tmHeight, 2 * kMaxFontHeight);
+    EXPECT_TRUE(TextOut(canvas.dc(), 0, 0, "Ab", 2));
+    RECT r{0, 0, 40, 20};
+    DrawText(canvas.dc(), "Ab cd", -1, &r, DT_WORDBREAK);
+  }
 }
 
 TEST(TextOutTest, InkSitsInTheCellAndOnTheBaseline) {
