@@ -24,6 +24,10 @@ int PenStyleFor(int style) {
   }
 }
 
+// Lines wider than this are drawn this wide: the double rules' offsets (twice the width) and
+// the rule positions stay in range, and no area the program draws is as large.
+constexpr int kMaxLineWidth = 32767;
+
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
@@ -233,6 +237,7 @@ void CEffectPainter::TileBitmap(HDC dc, int x, int y, int width, int height, HDC
 void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark, int style,
                                 int width) {
   if (style == BorderNone || width < 1) return;
+  width = std::min(width, kMaxLineWidth);
   const int pen_style = PenStyleFor(style);
   const int h = width / 2;
   const int L = rect.left + h, T = rect.top + h, R = rect.right - h, B = rect.bottom - h;
@@ -264,6 +269,7 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
 void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour,
                                     int style, int width) {
   if (style == BorderNone || width < 1) return;
+  width = std::min(width, kMaxLineWidth);
   HPEN pen = CreatePen(PenStyleFor(style), width, colour);
   HPEN previous = SelectObject(dc, pen);
   Line(dc, x1, y1, x2, y2);

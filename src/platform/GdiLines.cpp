@@ -1,5 +1,8 @@
 // Pens, lines and rectangles of the raster layer.
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 
@@ -29,6 +32,9 @@ std::span<const int> Pattern(int style) {
   }
 }
 
+// Every pattern above repeats within this many pixels.
+constexpr int kPatternPeriod = 24;
+
 // True when the pixel at position `index` of a styled line is in an "on" run.
 bool PatternOn(std::span<const int> pattern, int index) {
   int total = 0;
@@ -41,19 +47,50 @@ bool PatternOn(std::span<const int> pattern, int index) {
   return true;
 }
 
-// A square pen tip of the given width centred on the point, its corners rounded from width 4 on.
-void Stamp(Bitmap& bitmap, int x, int y, int width, COLORREF colour) {
+// The columns a pen tip of the given width covers in its row dy (relative to its centre): a
+// square, its corners rounded from width 4 on. False when the row has none.
+bool TipSpan(int width, int dy, int& from, int& to) {
   const int lo = -(width / 2), hi = (width - 1) / 2;
+  if (dy < lo || dy > hi) return false;
+  from = lo;
+  to = hi;
+  if (width < 4) return true;
   const double radius = width / 2.0;
   const double centre = (lo + hi) / 2.0;
-  for (int dy = lo; dy <= hi; ++dy) {
-    for (int dx = lo; dx <= hi; ++dx) {
-      if (width >= 4) {
-        const double ex = dx - centre, ey = dy - centre;
-        if (ex * ex + ey * ey > radius * radius) continue;
-      }
-      WritePixel(bitmap, x + dx, y + dy, colour);
-    }
+  const double ey = dy - centre;
+  const double room = radius * radius - ey * ey;
+  if (room < 0) return false;
+  // Start from the circle's edge and settle the last pixel with the exact test.
+  const double half = std::sqrt(room);
+  from = std::max(lo, static_cast<int>(std::floor(centre - half)));
+  to = std::min(hi, static_cast<int>(std::ceil(centre + half)));
+  auto outside = [&](int x) { return (x - centre) * (x - centre) + ey * ey > radius * radius; };
+  while (from <= to && outside(from)) ++from;
+  while (from - 1 >= lo && !outside(from - 1)) --from;
+  while (to >= from && outside(to)) --to;
+  while (to + 1 <= hi && !outside(to + 1)) ++to;
+  return from <= to;
+}
+
+// Fills the pen tips centred on every point from (x1, y1) to (x2, y2), a horizontal or vertical
+// run: one span per row of the tip, cut at the bitmap.
+void StampRun(Bitmap& bitmap, int x1, int y1, int x2, int y2, int width, COLORREF colour) {
+  const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+  const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+  const int lo = -(width / 2), hi = (width - 1) / 2;
+  // Only the tip rows that can reach the bitmap.
+  const std::int64_t first = std::max<std::int64_t>(lo, -bottom);
+  const std::int64_t last = std::min<std::int64_t>(hi, bitmap.height - 1 - top);
+  auto clampInt = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+  };
+  for (std::int64_t dy = first; dy <= last; ++dy) {
+    int from = 0, to = 0;
+    if (!TipSpan(width, static_cast<int>(dy), from, to)) continue;
+    FillPixels(bitmap,
+               RECT{clampInt(left + from), clampInt(top + dy), clampInt(right + to + 1),
+                    clampInt(bottom + dy + 1)},
+               colour);
   }
 }
 
@@ -82,6 +119,15 @@ bool LineTo(HDC dc, int x, int y) {
   const bool wide = pen.width > 1;
   const std::span<const int> pattern = wide ? std::span<const int>{} : Pattern(pen.style);
 
+  // A wide pen along a row or a column covers whole spans: filled at once rather than point by
+  // point, which a very wide pen could not afford.
+  if (wide && (from.x == x || from.y == y)) {
+    StampRun(bitmap, from.x, from.y, x, y, pen.width, pen.colour);
+    const std::int64_t points =
+        std::max(std::abs(std::int64_t{x} - from.x), std::abs(std::int64_t{y} - from.y)) + 1;
+    dc->pen_phase = static_cast<int>((dc->pen_phase + points) % kPatternPeriod);
+    return true;
+  }
   // Bresenham from the start point; the end point itself is left out for thin pens.
   int cx = from.x, cy = from.y;
   const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
@@ -91,7 +137,7 @@ bool LineTo(HDC dc, int x, int y) {
     const bool at_end = cx == x && cy == y;
     if (at_end && !wide) break;
     if (wide) {
-      Stamp(bitmap, cx, cy, pen.width, pen.colour);
+      StampRun(bitmap, cx, cy, cx, cy, pen.width, pen.colour);
     } else if (pattern.empty() || PatternOn(pattern, dc->pen_phase)) {
       WritePixel(bitmap, cx, cy, pen.colour);
     } else if (dc->bk_mode == OPAQUE) {

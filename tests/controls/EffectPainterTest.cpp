@@ -1,6 +1,7 @@
 // CEffectPainter's area operations: gradient bands, textures, borders and styled lines.
 #include "controls/EffectPainter.h"
 
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,16 @@ TEST_F(EffectPainterTest, DoubleRulesRepeatBelowOrToTheRight) {
   Clear(kWhite);
   painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kRed, BorderDouble, 1);
   EXPECT_EQ(Row(3, 0, 10, kRed, kBlue), ".....L.L..");
+}
+
+// Regression: a huge border width (a markup "border-width") overflowed the double rules' offset
+// and stamped its pen point by point, which never finished.
+TEST_F(EffectPainterTest, HugeLineWidthsDrawQuicklyWithoutOverflow) {
+  painter_.DrawBorder(dc(), {0, 0, 10, 10}, kRed, kBlue, BorderDouble, INT_MAX);
+  painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, BorderDouble, INT_MAX);
+  painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kBlue, BorderSolid, 1 << 20);
+  EXPECT_EQ(GetPixel(dc(), 0, 0), kBlue);  // the last line covers everything
+  EXPECT_EQ(GetPixel(dc(), 9, 9), kBlue);
 }
 
 TEST(EffectSizeTest, IconAndBitmapSizes) {
