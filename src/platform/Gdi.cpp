@@ -135,44 +135,51 @@ bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     src = copy.get();
   }
 
-  const int x0 = std::max(x, 0), x1 = std::min(x + w, dst.width);
-  const int y0 = std::max(y, 0), y1 = std::min(y + h, dst.height);
+  // Positions in 64 bits: a block far outside the bitmap must not wrap around into it.
+  using Wide = std::int64_t;
+  const int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<Wide>(Wide{x} + w, dst.width));
+  const int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<Wide>(Wide{y} + h, dst.height));
   const bool scaled = with_source && (sw != w || sh != h);
+  // Source position of destination offset i of an n-pixel block from a k-pixel one.
+  auto map = [scaled](int start, Wide i, int k, int n) {
+    return Wide{start} + (scaled ? (2 * i + 1) * k / (2 * Wide{n}) : i);
+  };
   for (int dy = y0; dy < y1; ++dy) {
     int py = 0;
     if (with_source) {
-      py = scaled ? sy + static_cast<int>((std::int64_t{2} * (dy - y) + 1) * sh / (2 * h))
-                  : sy + (dy - y);
-      if (py < 0 || py >= src->height) continue;
+      const Wide wide_py = map(sy, Wide{dy} - y, sh, h);
+      if (wide_py < 0 || wide_py >= src->height) continue;
+      py = static_cast<int>(wide_py);
     }
     // Fast paths for the common 32-bit cases.
     if (with_source && !scaled && dst.bits_per_pixel == 32 &&
         (src->bits_per_pixel == 32 || src->bits_per_pixel == 8)) {
-      int a = std::max(x0, x - sx), b = std::min(x1, x - sx + src->width);
-      if (a >= b) continue;
+      const Wide shift = Wide{sx} - x;  // source column = destination column + shift
+      const Wide wide_a = std::max<Wide>(x0, -shift),
+                 wide_b = std::min<Wide>(x1, src->width - shift);
+      if (wide_a >= wide_b) continue;
+      const int a = static_cast<int>(wide_a), b = static_cast<int>(wide_b);
       std::uint32_t* out = dst.Row32(dy);
       if (src->bits_per_pixel == 32) {
-        const std::uint32_t* in = src->Row32(py) + (sx - x);
+        const std::uint32_t* in = src->Row32(py) + (a + shift);
         if (rop == SRCCOPY) {
-          std::memcpy(out + a, in + a, sizeof(std::uint32_t) * static_cast<std::size_t>(b - a));
+          std::memcpy(out + a, in, sizeof(std::uint32_t) * static_cast<std::size_t>(b - a));
         } else {
-          for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], in[i], white);
+          for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], in[i - a], white);
         }
       } else {
-        const std::uint8_t* in = src->Row(py) + (sx - x);
+        const std::uint8_t* in = src->Row(py) + (a + shift);
         const std::uint32_t* pal = src->palette.data();
-        for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], pal[in[i]], white);
+        for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], pal[in[i - a]], white);
       }
       continue;
     }
     for (int dx = x0; dx < x1; ++dx) {
       std::uint32_t s = 0;
       if (with_source) {
-        const int px = scaled
-                           ? sx + static_cast<int>((std::int64_t{2} * (dx - x) + 1) * sw / (2 * w))
-                           : sx + (dx - x);
+        const Wide px = map(sx, Wide{dx} - x, sw, w);
         if (px < 0 || px >= src->width) continue;
-        s = Convert(*source, *src, px, py, *dest, dst);
+        s = Convert(*source, *src, static_cast<int>(px), py, *dest, dst);
       }
       dst.SetRaw(dx, dy, ApplyRop(rop, dst.RawAt(dx, dy), s, white));
     }
@@ -520,6 +527,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bit
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biCompression != BI_RGB || h.biPlanes != 1 || h.biHeight == 0) return nullptr;
   const bool bottom_up = h.biHeight > 0;
+  if (h.biHeight == std::numeric_limits<decltype(h.biHeight)>::min()) return nullptr;
   const int height = bottom_up ? h.biHeight : -h.biHeight;
   HBITMAP bitmap = NewBitmap(h.biWidth, height, h.biBitCount, bottom_up);
   if (bitmap == nullptr) return nullptr;

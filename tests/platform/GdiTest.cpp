@@ -3,6 +3,7 @@
 
 #include "platform/GdiObjects.h"
 
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,37 @@ TEST(BitmapTest, HugeWidthIsRefusedNotWrapped) {
   void* bits = nullptr;
   EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
+}
+
+// Regression: blit positions were added and subtracted in int, so blocks far outside the
+// bitmap (or a source position far away) overflowed, and a height of INT_MIN was negated.
+TEST(BlitTest, PositionsFarOutOfRangeDrawNothingAndDoNotWrap) {
+  BackBuffer canvas(10, 10);
+  BackBuffer source(10, 10);
+  Fill(source.dc(), {0, 0, 10, 10}, kRed);
+  const struct {
+    const char* name;
+    int x, w, sx, sw;
+    const char* row;  // '#' where the canvas stays white
+  } cases[] = {
+      {"block past INT_MAX", INT_MAX - 5, 100, 0, 100, "##########"},
+      {"source far left", 0, 10, INT_MIN, 10, "##########"},
+      {"source far right", INT_MIN + 5, INT_MAX, INT_MAX - 3, INT_MAX, "##########"},
+      // The block's last four columns lie on the canvas and take the source's last column.
+      {"scaled from far left", INT_MIN + 5, INT_MAX, 0, 3, "....######"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(canvas.dc(), {0, 0, 10, 10}, kWhite);
+    StretchBlt(canvas.dc(), c.x, 0, c.w, 10, source.dc(), c.sx, 0, c.sw, 10, SRCCOPY);
+    EXPECT_EQ(RowOf(canvas.dc(), 0, 10, kWhite), c.row);
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 4;
+  info.bmiHeader.biHeight = INT_MIN;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
 }
 
 }  // namespace
