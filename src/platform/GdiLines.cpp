@@ -128,6 +128,37 @@ bool LineTo(HDC dc, int x, int y) {
     dc->pen_phase = static_cast<int>((dc->pen_phase + points) % kPatternPeriod);
     return true;
   }
+  // One point of a thin line: the pen colour on the pattern's dashes, the background colour in
+  // its gaps when OPAQUE.
+  auto plot = [&](int px, int py, std::int64_t phase) {
+    if (pattern.empty() || PatternOn(pattern, static_cast<int>(phase % kPatternPeriod))) {
+      WritePixel(bitmap, px, py, pen.colour);
+    } else if (dc->bk_mode == OPAQUE) {
+      WritePixel(bitmap, px, py, dc->bk_colour);
+    }
+  };
+  // A thin line along a row or a column visits only its points on the bitmap; the pattern runs
+  // on over the others, so a line far longer than the bitmap costs no more. The end point is
+  // left out.
+  if (!wide && (from.x == x || from.y == y)) {
+    const bool along_x = from.y == y;
+    const std::int64_t start = along_x ? from.x : from.y, end = along_x ? x : y;
+    const int across = along_x ? y : x;
+    const std::int64_t limit = along_x ? bitmap.width : bitmap.height;
+    const std::int64_t count = std::abs(end - start);
+    if (across >= 0 && across < (along_x ? bitmap.height : bitmap.width)) {
+      const std::int64_t step = start < end ? 1 : -1;
+      // The indices i whose point start + i * step lies in [0, limit).
+      const std::int64_t first = std::max<std::int64_t>(0, step > 0 ? -start : start - limit + 1);
+      const std::int64_t last = std::min(count, step > 0 ? limit - start : start + 1);
+      for (std::int64_t i = first; i < last; ++i) {
+        const int at = static_cast<int>(start + i * step);
+        plot(along_x ? at : across, along_x ? across : at, dc->pen_phase + i);
+      }
+    }
+    dc->pen_phase = static_cast<int>((dc->pen_phase + count) % kPatternPeriod);
+    return true;
+  }
   // Bresenham from the start point; the end point itself is left out for thin pens.
   int cx = from.x, cy = from.y;
   const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
@@ -138,10 +169,8 @@ bool LineTo(HDC dc, int x, int y) {
     if (at_end && !wide) break;
     if (wide) {
       StampRun(bitmap, cx, cy, cx, cy, pen.width, pen.colour);
-    } else if (pattern.empty() || PatternOn(pattern, dc->pen_phase)) {
-      WritePixel(bitmap, cx, cy, pen.colour);
-    } else if (dc->bk_mode == OPAQUE) {
-      WritePixel(bitmap, cx, cy, dc->bk_colour);
+    } else {
+      plot(cx, cy, dc->pen_phase);
     }
     ++dc->pen_phase;
     if (at_end) break;

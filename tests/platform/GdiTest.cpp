@@ -88,6 +88,29 @@ TEST(LineTest, StyledPensUseGdiPatternsAndFillGapsOnlyWhenOpaque) {
   }
 }
 
+// Regression: a thin line stepped through every one of its points, on the bitmap or not, so a
+// rule billions of pixels long took seconds.
+TEST(LineTest, LinesFarLongerThanTheBitmapKeepTheirPattern) {
+  BackBuffer canvas(30, 4);
+  HDC dc = canvas.dc();
+  Fill(dc, {0, 0, 30, 4}, kWhite);
+  HPEN dash = CreatePen(PS_DASH, 1, kRed);
+  HPEN old = SelectObject(dc, dash);
+  SetBkMode(dc, TRANSPARENT);
+  MoveToEx(dc, -2000000000, 1, nullptr);
+  LineTo(dc, 2000000000, 1);
+  // x = 0 is point 2,000,000,000 of the line: 8 pixels into an 18-on, 6-off dash.
+  EXPECT_EQ(RowOf(dc, 1, 30, kRed), "##########......##############");
+  HPEN solid = CreatePen(PS_SOLID, 1, kBlack);
+  SelectObject(dc, solid);
+  MoveToEx(dc, 3, INT_MAX, nullptr);
+  LineTo(dc, 3, INT_MIN);
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(GetPixel(dc, 3, y), kBlack) << y;
+  SelectObject(dc, old);
+  DeleteObject(dash);
+  DeleteObject(solid);
+}
+
 TEST(LineTest, StyledPenWiderThanOnePixelDrawsSolid) {
   BackBuffer canvas(40, 5);
   HDC dc = canvas.dc();
