@@ -7,10 +7,6 @@
 namespace vocabrix {
 namespace {
 
-std::size_t CharLength(std::string_view text, std::size_t pos) {
-  return IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
-}
-
 char FoldAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -47,9 +43,9 @@ bool GbkLikeMatch(std::string_view pattern, std::string_view text) {
       star_t = t;
       continue;
     }
-    std::size_t nt = CharLength(text, t);
+    std::size_t nt = CharLengthAt(text, t);
     if (p < pattern.size()) {
-      std::size_t np = CharLength(pattern, p);
+      std::size_t np = CharLengthAt(pattern, p);
       if ((np == 1 && pattern[p] == '_') || SameChar(pattern, p, np, text, t, nt)) {
         p += np;
         t += nt;
@@ -58,7 +54,7 @@ bool GbkLikeMatch(std::string_view pattern, std::string_view text) {
     }
     if (star_p == kNone) return false;
     // Let the last '%' swallow one more character and try again from there.
-    star_t += CharLength(text, star_t);
+    star_t += CharLengthAt(text, star_t);
     t = star_t;
     p = star_p;
   }

@@ -69,8 +69,7 @@ std::string WrapExplanation(std::string_view text) {
       ++p;
       continue;
     }
-    // A lead byte as the very last byte counts as one byte.
-    p += IsLeadByte(text[p]) && p + 1 < end ? 2 : 1;
+    p += CharLengthAt(text, p);
     bool at_break = p < end && text[p] == '\n';
     if (!at_break && p - s >= kWrapLineBytes) {
       out.append(text.substr(s, p - s));

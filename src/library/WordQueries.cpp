@@ -51,7 +51,7 @@ std::string SearchLiteral(std::string_view text) {
   std::string literal;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t step = IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+    std::size_t step = CharLengthAt(text, pos);
     std::string piece = DoubleQuotes(text.substr(pos, step));
     if (literal.size() + piece.size() > kSearchTextBuffer - 1) break;
     literal += piece;

@@ -85,7 +85,7 @@ std::string_view CutAtCharBoundary(std::string_view text, std::size_t max_bytes)
   if (text.size() <= max_bytes) return text;
   std::size_t pos = 0;
   while (pos < max_bytes) {
-    std::size_t step = IsLeadByte(text[pos]) ? 2 : 1;
+    std::size_t step = CharLengthAt(text, pos);
     if (pos + step > max_bytes) break;
     pos += step;
   }

@@ -21,6 +21,11 @@ constexpr bool IsLeadByte(unsigned char c) {
 constexpr bool IsLeadByte(char c) {
   return IsLeadByte(static_cast<unsigned char>(c));
 }
+// Bytes of the character that starts at `pos` (below text.size()): 2 for a lead byte with a
+// byte after it, else 1, so a lead byte as the very last byte counts as one.
+constexpr std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
+  return IsLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+}
 
 // GBK bytes -> Unicode. Undecodable bytes become U+FFFD.
 QString GbkToQString(std::string_view gbk);
