@@ -77,6 +77,13 @@ class CEffectPainter {
                       COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
                       COLORREF effect_colour);
 
+  // The shadow request of the image operations: with ImgShadow or ImgSoftShadow, the shadow of
+  // `source`'s opaque pixels in the effect colour at (x + dx, y + dy); without either, the
+  // picture itself moves there (x and y are updated).
+  void CastShadow(HDC dc, int& x, int& y, int width, int height, HBITMAP source, bool use_key,
+                  COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
+                  COLORREF effect_colour);
+
   CDibSurface texture_;
   bool alpha_seen_ = false;
 };

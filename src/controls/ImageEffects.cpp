@@ -123,17 +123,8 @@ void CEffectPainter::DrawWorkBitmap(HDC dc, int x, int y, int width, int height,
   // Key pixels end white in the mask and all others black.
   HBITMAP mask = MakeEffectCopy(work, width, height, ImgColorize | ImgInvert, use_key, key, kWhite);
   HBITMAP image = MakeEffectCopy(work, width, height, flags, use_key, key, effect_colour);
-  if (shadow) {
-    if (flags & (ImgShadow | ImgSoftShadow)) {
-      HBITMAP cast = MakeEffectCopy(work, width, height, ImgColorize | ImgInvert, use_key, key,
-                                    effect_colour ^ 0xFFFFFF);
-      DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
-      DeleteObject(cast);
-    } else {
-      x += dx;
-      y += dy;
-    }
-  }
+  CastShadow(dc, x, y, width, height, work, use_key, key, flags, shadow, dx, dy, bw, bh,
+             effect_colour);
   if (mask != nullptr && image != nullptr) {
     SelectedDC image_dc(dc, image);
     if (alpha_seen_) {
@@ -146,6 +137,22 @@ void CEffectPainter::DrawWorkBitmap(HDC dc, int x, int y, int width, int height,
   }
   DeleteObject(image);
   DeleteObject(mask);
+}
+
+void CEffectPainter::CastShadow(HDC dc, int& x, int& y, int width, int height, HBITMAP source,
+                                bool use_key, COLORREF key, int flags, bool shadow, int dx, int dy,
+                                int bw, int bh, COLORREF effect_colour) {
+  if (!shadow) return;
+  if (flags & (ImgShadow | ImgSoftShadow)) {
+    // The inverted effect colour, inverted again: the effect colour where opaque, white where not.
+    HBITMAP cast = MakeEffectCopy(source, width, height, ImgColorize | ImgInvert, use_key, key,
+                                  effect_colour ^ 0xFFFFFF);
+    DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
+    DeleteObject(cast);
+  } else {
+    x += dx;
+    y += dy;
+  }
 }
 
 void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
@@ -165,17 +172,8 @@ void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height,
       (flags & ImgColorize)
           ? MakeEffectCopy(info.hbmMask, width, height, flags, true, kWhite, effect_colour)
           : MakeEffectCopy(info.hbmColor, width, height, flags, true, kBlack, effect_colour);
-  if (shadow) {
-    if (flags & (ImgShadow | ImgSoftShadow)) {
-      HBITMAP cast = MakeEffectCopy(info.hbmMask, width, height, ImgColorize | ImgInvert, true,
-                                    kWhite, effect_colour ^ 0xFFFFFF);
-      DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
-      DeleteObject(cast);
-    } else {
-      x += dx;
-      y += dy;
-    }
-  }
+  CastShadow(dc, x, y, width, height, info.hbmMask, true, kWhite, flags, shadow, dx, dy, bw, bh,
+             effect_colour);
   if (image != nullptr) {
     SelectedDC image_dc(dc, image);
     if (alpha_seen_) {
