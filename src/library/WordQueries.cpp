@@ -30,8 +30,7 @@ bool FetchRows(const DictConnection& db, const std::string& sql, std::vector<Wor
 }  // namespace
 
 int CountWords(const DictConnection& db, int category) {
-  int bit = CategoryBit(category);
-  return QueryInt(db, FormatSql("SELECT COUNT(d_id) FROM dict WHERE d_class & %d = %d", bit, bit));
+  return QueryInt(db, "SELECT COUNT(d_id) FROM dict WHERE " + CategoryCondition(category));
 }
 
 bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows) {
@@ -40,10 +39,9 @@ bool FetchPage(const DictConnection& db, int category, int page, std::vector<Wor
   if (category == 0) {
     return FetchRows(db, FormatSql("%s LIMIT %lld, %d", kListColumns, offset, kPageSize), rows);
   }
-  int bit = CategoryBit(category);
   return FetchRows(db,
-                   FormatSql("%s WHERE d_class & %d = %d LIMIT %lld, %d", kListColumns, bit, bit,
-                             offset, kPageSize),
+                   FormatSql("%s WHERE %s LIMIT %lld, %d", kListColumns,
+                             CategoryCondition(category).c_str(), offset, kPageSize),
                    rows);
 }
 
@@ -65,10 +63,7 @@ bool FetchSearch(const DictConnection& db, std::string_view text, int category,
   std::string q = SearchLiteral(text);
   bool explanation = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x81;
   std::string filter;
-  if (category != 0) {
-    int bit = CategoryBit(category);
-    filter = FormatSql("d_class & %d = %d AND ", bit, bit);
-  }
+  if (category != 0) filter = CategoryCondition(category) + " AND ";
   std::string sql;
   if (explanation) {
     sql = FormatSql("%s WHERE %sd_comment LIKE '%%%s%%' LIMIT 0, %d", kListColumns, filter.c_str(),
