@@ -1,5 +1,6 @@
 #include "app/SpeakWord.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,10 @@ bool FileReadable(const std::string& path) {
 
 std::string ReadFileRange(const std::string& path, std::int64_t offset, std::int64_t length) {
   if (offset < 0 || length <= 0) return {};
+  // Only a regular file has a size that bounds the read; opening a FIFO under the name would
+  // block the user-interface thread until some other program writes to it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                        &std::fclose);
   if (!file) return {};

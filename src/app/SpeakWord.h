@@ -40,7 +40,8 @@ void SpeakWord(CVoicePlayer& player, const DictConnection& db, const std::string
 bool FileReadable(const std::string& path);
 
 // Up to `length` bytes of the file at `path` from byte `offset`, no more than the file holds
-// there; empty when the file cannot be opened, the offset is negative or at or past its end.
+// there; empty when it is no regular file or cannot be opened, or when the offset is negative
+// or at or past its end.
 std::string ReadFileRange(const std::string& path, std::int64_t offset, std::int64_t length);
 
 }  // namespace vocabrix

@@ -1,10 +1,14 @@
 // Speaking a word: the voice data file, the voclib lookup, the player holder and its watcher.
 #include "app/SpeakWord.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <future>
 #include <thread>
 
 #include "DictWriter.h"
@@ -183,6 +187,26 @@ TEST_F(SpeakWordFixture, ExitDuringPlaybackStopsAtOnceAndNeverHangs) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   }
+}
+
+// A FIFO named like the voice file passes the access test; opening it for reading used to wait
+// for a writer, so a click on the speaker froze the program.
+TEST_F(SpeakWordFixture, AVoiceFileThatIsAFifoPlaysNothingAndNeverBlocks) {
+  std::string path = dir_.File(kVoiceFileName);
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  CVoicePlayer player({.driver = "test", .device = {}});
+  auto request = std::async(std::launch::async, [&] { return Speak(player, kTone); });
+  if (request.wait_for(5s) != std::future_status::ready) {
+    // Give the blocked open its writer so that the test can end, then report the hang.
+    int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    request.wait();
+    if (writer >= 0) close(writer);
+    FAIL() << "the request blocked on the FIFO";
+  }
+  EXPECT_EQ(request.get(), SpeakOutcome::kUnreadable);
+  EXPECT_EQ(player.player()->StreamsStarted(), 0);
+  EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST(FileReadable, TellsWhetherAFileMayBeRead) {
