@@ -45,7 +45,9 @@ bool WriteAll(int fd, std::string_view data) {
 }  // namespace
 
 long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: a FIFO among the archives would otherwise hold the open until something
+  // writes to it (regular files read the same either way; a FIFO reads as empty).
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return -1;
   std::size_t done = 0;
   while (done < size) {

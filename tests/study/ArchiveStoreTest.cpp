@@ -1,13 +1,16 @@
 // The archive store on a dictionary and a study folder made by each test.
 #include "study/ArchiveStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <set>
 
 #include "DictWriter.h"
@@ -505,6 +508,27 @@ TEST_F(ArchiveStoreTest, ListingAndDeleting) {
 
   std::filesystem::remove_all(dir_.File("study"));
   EXPECT_TRUE(store.ListArchives().empty());
+}
+
+// A FIFO named like an index file used to stop the listing in its open, waiting for a writer:
+// the archive manager froze.
+TEST_F(ArchiveStoreTest, AFifoInStudyIsNotListedAndNeverBlocks) {
+  WriteWords(2);
+  CArchiveStore store = Store();
+  Create(store);
+  std::string fifo = dir_.File("study/idx_fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto listing = std::async(std::launch::async, [&] { return store.ListArchives(); });
+  if (listing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Give the blocked open its writer so that the test can end, then report the hang.
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    listing.wait();
+    if (writer >= 0) close(writer);
+    FAIL() << "the listing blocked on the FIFO";
+  }
+  EXPECT_EQ(listing.get().size(), 1u);
+  StudyArchive archive;
+  EXPECT_FALSE(store.OpenArchive(archive, fifo));
 }
 
 }  // namespace
