@@ -1,5 +1,6 @@
 #include "controls/BitmapHelpers.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "controls/EffectPainter.h"
@@ -44,14 +45,22 @@ void TileBitmapRect(const CBitmap& bitmap, HDC dc, int left, int top, int right,
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP previous = SelectObject(memory, bitmap.GetSafeHandle());
   if (previous != nullptr) {
-    for (int y = top; y < bottom; y += size.cy) {
-      for (int x = left; x < right; x += size.cx) {
-        BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    // Only the tiles that reach the bitmap; positions in 64 bits near the end of the range.
+    const std::int64_t last_x = std::min(right, GetDeviceCaps(dc, HORZRES));
+    const std::int64_t last_y = std::min(bottom, GetDeviceCaps(dc, VERTRES));
+    for (std::int64_t y = FirstTileFrom(top, size.cy); y < last_y; y += size.cy) {
+      for (std::int64_t x = FirstTileFrom(left, size.cx); x < last_x; x += size.cx) {
+        BitBlt(dc, static_cast<int>(x), static_cast<int>(y), size.cx, size.cy, memory, 0, 0,
+               SRCCOPY);
       }
     }
     SelectObject(memory, previous);
   }
   DeleteDC(memory);
+}
+
+std::int64_t FirstTileFrom(int start, int step) {
+  return start >= 0 ? start : start + (-std::int64_t{start} / step) * step;
 }
 
 }  // namespace vocabrix

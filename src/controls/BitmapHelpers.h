@@ -6,6 +6,8 @@
 // missing bitmap draws nothing. UI thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Gdi.h"
 
 namespace vocabrix {
@@ -38,5 +40,9 @@ void BlitBitmapAt(const CBitmap& bitmap, HDC dc, int x, int y);
 // Whole copies of the bitmap in rows from (left, top) while x < right and y < bottom, so the last
 // tile of a row or column may reach past the edge.
 void TileBitmapRect(const CBitmap& bitmap, HDC dc, int left, int top, int right, int bottom);
+
+// Of the tiles laid from `start` in steps of `step` (> 0), the first that reaches position 0:
+// tiling loops start there, so tiles wholly before the bitmap cost nothing.
+std::int64_t FirstTileFrom(int start, int step);
 
 }  // namespace vocabrix

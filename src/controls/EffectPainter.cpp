@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/BitmapHelpers.h"
 #include "platform/CrtRand.h"
 
 namespace vocabrix {
@@ -226,10 +227,17 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
 void CEffectPainter::TileBitmap(HDC dc, int x, int y, int width, int height, HDC source,
                                 int source_x, int source_y, int tile_width, int tile_height) {
   if (tile_width <= 0 || tile_height <= 0) return;
-  for (int tx = x; tx < x + width; tx += tile_width) {
-    for (int ty = y; ty < y + height; ty += tile_height) {
-      BitBlt(dc, tx, ty, std::min(tile_width, x + width - tx),
-             std::min(tile_height, y + height - ty), source, source_x, source_y, SRCCOPY);
+  // Only the tiles that reach the bitmap, so a huge area costs no more than the bitmap; positions
+  // in 64 bits near the end of the range.
+  const std::int64_t right = std::int64_t{x} + width, bottom = std::int64_t{y} + height;
+  const std::int64_t last_x = std::min<std::int64_t>(right, GetDeviceCaps(dc, HORZRES));
+  const std::int64_t last_y = std::min<std::int64_t>(bottom, GetDeviceCaps(dc, VERTRES));
+  for (std::int64_t tx = FirstTileFrom(x, tile_width); tx < last_x; tx += tile_width) {
+    for (std::int64_t ty = FirstTileFrom(y, tile_height); ty < last_y; ty += tile_height) {
+      BitBlt(dc, static_cast<int>(tx), static_cast<int>(ty),
+             static_cast<int>(std::min<std::int64_t>(tile_width, right - tx)),
+             static_cast<int>(std::min<std::int64_t>(tile_height, bottom - ty)), source, source_x,
+             source_y, SRCCOPY);
     }
   }
 }

@@ -2,6 +2,8 @@
 // snapshot at the first draw, and tiling past the edge.
 #include "controls/DibSurface.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "controls/BitmapHelpers.h"
@@ -116,6 +118,12 @@ TEST(BitmapHelpersTest, TilesReachPastTheRightEdge) {
   BlitBitmapAt(bitmap, canvas.dc(), 125, 45);
   EXPECT_EQ(GetPixel(canvas.dc(), 125, 49), RGB(255, 0, 0));
   EXPECT_EQ(GetPixel(canvas.dc(), 139, 45), RGB(0, 128, 0));
+
+  // Regression: a rectangle spanning the whole int range stepped past INT_MAX and never ended.
+  // 2^31 is 8 more than a multiple of 30, so the tiles on the canvas start at -8, 22, 52, ...
+  TileBitmapRect(bitmap, canvas.dc(), INT_MIN, 0, INT_MAX, 20);
+  for (int x : {22, 52, 82, 112}) EXPECT_EQ(GetPixel(canvas.dc(), x, 0), RGB(255, 0, 0)) << x;
+  EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(0, 128, 0));
 
   EXPECT_EQ(LoadBitmapResource(bitmap, 4242), 0);  // missing: the object ends empty
   EXPECT_EQ(GetBitmapExtent(bitmap).cx, 0);

@@ -166,6 +166,18 @@ TEST_F(EffectPainterTest, TileBitmapCutsAtTheAreaAndIgnoresEmptyTiles) {
   painter_.TileBitmap(dc(), 0, 0, 10, 10, tile.dc(), 0, 0, 0, 2);  // returns at once
 }
 
+// Regression: every tile of the area was visited, also the millions before the bitmap, and the
+// loop bounds were added in int.
+TEST_F(EffectPainterTest, TileBitmapStartsAtTheFirstTileOnTheBitmap) {
+  BackBuffer tile(3, 2);
+  SetPixel(tile.dc(), 0, 0, kRed);
+  painter_.TileBitmap(dc(), -7, 0, 17, 2, tile.dc(), 0, 0, 3, 2);
+  EXPECT_EQ(Row(0, 0, 10, kRed, kBlack), "DDLDDLDDLD");
+  // 2^31 - 10 pixels before the canvas: one more than a multiple of 3. The area ends at x = 9.
+  painter_.TileBitmap(dc(), INT_MIN + 10, 4, INT_MAX, 2, tile.dc(), 0, 0, 3, 2);
+  EXPECT_EQ(Row(4, 0, 10, kRed, kBlack), "DDLDDLDDL.");
+}
+
 TEST_F(EffectPainterTest, BorderHasLightTopLeftAndDarkBottomRight) {
   painter_.DrawBorder(dc(), {0, 0, 10, 8}, kRed, kBlue, BorderSolid, 1);
   EXPECT_EQ(Row(0, 0, 12, kRed, kBlue), "LLLLLLLLLLD.");
