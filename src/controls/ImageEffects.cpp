@@ -282,34 +282,34 @@ void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBI
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<double> factor(count);
   if (soft) {
-    // Box filter of the blue bytes over a bw x bh window, positions outside counting as 255:
-    // running sums along each padded row, then down each column of those sums.
-    const int pw = width + bw - 1, ph = height + bh - 1;
-    std::vector<double> rows(static_cast<std::size_t>(width) * ph);
-    for (int py = 0; py < ph; ++py) {
-      const int sy = py - bh / 2;
-      auto value = [&](int px) {
-        const int sx = px - bw / 2;
-        if (sy < 0 || sy >= height || sx < 0 || sx >= width) return 255.0;
-        return static_cast<double>(a[static_cast<std::size_t>(sy) * width + sx] & 0xFF);
-      };
-      double sum = 0;
-      for (int px = 0; px < bw; ++px) sum += value(px);
-      for (int cx = 0; cx < width; ++cx) {
-        rows[static_cast<std::size_t>(py) * width + cx] = sum;
-        if (cx + bw < pw) sum += value(cx + bw) - value(cx);
+    // Box filter of the blue bytes over a bw x bh window centred on each pixel, positions outside
+    // counting as 255: the window's part on A is read from a table of running sums (exact
+    // integers), the rest adds 255 a position, so the cost does not grow with the window.
+    const std::size_t row = static_cast<std::size_t>(width) + 1;
+    std::vector<std::int64_t> sums(row * (static_cast<std::size_t>(height) + 1), 0);
+    for (int sy = 0; sy < height; ++sy) {
+      for (int sx = 0; sx < width; ++sx) {
+        const std::size_t at = (static_cast<std::size_t>(sy) + 1) * row + sx + 1;
+        sums[at] = (a[static_cast<std::size_t>(sy) * width + sx] & 0xFF) + sums[at - row] +
+                   sums[at - 1] - sums[at - row - 1];
       }
     }
-    const double divisor = static_cast<double>(bw) * bh * 255.0;
-    for (int cx = 0; cx < width; ++cx) {
-      double sum = 0;
-      for (int py = 0; py < bh; ++py) sum += rows[static_cast<std::size_t>(py) * width + cx];
-      for (int cy = 0; cy < height; ++cy) {
-        factor[static_cast<std::size_t>(cy) * width + cx] = sum / divisor;
-        if (cy + bh < ph) {
-          sum += rows[static_cast<std::size_t>(cy + bh) * width + cx] -
-                 rows[static_cast<std::size_t>(cy) * width + cx];
-        }
+    const double window = static_cast<double>(bw) * bh;
+    const double divisor = window * 255.0;
+    for (int cy = 0; cy < height; ++cy) {
+      const std::int64_t y0 = std::max<std::int64_t>(0, std::int64_t{cy} - bh / 2);
+      const std::int64_t y1 = std::min<std::int64_t>(height, std::int64_t{cy} + bh / 2 + 1);
+      for (int cx = 0; cx < width; ++cx) {
+        const std::int64_t x0 = std::max<std::int64_t>(0, std::int64_t{cx} - bw / 2);
+        const std::int64_t x1 = std::min<std::int64_t>(width, std::int64_t{cx} + bw / 2 + 1);
+        auto sum_at = [&](std::int64_t y, std::int64_t x) {
+          return sums[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)];
+        };
+        const std::int64_t inside =
+            sum_at(y1, x1) - sum_at(y0, x1) - sum_at(y1, x0) + sum_at(y0, x0);
+        const double outside = window - static_cast<double>((x1 - x0) * (y1 - y0));
+        factor[static_cast<std::size_t>(cy) * width + cx] =
+            (static_cast<double>(inside) + 255.0 * outside) / divisor;
       }
     }
   } else {

@@ -1,5 +1,6 @@
 // CEffectPainter's image operations: the effect copy's order, mask against alpha drawing,
 // shadows, strip cells and icons.
+#include <climits>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,22 @@ TEST_F(ImageEffectsTest, SoftShadowWindowIsMadeOdd) {
     EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(192, 192, 192));  // 200 x 24 / 25
     EXPECT_EQ(GetPixel(canvas.dc(), 8, 8), RGB(0, 0, 0));
   }
+  DeleteObject(black);
+}
+
+// Regression: the padded rows of the blur were width + bw - 1 long, which overflowed for a window
+// near INT_MAX, and each row summed bw positions first.
+TEST_F(ImageEffectsTest, SoftShadowWithAHugeWindowStaysInRange) {
+  HBITMAP black = CreateCompatibleBitmap(nullptr, 16, 16);
+  BackBuffer canvas(16, 16);
+  HBRUSH brush = CreateSolidBrush(kGray);
+  const RECT all{0, 0, 16, 16};
+  FillRect(canvas.dc(), &all, brush);
+  DeleteObject(brush);
+  // The picture cannot be shrunk into a window larger than itself, so nothing is cast.
+  painter_.DrawShadow(canvas.dc(), 0, 0, 16, 16, black, true, INT_MAX - 1, INT_MAX);
+  EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), kGray);
+  EXPECT_EQ(GetPixel(canvas.dc(), 8, 8), kGray);
   DeleteObject(black);
 }
 
