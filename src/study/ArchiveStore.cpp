@@ -69,6 +69,10 @@ void DecodeRecords(const std::vector<unsigned char>& bytes, int first, int count
 
 }  // namespace
 
+bool IsIndexFileName(std::string_view file_name) {
+  return file_name.size() >= 4 && ::strncasecmp(file_name.data(), "idx_", 4) == 0;
+}
+
 bool IsThemeLengthValid(std::string_view theme) {
   return theme.size() >= kMinThemeBytes && theme.size() <= kMaxThemeBytes;
 }
@@ -156,7 +160,7 @@ std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
   DirListing* listing = DirOpen(study_dir_.c_str());
   while (const DirEntry* found = DirNext(listing)) {
     std::string_view name = FieldText(found->name);
-    if (name.size() < 4 || ::strncasecmp(name.data(), "idx_", 4) != 0) continue;
+    if (!IsIndexFileName(name)) continue;
     std::string path = study_dir_ + std::string(name);
     ArchiveHeader header;
     if (!ReadHeader(path, header)) continue;

@@ -45,6 +45,8 @@ inline constexpr int kMaxHardWords = 20000;
 // Theme lengths in GBK bytes that the archive manager accepts.
 inline constexpr std::size_t kMinThemeBytes = 2;
 inline constexpr std::size_t kMaxThemeBytes = 254;
+// True for the name of an index file: it begins with "idx_", in any letter case.
+bool IsIndexFileName(std::string_view file_name);
 
 // True when a theme (GBK, as typed) has an accepted length.
 bool IsThemeLengthValid(std::string_view theme);

@@ -10,13 +10,20 @@ CArchiveStore MakeStore(CliContext& context) {
 }
 
 std::string IndexPath(const CArchiveStore& store, std::string_view index) {
-  if (index.find('/') != std::string_view::npos) return std::string(index);
+  std::size_t slash = index.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? index : index.substr(slash + 1);
+  if (!IsIndexFileName(name)) return {};
+  if (slash != std::string_view::npos) return std::string(index);
   return store.study_dir() + std::string(index);
 }
 
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
                     StudyArchive& archive) {
   std::string path = IndexPath(store, index);
+  if (path.empty()) {
+    context.Fail("not an archive index file: " + std::string(index));
+    return false;
+  }
   if (store.OpenArchive(archive, path)) return true;
   context.Fail("cannot read the archive " + path);
   return false;

@@ -14,7 +14,9 @@ namespace vocabrix::cli {
 // The store of the context's program directory (with the system clock).
 CArchiveStore MakeStore(CliContext& context);
 
-// INDEX is a path when it holds a '/', otherwise the name of an index file in study/.
+// INDEX is a path when it holds a '/', otherwise the name of an index file in study/. Empty when
+// INDEX does not name an index file ("idx_..."), so that no command reads a data file as a
+// header or deletes it as an archive.
 std::string IndexPath(const CArchiveStore& store, std::string_view index);
 
 // Opens the archive INDEX names; false after printing why it could not be read.

@@ -216,6 +216,27 @@ TEST_F(CliTest, ArchiveDelete) {
   EXPECT_EQ(Run({"archive", "delete", index}), kExitFailure);
 }
 
+TEST_F(CliTest, ArchiveCommandsRefuseADataFileAsIndex) {
+  // A data file named by mistake must never be read as a header, nor deleted as an archive
+  // (twelve records: longer than a header, so its bytes would read as one).
+  ASSERT_EQ(Run({"archive", "create", "theme", "3", "0"}), kExitOk) << err();
+  std::string index = out().substr(0, out().find('\t'));
+  std::string data;
+  for (const auto& file : std::filesystem::directory_iterator(dir_.File("study"))) {
+    if (file.path().filename().string().rfind("dat_", 0) == 0) data = file.path().string();
+  }
+  ASSERT_FALSE(data.empty());
+  const std::string bytes = test::ReadFileBytes(data);
+  const std::string name = std::filesystem::path(data).filename().string();
+  for (const std::string& arg : {data, name}) {
+    EXPECT_EQ(Run({"archive", "delete", arg}), kExitFailure) << arg;
+    EXPECT_NE(err().find("not an archive index file"), std::string::npos) << err();
+    EXPECT_EQ(Run({"archive", "show", arg}), kExitFailure) << arg;
+  }
+  EXPECT_EQ(test::ReadFileBytes(data), bytes);
+  EXPECT_EQ(Run({"archive", "show", index}), kExitOk);
+}
+
 TEST_F(CliTest, ArchiveExport) {
   std::string index = CreateArchive();
   ASSERT_EQ(Run({"archive", "mark", index, "0", "learned", "1"}), kExitOk);
