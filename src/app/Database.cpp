@@ -31,7 +31,11 @@ bool OpenDictionary(DictConnection& db, const std::string& path) {
   if (!InstallGbkLike(db.handle)) return false;
   // Opening is lazy: the first query tells whether the file is a database at all.
   QueryTable probe;
-  return probe.Run(db, "SELECT COUNT(*) FROM sqlite_master");
+  if (!probe.Run(db, "SELECT COUNT(*) FROM sqlite_master")) return false;
+  // A page cache that holds the whole dictionary (about 3 MB): the page queries step over every
+  // earlier row, and with the default 2 MB cache each late page read the file again.
+  probe.Run(db, "PRAGMA cache_size = -16000");
+  return true;
 }
 
 void CloseDictionary(DictConnection& db) {
