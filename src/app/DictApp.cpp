@@ -35,7 +35,7 @@ bool CDictApp::InitInstance() {
     return false;
   }
 
-  ProgramDir = ProgramDirFromPath(exe_path);
+  InitProgramDir(exe_path);
   // Transcriptions are stored as bytes that only this font draws as IPA.
   LoadPhoneticFont(ProgramDir);
   std::string path = ProgramDir + kDictionaryFileName;

@@ -21,8 +21,8 @@ std::string ExecutablePath() {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-void InitProgramDir() {
-  ProgramDir = ProgramDirFromPath(ExecutablePath());
+void InitProgramDir(std::string_view exe_path) {
+  ProgramDir = ProgramDirFromPath(exe_path);
 }
 
 }  // namespace vocabrix

@@ -19,7 +19,7 @@ std::string ProgramDirFromPath(std::string_view exe_path);
 // The executable's real path (from /proc/self/exe); empty if it cannot be read.
 std::string ExecutablePath();
 
-// Fills ProgramDir from the executable's real path.
-void InitProgramDir();
+// Fills ProgramDir from the executable's path (by default its real path).
+void InitProgramDir(std::string_view exe_path = ExecutablePath());
 
 }  // namespace vocabrix
