@@ -73,7 +73,7 @@ void BM_SpeakWordToFirstSamples(benchmark::State& state) {
   for (auto _ : state) {
     int started = player.player()->StreamsStarted();
     auto begin = std::chrono::steady_clock::now();
-    SpeakWord(player, library.db(), library.program_dir(), id);
+    SpeakWordOutcome(player, library.db(), library.program_dir(), id);
     while (player.player()->StreamsStarted() == started) std::this_thread::yield();
     std::chrono::duration<double> delay = player.player()->FirstOutputTime() - begin;
     state.SetIterationTime(delay.count());
@@ -108,7 +108,7 @@ void BM_WatcherCpuWhilePlaying(benchmark::State& state) {
     std::timespec process_begin{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process_begin);
     auto begin = std::chrono::steady_clock::now();
-    SpeakWord(player, library.db(), library.program_dir(), 1);
+    SpeakWordOutcome(player, library.db(), library.program_dir(), 1);
     std::this_thread::sleep_for(1s);
     double watcher = ThreadCpuSeconds(CVoicePlayer::kWatcherThreadName);
     std::timespec process_end{};

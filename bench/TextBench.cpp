@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
-#include "platform/GdiText.h"
+#include "platform/raster/GdiText.h"
 
 namespace vocabrix::bench {
 namespace {

@@ -4,7 +4,7 @@
 #include "BenchDictionary.h"
 #include "app/WordText.h"
 #include "library/WordQueries.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::bench {
 namespace {

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "app/Database.h"
-#include "app/DictApp.h"
 #include "app/VoicePlayer.h"
-#include "platform/Gbk.h"
+#include "platform/raster/GbkQt.h"
+#include "program/DictApp.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/GbkLike.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 

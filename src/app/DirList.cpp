@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {

@@ -1,14 +1,12 @@
 #include "app/Phonetic.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFontDatabase>
+#include "platform/text/Utf8.h"
 
 namespace vocabrix {
 namespace {
 
 // Spellings of the sources that mean one of the table's symbols.
-char AliasByte(char16_t c) {
+char AliasByte(char32_t c) {
   switch (c) {
     case u'\u0454':  // Cyrillic є
     case u'\u03B5':  // Greek ε
@@ -26,12 +24,12 @@ char AliasByte(char16_t c) {
 
 }  // namespace
 
-std::string PhoneticFromIpa(const QString& ipa, std::size_t* dropped) {
+std::string PhoneticFromIpa(std::string_view ipa, std::size_t* dropped) {
   std::string out;
   std::size_t lost = 0;
-  for (QChar qc : ipa) {
-    char16_t c = qc.unicode();
-    if (c == u'\u00A0') continue;
+  for (std::size_t pos = 0; pos < ipa.size();) {
+    char32_t c = NextCodePoint(ipa, &pos);
+    if (c == U'\u00A0') continue;
     char byte = AliasByte(c);
     for (const PhoneticSymbol& symbol : kPhoneticSymbols) {
       if (symbol.ipa == c) byte = symbol.byte;
@@ -47,23 +45,17 @@ std::string PhoneticFromIpa(const QString& ipa, std::size_t* dropped) {
   return out;
 }
 
-QString PhoneticToIpa(std::string_view stored) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(stored.size()));
+std::string PhoneticToIpa(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size() * 2);
   for (char byte : stored) {
-    char16_t c = static_cast<unsigned char>(byte);
+    char32_t c = static_cast<unsigned char>(byte);
     for (const PhoneticSymbol& symbol : kPhoneticSymbols) {
       if (symbol.byte == byte) c = symbol.ipa;
     }
-    out += QChar(c);
+    AppendUtf8(out, c);
   }
   return out;
-}
-
-bool LoadPhoneticFont(const std::string& program_dir) {
-  // A file-system path: bytes in the file system's encoding, not GBK.
-  QString path = QFile::decodeName(QByteArray::fromStdString(program_dir + kPhoneticFontFile));
-  return QFontDatabase::addApplicationFont(path) >= 0;
 }
 
 }  // namespace vocabrix

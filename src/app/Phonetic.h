@@ -10,18 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include <QString>
-
 namespace vocabrix {
 
-// The face every transcription is drawn in, and its font file in the program directory.
+// The face every transcription is drawn in, and its font file in the program directory (the
+// program loads it at start-up: program/PhoneticFont.h).
 inline constexpr char kPhoneticFontFace[] = "Vocabrix Phonetic Plain";
 inline constexpr char kPhoneticFontFile[] = "VocabrixPhonetic.ttf";
-
-// Makes the phonetic font in `program_dir` (ending with '/') available to the program's drawing
-// (a Qt application font; a QGuiApplication must exist). False when the file is missing or is no
-// font: transcriptions are then drawn in a fallback face and show their ASCII bytes.
-bool LoadPhoneticFont(const std::string& program_dir);
 
 // One uppercase byte and the IPA symbol the font draws for it.
 struct PhoneticSymbol {
@@ -36,12 +30,12 @@ inline constexpr PhoneticSymbol kPhoneticSymbols[] = {
     {'Z', u'\u0292'},
 };
 
-// A transcription in IPA -> the stored bytes. Besides the table: є and ε read as ɛ, ә as ə,
+// A transcription in IPA (UTF-8) -> the stored bytes. Besides the table: є and ε read as ɛ, ә as ə,
 // "^" as ɡ, a backslash as ɜ; no-break spaces are dropped. Any other character outside
 // printable ASCII (and any uppercase letter) is dropped and counted in `dropped`.
-std::string PhoneticFromIpa(const QString& ipa, std::size_t* dropped = nullptr);
+std::string PhoneticFromIpa(std::string_view ipa, std::size_t* dropped = nullptr);
 
-// Stored bytes -> IPA (the reverse of the table; other bytes stay as they are).
-QString PhoneticToIpa(std::string_view stored);
+// Stored bytes -> IPA in UTF-8 (the reverse of the table; other bytes stay as they are).
+std::string PhoneticToIpa(std::string_view stored);
 
 }  // namespace vocabrix

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/MessageBox.h"
-
 namespace vocabrix {
 
 bool FileReadable(const std::string& path) {
@@ -39,10 +37,7 @@ SpeakOutcome SpeakWordOutcome(CVoicePlayer& player, const DictConnection& db,
                               const std::string& program_dir, int word_id) {
   if (!player.HasPlayer()) return SpeakOutcome::kNoPlayer;
   std::string path = program_dir + kVoiceFileName;
-  if (!FileReadable(path)) {
-    ShowMessageBox(kNoVoiceLibraryText, MB_OK);
-    return SpeakOutcome::kNoVoiceFile;
-  }
+  if (!FileReadable(path)) return SpeakOutcome::kNoVoiceFile;
   int offset = 0;
   int length = 0;
   {
@@ -61,11 +56,6 @@ SpeakOutcome SpeakWordOutcome(CVoicePlayer& player, const DictConnection& db,
   if (bytes.empty()) return SpeakOutcome::kUnreadable;
   return player.PlayMemory(bytes.data(), bytes.size()) ? SpeakOutcome::kPlaying
                                                        : SpeakOutcome::kNotPlayed;
-}
-
-void SpeakWord(CVoicePlayer& player, const DictConnection& db, const std::string& program_dir,
-               int word_id) {
-  SpeakWordOutcome(player, db, program_dir, word_id);
 }
 
 }  // namespace vocabrix

@@ -18,7 +18,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/Mp3Player.h"
+#include "platform/sound/Mp3Player.h"
 
 namespace vocabrix {
 

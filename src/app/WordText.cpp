@@ -1,6 +1,6 @@
 #include "app/WordText.h"
 
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {

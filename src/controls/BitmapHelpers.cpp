@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "controls/EffectPainter.h"
-#include "platform/GdiResource.h"
+#include "platform/raster/GdiResource.h"
 
 namespace vocabrix {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/Gdi.h"
+#include "platform/raster/Gdi.h"
 
 namespace vocabrix {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Gdi.h"
+#include "platform/raster/Gdi.h"
 
 namespace vocabrix {
 

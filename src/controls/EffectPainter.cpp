@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "controls/BitmapHelpers.h"
-#include "platform/CrtRand.h"
+#include "platform/text/CrtRand.h"
 
 namespace vocabrix {
 namespace {

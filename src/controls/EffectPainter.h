@@ -12,8 +12,8 @@
 
 #include "controls/DibSurface.h"
 #include "controls/Effects.h"
-#include "platform/Gdi.h"
-#include "platform/GdiIcon.h"
+#include "platform/raster/Gdi.h"
+#include "platform/raster/GdiIcon.h"
 
 namespace vocabrix {
 

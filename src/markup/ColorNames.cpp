@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/SysColors.h"
+#include "platform/raster/SysColors.h"
 
 namespace vocabrix {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GdiTypes.h"
+#include "platform/raster/GdiTypes.h"
 
 namespace vocabrix {
 

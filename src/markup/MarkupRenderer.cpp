@@ -6,7 +6,7 @@
 
 #include "markup/Declarations.h"
 #include "markup/MarkupText.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 

@@ -21,8 +21,8 @@
 #include "markup/StyleRecord.h"
 #include "markup/StyleSheet.h"
 #include "markup/TagTable.h"
-#include "platform/Gdi.h"
-#include "platform/GdiText.h"
+#include "platform/raster/Gdi.h"
+#include "platform/raster/GdiText.h"
 
 namespace vocabrix {
 

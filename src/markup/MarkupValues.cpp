@@ -4,7 +4,7 @@
 #include <array>
 #include <climits>
 
-#include "platform/SysColors.h"
+#include "platform/raster/SysColors.h"
 
 namespace vocabrix {
 namespace {

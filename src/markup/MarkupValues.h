@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "markup/ColorNames.h"
-#include "platform/GdiTypes.h"
+#include "platform/raster/GdiTypes.h"
 
 namespace vocabrix {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Gdi.h"
+#include "platform/raster/Gdi.h"
 
 namespace vocabrix {
 

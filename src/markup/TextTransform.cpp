@@ -1,6 +1,6 @@
 #include "markup/TextTransform.h"
 
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/DirList.h"
 #include "app/TimeText.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 #include "study/ArchiveFiles.h"
 
 namespace vocabrix {

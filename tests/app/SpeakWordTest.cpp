@@ -81,7 +81,6 @@ class SpeakWordFixture : public ::testing::Test {
   test::TempDir dir_{"program"};
   std::int64_t voice_size_ = 0;
   DictConnection db_;
-  test::MessageRecorder messages_;
 };
 
 TEST_F(SpeakWordFixture, EachWordPlaysWhatItsRowAddresses) {
@@ -110,7 +109,6 @@ TEST_F(SpeakWordFixture, EachWordPlaysWhatItsRowAddresses) {
     EXPECT_EQ(Speak(player, c.id), c.outcome);
     player.WaitUntilIdle();
     EXPECT_FALSE(player.Busy());
-    EXPECT_TRUE(messages_.messages().empty());
     if (c.outcome == SpeakOutcome::kPlaying) {
       EXPECT_EQ(player.player()->StreamsStarted(), 1);
       EXPECT_NEAR(test::ReadWavInfo(wav).Seconds(), c.seconds, c.seconds * 0.03);
@@ -120,17 +118,12 @@ TEST_F(SpeakWordFixture, EachWordPlaysWhatItsRowAddresses) {
   }
 }
 
-TEST_F(SpeakWordFixture, MissingVoiceFileShowsTheMessageOnEveryRequestBeforeTheDatabase) {
+TEST_F(SpeakWordFixture, MissingVoiceFileIsReportedOnEveryRequestBeforeTheDatabase) {
   ASSERT_EQ(std::remove(dir_.File(kVoiceFileName).c_str()), 0);
-  CloseDictionary(db_);  // any database access would now fail silently; the message still shows
+  CloseDictionary(db_);  // any database access would now fail as kNoRecording
   CVoicePlayer player({.driver = "test", .device = {}});
   for (int id : {int{kTone}, int{kNoRow}, int{kOffsetZero}, 12345}) {
     EXPECT_EQ(Speak(player, id), SpeakOutcome::kNoVoiceFile);
-  }
-  ASSERT_EQ(messages_.messages().size(), 4u);
-  for (const auto& message : messages_.messages()) {
-    EXPECT_EQ(message.text, kNoVoiceLibraryText);
-    EXPECT_EQ(message.type, MB_OK);
   }
   EXPECT_EQ(player.player()->StreamsStarted(), 0);
 }
@@ -141,8 +134,6 @@ TEST_F(SpeakWordFixture, ARequestWithoutAPlayerIsIgnoredSilently) {
   EXPECT_FALSE(player.HasPlayer());
   ASSERT_EQ(std::remove(dir_.File(kVoiceFileName).c_str()), 0);
   EXPECT_EQ(Speak(player, kTone), SpeakOutcome::kNoPlayer);
-  SpeakWord(player, db_, ProgramDirText(), kTone);
-  EXPECT_TRUE(messages_.messages().empty());
   EXPECT_FALSE(player.PlayMemory("x", 1));
   EXPECT_TRUE(player.CreatePlayer());  // a new player can be made afterwards
   EXPECT_TRUE(player.HasPlayer());
@@ -206,7 +197,6 @@ TEST_F(SpeakWordFixture, AVoiceFileThatIsAFifoPlaysNothingAndNeverBlocks) {
   }
   EXPECT_EQ(request.get(), SpeakOutcome::kUnreadable);
   EXPECT_EQ(player.player()->StreamsStarted(), 0);
-  EXPECT_TRUE(messages_.messages().empty());
 }
 
 TEST(FileReadable, TellsWhetherAFileMayBeRead) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/CrtRand.h"
+#include "platform/text/CrtRand.h"
 
 namespace vocabrix {
 namespace {

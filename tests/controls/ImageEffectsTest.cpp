@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "controls/EffectPainter.h"
-#include "platform/GdiResource.h"
+#include "platform/raster/GdiResource.h"
 
 namespace vocabrix {
 namespace {

@@ -7,8 +7,8 @@
 #include "ExactBuffer.h"
 #include "markup/ColorNames.h"
 #include "markup/StyleRecord.h"
-#include "platform/Gbk.h"
-#include "platform/SysColors.h"
+#include "platform/raster/GbkQt.h"
+#include "platform/raster/SysColors.h"
 
 namespace vocabrix {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GdiResource.h"
+#include "platform/raster/GdiResource.h"
 
 namespace vocabrix {
 namespace {

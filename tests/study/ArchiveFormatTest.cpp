@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 #include "study/ByteStream.h"
 
 namespace vocabrix {

@@ -15,7 +15,7 @@
 
 #include "DictWriter.h"
 #include "TestSupport.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {

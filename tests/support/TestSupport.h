@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "platform/MessageBox.h"
+#include "platform/desktop/MessageBox.h"
 
 namespace vocabrix::test {
 

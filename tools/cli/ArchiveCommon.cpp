@@ -1,7 +1,7 @@
 #include "ArchiveCommon.h"
 
 #include "CliOutput.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 

@@ -1,7 +1,7 @@
 // archive create THEME CATEGORY ORDER: a new study archive, checked as the archive manager
 // checks it (theme of 2 to 254 GBK bytes, category 1 to 10, order 0 or 1).
 #include "ArchiveCommon.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 

@@ -4,7 +4,7 @@
 #include "CliOutput.h"
 #include "app/Phonetic.h"
 #include "app/WordText.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 
@@ -17,9 +17,8 @@ int ArchiveExportCommand(CliContext& context, Args args) {
     std::string tags;
     if (r.learned) tags = "learned";
     if (r.hard) tags += tags.empty() ? "hard" : " hard";
-    AppendCsvLine(csv,
-                  {GbkToUtf8(FieldText(r.word)), PhoneticToIpa(FieldText(r.phonetic)).toStdString(),
-                   GbkToUtf8(ExplanationLines(FieldText(r.explanation))), tags});
+    AppendCsvLine(csv, {GbkToUtf8(FieldText(r.word)), PhoneticToIpa(FieldText(r.phonetic)),
+                        GbkToUtf8(ExplanationLines(FieldText(r.explanation))), tags});
   };
   for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
     if (!store.ReadPage(archive, page, sink)) {

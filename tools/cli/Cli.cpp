@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/DictApp.h"
+#include "program/DictApp.h"
 
 namespace vocabrix::cli {
 namespace {

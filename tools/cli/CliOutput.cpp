@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "library/WordQueries.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 

@@ -3,7 +3,7 @@
 #include "CliOutput.h"
 #include "app/WordText.h"
 #include "library/WordQueries.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 

@@ -3,7 +3,7 @@
 #include "CliCommand.h"
 #include "CliOutput.h"
 #include "library/WordQueries.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 

@@ -4,30 +4,9 @@
 
 #include "CliCommand.h"
 #include "app/SpeakWord.h"
-#include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
-namespace {
-
-// While it lives, the program's message boxes become lines on stderr.
-class MessagesToStderr {
- public:
-  explicit MessagesToStderr(CliContext& context)
-      : previous_(
-            SetMessageBoxPresenter([&context](std::string_view gbk_text, const QString&, unsigned) {
-              context.Fail(GbkToUtf8(gbk_text));
-              return IDOK;
-            })) {}
-  ~MessagesToStderr() { SetMessageBoxPresenter(std::move(previous_)); }
-  MessagesToStderr(const MessagesToStderr&) = delete;
-  MessagesToStderr& operator=(const MessagesToStderr&) = delete;
-
- private:
-  MessageBoxPresenter previous_;
-};
-
-}  // namespace
 
 int SpeakCommand(CliContext& context, Args args) {
   int id = 0;
@@ -38,7 +17,6 @@ int SpeakCommand(CliContext& context, Args args) {
   } else if (args.size() != 1) {
     return kExitUsage;
   }
-  MessagesToStderr messages(context);
   // Without the voice file the message comes before any database access, as in the program.
   if (FileReadable(context.program_dir() + kVoiceFileName) && !context.OpenDictionary()) {
     return kExitFailure;
@@ -51,7 +29,7 @@ int SpeakCommand(CliContext& context, Args args) {
     case SpeakOutcome::kPlaying:
       return kExitOk;
     case SpeakOutcome::kNoVoiceFile:
-      return kExitFailure;  // its message is already on stderr
+      return context.Fail(GbkToUtf8(kNoVoiceLibraryText));
     case SpeakOutcome::kNoPlayer:
       return context.Fail("no MP3 player");
     case SpeakOutcome::kNoRecording:

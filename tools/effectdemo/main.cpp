@@ -9,9 +9,9 @@
 #include <QImage>
 
 #include "controls/EffectPainter.h"
-#include "platform/GdiIcon.h"
-#include "platform/GdiResource.h"
-#include "platform/GdiText.h"
+#include "platform/raster/GdiIcon.h"
+#include "platform/raster/GdiResource.h"
+#include "platform/raster/GdiText.h"
 
 namespace vocabrix {
 namespace {

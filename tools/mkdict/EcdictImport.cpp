@@ -2,11 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <QString>
-
 #include "DictWriter.h"
 #include "app/Phonetic.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::mkdict {
 namespace {
@@ -165,8 +163,7 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
     word.d_word = ToGbk(entry.word, report);
     if (word.d_word.empty()) continue;
     word.d_id = ++report.words;
-    word.d_symbol =
-        PhoneticFromIpa(QString::fromStdString(entry.phonetic), &report.phonetic_dropped);
+    word.d_symbol = PhoneticFromIpa(entry.phonetic, &report.phonetic_dropped);
     if (!word.d_symbol.empty()) ++report.transcriptions;
     word.d_comment = ToGbk(StoredComment(entry.translation), report);
     word.d_class = CategoryBits(entry);

@@ -17,7 +17,7 @@
 #include "Synthesizer.h"
 #include "VoiceLibrary.h"
 #include "VoiceText.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "SoundSupport.h"
 #include "TestSupport.h"
 #include "app/SpeakWord.h"
-#include "platform/Gbk.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 namespace {

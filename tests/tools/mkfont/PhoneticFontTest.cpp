@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "app/Phonetic.h"
+#include "program/PhoneticFont.h"
 
 namespace vocabrix {
 namespace {

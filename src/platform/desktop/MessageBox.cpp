@@ -1,0 +1,83 @@
+#include "platform/desktop/MessageBox.h"
+
+#include <QMessageBox>
+
+#include "platform/raster/GbkQt.h"
+
+namespace vocabrix {
+namespace {
+
+QString& Caption() {
+  static QString caption;
+  return caption;
+}
+
+MessageBoxPresenter& Presenter() {
+  static MessageBoxPresenter presenter;
+  return presenter;
+}
+
+int ShowQtMessageBox(std::string_view gbk_text, const QString& caption, unsigned type) {
+  QMessageBox box;
+  box.setWindowTitle(caption);
+  box.setText(GbkToQString(gbk_text));
+  switch (type & 0xF0) {
+    case MB_ICONERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONWARNING:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
+  }
+  switch (type & 0x0F) {
+    case MB_OKCANCEL:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case MB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    default:
+      return IDOK;
+  }
+}
+
+}  // namespace
+
+void SetMessageBoxCaption(const QString& caption) {
+  Caption() = caption;
+}
+const QString& MessageBoxCaption() {
+  return Caption();
+}
+
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+  MessageBoxPresenter previous = std::move(Presenter());
+  Presenter() = std::move(presenter);
+  return previous;
+}
+
+int ShowMessageBox(std::string_view gbk_text, unsigned type) {
+  if (Presenter()) return Presenter()(gbk_text, Caption(), type);
+  return ShowQtMessageBox(gbk_text, Caption(), type);
+}
+
+}  // namespace vocabrix

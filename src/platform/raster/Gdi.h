@@ -1,0 +1,261 @@
+// The raster layer: device contexts, bitmaps, pens, brushes and raster operations with the
+// meaning Windows GDI gives them, drawn into memory we own.
+//
+// Handles. HDC, HBITMAP, HPEN, HBRUSH, HFONT (GdiText.h), HRGN (GdiRegion.h) are pointers to
+// objects of this layer; HGDIOBJ is their common base. Whoever creates an object deletes it
+// (DeleteObject, DeleteDC); stock objects (GetStockObject) are never deleted. As in GDI an object
+// that is selected into a device context cannot be deleted (DeleteObject returns false): select
+// the previous object back first. A DC does not own what is selected into it.
+//
+// Device contexts. CreateCompatibleDC makes a memory DC that starts with a 1 x 1 monochrome
+// bitmap, the black pen, the white brush and the system font selected, text colour black,
+// background colour white, background mode OPAQUE. Drawing goes into the selected bitmap; a
+// widget paints through BackBuffer (below), whose DC draws into a 32-bit bitmap of the widget's
+// size. GetDC(nullptr) gives a screen-compatible DC to create others from (release it with
+// ReleaseDC). Every DC reports 96 pixels per inch.
+//
+// Bitmaps. 32 bits per pixel (each pixel 0xAARRGGBB, blue first in memory), 8 bits with a
+// palette, or 1 bit (monochrome). Compatible bitmaps are 32-bit (the screen is 32-bit) unless
+// made against a memory DC holding a monochrome bitmap. CreateDIBSection hands out the pixel
+// memory: with a positive height the rows lie bottom-up, the bottom row first. Drawing calls
+// write 32-bit pixels with alpha 0, as GDI does; BitBlt copies all 32 bits.
+//
+// Colour conversion in blits (GDI's rules): monochrome -> colour maps 0 bits to the destination
+// DC's text colour and 1 bits to its background colour; colour -> monochrome makes pixels equal
+// to the source DC's background colour 1 and all others 0; palette -> 32-bit looks the index up
+// (alpha 0). Everything runs on the user-interface thread.
+#pragma once
+
+#include <cstdint>
+
+#include <QImage>
+
+#include "platform/raster/GdiTypes.h"
+
+class QPainter;
+
+namespace vocabrix {
+
+struct GdiObject;
+struct DeviceContext;
+struct Bitmap;
+struct Pen;
+struct Brush;
+struct Font;
+struct Region;
+using HGDIOBJ = GdiObject*;
+using HDC = DeviceContext*;
+using HBITMAP = Bitmap*;
+using HPEN = Pen*;
+using HBRUSH = Brush*;
+using HFONT = Font*;
+using HRGN = Region*;
+
+// ---- device contexts ----
+HDC GetDC(std::nullptr_t);  // the screen DC; pass it to ReleaseDC
+void ReleaseDC(std::nullptr_t, HDC dc);
+HDC CreateCompatibleDC(HDC dc);  // nullptr: compatible with the screen
+bool DeleteDC(HDC dc);
+
+enum DeviceCap : int {
+  HORZRES = 8,
+  VERTRES = 10,
+  BITSPIXEL = 12,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90
+};
+int GetDeviceCaps(HDC dc, int index);
+
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);  // returns the previous bitmap, nullptr on failure
+HPEN SelectObject(HDC dc, HPEN pen);
+HBRUSH SelectObject(HDC dc, HBRUSH brush);
+HFONT SelectObject(HDC dc, HFONT font);
+HBITMAP GetCurrentBitmap(HDC dc);
+HPEN GetCurrentPen(HDC dc);
+HBRUSH GetCurrentBrush(HDC dc);
+HFONT GetCurrentFont(HDC dc);
+
+class StockHandle;
+// False for nullptr, stock objects and selected objects. One overload per handle type, since
+// the objects behind the handles are not visible here.
+bool DeleteObject(HGDIOBJ object);
+bool DeleteObject(HBITMAP object);
+bool DeleteObject(HPEN object);
+bool DeleteObject(HBRUSH object);
+bool DeleteObject(HFONT object);
+bool DeleteObject(HRGN object);
+bool DeleteObject(StockHandle object);  // always false: stock objects live for the program
+
+COLORREF SetTextColor(HDC dc, COLORREF colour);  // each returns the previous value
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF GetBkColor(HDC dc);
+enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+
+// ---- stock objects ----
+enum StockObjectId : int {
+  WHITE_BRUSH = 0,
+  LTGRAY_BRUSH = 1,
+  GRAY_BRUSH = 2,
+  DKGRAY_BRUSH = 3,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  HOLLOW_BRUSH = 5,
+  WHITE_PEN = 6,
+  BLACK_PEN = 7,
+  NULL_PEN = 8,
+  ANSI_VAR_FONT = 12,
+  SYSTEM_FONT = 13,
+  DEFAULT_GUI_FONT = 17,
+};
+// What GetStockObject returns: converts to the handle type of the object (nullptr when the kind
+// does not match), so both `HBRUSH b = GetStockObject(WHITE_BRUSH);` and
+// `SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT))` read as in GDI.
+class StockHandle {
+ public:
+  explicit StockHandle(HGDIOBJ object) : object_(object) {}
+  operator HGDIOBJ() const { return object_; }
+  operator HBRUSH() const;
+  operator HPEN() const;
+  operator HFONT() const;
+
+ private:
+  HGDIOBJ object_;
+};
+StockHandle GetStockObject(int which);
+HGDIOBJ SelectObject(HDC dc, StockHandle object);  // the previous object of that kind
+// Any bitmap, pen, brush or font by its common handle (a region selects nothing).
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+
+// ---- bitmaps ----
+struct BITMAP {
+  int bmType = 0;
+  int bmWidth = 0;
+  int bmHeight = 0;
+  int bmWidthBytes = 0;
+  int bmPlanes = 1;
+  int bmBitsPixel = 0;
+  void* bmBits = nullptr;  // pixel memory of a DIB section, else nullptr
+};
+
+struct BITMAPINFOHEADER {
+  std::uint32_t biSize = 40;
+  std::int32_t biWidth = 0;
+  std::int32_t biHeight = 0;  // positive: rows bottom-up
+  std::uint16_t biPlanes = 1;
+  std::uint16_t biBitCount = 0;
+  std::uint32_t biCompression = 0;
+  std::uint32_t biSizeImage = 0;
+  std::int32_t biXPelsPerMeter = 0;
+  std::int32_t biYPelsPerMeter = 0;
+  std::uint32_t biClrUsed = 0;
+  std::uint32_t biClrImportant = 0;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct RGBQUAD {
+  BYTE rgbBlue = 0;
+  BYTE rgbGreen = 0;
+  BYTE rgbRed = 0;
+  BYTE rgbReserved = 0;
+};
+
+// A header followed in memory by its colour table (2, 16 or 256 RGBQUADs for 1, 4, 8 bits).
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+
+inline constexpr std::uint32_t BI_RGB = 0;
+inline constexpr unsigned DIB_RGB_COLORS = 0;
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// planes must be 1; bits per pixel 1, 8 or 32 (8-bit gets a gray palette). bits, when given,
+// holds top-down rows of the bitmap's stride.
+HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bits_per_pixel,
+                     const void* bits);
+// 1, 8 or 32 bits per pixel, BI_RGB. For 1 and 8 bits the colour table follows the header in
+// memory (biClrUsed entries, or all of them when 0). Pixels start zeroed.
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits,
+                         void* section = nullptr, std::uint32_t offset = 0);
+int GetObject(HBITMAP bitmap, int size, BITMAP* out);  // bytes written, 0 on failure
+// A new bitmap of the same depth, size, palette and pixels.
+HBITMAP CopyBitmap(HBITMAP bitmap);
+
+// ---- pixels, fills and blits ----
+COLORREF GetPixel(HDC dc, int x, int y);              // CLR_INVALID outside the bitmap
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);  // the colour set, or CLR_INVALID
+
+HBRUSH CreateSolidBrush(COLORREF colour);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);   // interior only, right/bottom excluded
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);  // one-pixel frame inside the rectangle
+// Outline with the current pen, interior with the current brush; covers left..right-1.
+bool Rectangle(HDC dc, int left, int top, int right, int bottom);
+
+enum RasterOp : std::uint32_t {
+  SRCCOPY = 0x00CC0020,
+  SRCPAINT = 0x00EE0086,   // dest | source
+  SRCAND = 0x008800C6,     // dest & source
+  SRCINVERT = 0x00660046,  // dest ^ source
+  NOTSRCCOPY = 0x00330008,
+  DSTINVERT = 0x00550009,
+  BLACKNESS = 0x00000042,
+  WHITENESS = 0x00FF0062,
+};
+// The source may be nullptr for BLACKNESS, WHITENESS and DSTINVERT. Parts outside either
+// bitmap are skipped. Source and destination may be the same bitmap.
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            std::uint32_t rop);
+// Nearest-pixel scaling of the source block to the destination block.
+bool StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x,
+                int source_y, int source_width, int source_height, std::uint32_t rop);
+bool PatBlt(HDC dest, int x, int y, int width, int height, std::uint32_t rop);
+
+// ---- pens and lines ----
+enum PenStyle : int {
+  PS_SOLID = 0,
+  PS_DASH = 1,        // 18 on, 6 off
+  PS_DOT = 2,         // 3 on, 3 off
+  PS_DASHDOT = 3,     // 9 on, 6 off, 3 on, 6 off
+  PS_DASHDOTDOT = 4,  // 9 on, 3 off, 3 on, 3 off, 3 on, 3 off
+  PS_NULL = 5,
+};
+// A styled pen wider than one pixel draws solid. In OPAQUE background mode the gaps of a styled
+// line are drawn in the background colour.
+HPEN CreatePen(int style, int width, COLORREF colour);
+bool MoveToEx(HDC dc, int x, int y, POINT* previous);
+// Draws from the current position to (x, y), without the end point (for one-pixel pens), and
+// makes (x, y) the current position.
+bool LineTo(HDC dc, int x, int y);
+
+// ---- bridges to Qt ----
+// A top-down RGB32 copy of a bitmap's pixels, alpha ignored (for painting on a widget or saving a
+// PNG). 8-bit and monochrome bitmaps are converted through their palettes.
+QImage BitmapToImage(HBITMAP bitmap);
+// A new 32-bit bitmap holding the image's pixels. An image with translucent pixels keeps its
+// alpha (0xAARRGGBB, not premultiplied); a fully opaque one gets alpha 0, as GDI's bitmaps have.
+HBITMAP CreateBitmapFromImage(const QImage& image);
+
+// The back buffer a widget paints through: a memory DC holding a 32-bit bitmap of the given size.
+// Draw into dc(), then PaintTo a QPainter (usually the widget's). Owns both; frees them at the end.
+class BackBuffer {
+ public:
+  BackBuffer(int width, int height);
+  ~BackBuffer();
+  BackBuffer(const BackBuffer&) = delete;
+  BackBuffer& operator=(const BackBuffer&) = delete;
+
+  HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
+  QImage Image() const { return BitmapToImage(bitmap_); }
+  void PaintTo(QPainter& painter, int x = 0, int y = 0) const;
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HBITMAP previous_ = nullptr;
+};
+
+}  // namespace vocabrix

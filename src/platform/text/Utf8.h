@@ -1,0 +1,22 @@
+// UTF-8 code points, for texts that leave or enter the program in UTF-8 and are looked at one
+// character at a time (phonetic transcriptions, command-line arguments).
+//
+// NextCodePoint never fails: a malformed or cut-off sequence reads as U+FFFD and the position
+// moves past it by one byte, or past the whole sequence when only its end is missing.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vocabrix {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// The code point at `*pos` of `text` (below text.size()); advances *pos past it.
+char32_t NextCodePoint(std::string_view text, std::size_t* pos);
+
+// Appends `c` in UTF-8 (a surrogate or a value beyond U+10FFFF appends U+FFFD).
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace vocabrix

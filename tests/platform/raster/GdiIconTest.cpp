@@ -1,0 +1,126 @@
+// Icons and image loading of the raster layer: mask and colour drawing, alpha icons, the
+// disabled look, and the alpha rule of images without an alpha channel.
+#include "platform/raster/GdiIcon.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include "TestSupport.h"
+#include "platform/raster/GdiResource.h"
+#include "platform/raster/SysColors.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr COLORREF kGray = RGB(200, 200, 200);
+
+// 4 x 2: left half transparent, right half opaque dark red; alpha 128 in the second row when
+// `soft` (an alpha icon).
+HICON MakeIcon(bool soft) {
+  QImage image(4, 2, QImage::Format_ARGB32);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const int alpha = x < 2 ? 0 : (soft && y == 1 ? 128 : 255);
+      image.setPixel(x, y, qRgba(100, 0, 0, alpha));
+    }
+  }
+  return CreateIconFromImage(image, 0, 0);
+}
+
+class IconTest : public ::testing::Test {
+ protected:
+  IconTest() : canvas_(16, 4) {
+    HBRUSH brush = CreateSolidBrush(kGray);
+    const RECT all{0, 0, 16, 4};
+    FillRect(canvas_.dc(), &all, brush);
+    DeleteObject(brush);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(canvas_.dc(), x, y); }
+  BackBuffer canvas_;
+};
+
+TEST_F(IconTest, MaskKeepsTheBackgroundAndInfoHandsOutCopies) {
+  HICON icon = MakeIcon(false);
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  EXPECT_EQ(info.xHotspot, 2);
+  EXPECT_EQ(info.yHotspot, 1);
+  BITMAP bm;
+  GetObject(info.hbmMask, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  EXPECT_TRUE(DeleteObject(info.hbmMask));
+  EXPECT_TRUE(DeleteObject(info.hbmColor));
+
+  DrawIconEx(canvas_.dc(), 1, 1, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(At(1, 1), kGray);
+  EXPECT_EQ(At(3, 1), RGB(100, 0, 0));
+  EXPECT_EQ(At(4, 2), RGB(100, 0, 0));
+  EXPECT_EQ(At(5, 2), kGray);
+
+  HICON copy = CopyIcon(icon);
+  DestroyIcon(icon);  // the copy has its own bitmaps
+  DrawIconEx(canvas_.dc(), 6, 0, copy, 8, 2, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(At(9, 0), kGray);
+  EXPECT_EQ(At(10, 0), RGB(100, 0, 0));  // scaled twice as wide
+  EXPECT_EQ(At(13, 1), RGB(100, 0, 0));
+  EXPECT_EQ(At(14, 1), kGray);
+  DestroyIcon(copy);
+}
+
+TEST_F(IconTest, AlphaIconsAreBlended) {
+  HICON icon = MakeIcon(true);
+  DrawIconEx(canvas_.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(At(0, 1), kGray);
+  EXPECT_EQ(At(2, 0), RGB(100, 0, 0));
+  EXPECT_EQ(At(2, 1), RGB((100 * 128 + 200 * 127) / 255, 200 * 127 / 255, 200 * 127 / 255));
+  DestroyIcon(icon);
+}
+
+TEST_F(IconTest, DisabledIconIsEmbossedInTheSystemColours) {
+  HICON icon = MakeIcon(false);
+  DrawState(canvas_.dc(), nullptr, nullptr, icon, 0, 0, 0, 4, 2, DST_ICON | DSS_DISABLED);
+  EXPECT_EQ(At(2, 0), GetSysColor(COLOR_3DSHADOW));
+  EXPECT_EQ(At(4, 1), GetSysColor(COLOR_3DHILIGHT));  // one pixel down and right
+  EXPECT_EQ(At(4, 2), GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(At(1, 0), kGray);
+  DestroyIcon(icon);
+}
+
+TEST(ImageLoadTest, FilesAndResourcesLoadOrFailCleanly) {
+  test::TempDir dir("gdiicon");
+  QImage opaque(3, 2, QImage::Format_RGB32);
+  opaque.fill(qRgb(1, 2, 3));
+  const std::string path = dir.File("opaque.png");
+  ASSERT_TRUE(opaque.save(QString::fromStdString(path)));
+  HBITMAP bitmap = LoadBitmapFile(path);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP bm;
+  GetObject(bitmap, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 3);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  // No alpha channel: alpha 0, so drawing code never takes it for an alpha picture.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP previous = SelectObject(dc, bitmap);
+  BackBuffer probe(3, 2);
+  BitBlt(probe.dc(), 0, 0, 3, 2, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  EXPECT_EQ(GetPixel(probe.dc(), 2, 1), RGB(1, 2, 3));
+  DeleteObject(bitmap);
+
+  HICON icon = LoadIconFile(path, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  EXPECT_EQ(info.xHotspot, GetSystemMetrics(SM_CXICON) / 2);
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  DestroyIcon(icon);
+
+  EXPECT_EQ(LoadBitmapFile(dir.File("missing.png")), nullptr);
+  EXPECT_EQ(LoadBitmap(31999), nullptr);
+  EXPECT_EQ(LoadIconImage(31999, 0, 0, LR_DEFAULTCOLOR), nullptr);
+}
+
+}  // namespace
+}  // namespace vocabrix

@@ -1,0 +1,103 @@
+// Start-up: single instance, program directory, damaged dictionary, the main window's run.
+#include "program/DictApp.h"
+
+#include <gtest/gtest.h>
+
+#include "DictWriter.h"
+#include "TestSupport.h"
+#include "app/ProgramDir.h"
+
+namespace vocabrix {
+namespace {
+
+class DictAppFixture : public ::testing::Test {
+ protected:
+  void WriteDictionary() {
+    DictWriter writer;
+    ASSERT_TRUE(writer.Create(program_.File(kDictionaryFileName)));
+    ASSERT_TRUE(writer.AddWord({1, "abandon", "", 0, "", 1}));
+    ASSERT_TRUE(writer.Finish());
+  }
+  CDictApp::Options Options(MainWindowRunner run) {
+    return {.lock_dir = locks_.path(),
+            .exe_path = program_.File("vocabrix"),
+            .run_main_window = std::move(run)};
+  }
+
+  test::TempDir locks_{"locks"};
+  test::TempDir program_{"program"};
+  test::MessageRecorder messages_;
+};
+
+TEST_F(DictAppFixture, RunsTheMainWindowWithTheDictionaryOpen) {
+  WriteDictionary();
+  int runs = 0;
+  CDictApp app(Options([&](CDictApp& running) {
+    ++runs;
+    EXPECT_EQ(QueryInt(running.dictionary(), "SELECT COUNT(d_id) FROM dict"), 1);
+  }));
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ProgramDir, program_.path() + "/");
+  EXPECT_TRUE(messages_.messages().empty());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(app.dictionary().handle, nullptr);
+  EXPECT_EQ(app.ExitInstance(), 0);  // twice is harmless
+}
+
+TEST_F(DictAppFixture, SecondInstanceIsRefusedWhileTheFirstRuns) {
+  WriteDictionary();
+  int second_runs = 0;
+  {
+    CDictApp first(Options([&](CDictApp&) {
+      CDictApp second(Options([&](CDictApp&) { ++second_runs; }));
+      EXPECT_FALSE(second.InitInstance());
+      second.ExitInstance();
+    }));
+    first.InitInstance();
+    first.ExitInstance();
+  }
+  EXPECT_EQ(second_runs, 0);
+  ASSERT_EQ(messages_.messages().size(), 1u);
+  const auto& message = messages_.messages()[0];
+  EXPECT_EQ(message.text, "application has the same instance, can't run...close it!");
+  EXPECT_EQ(message.type, static_cast<unsigned>(MB_ICONERROR));
+  EXPECT_EQ(message.caption, QStringLiteral("vocabrix"));
+
+  // Once the first process has ended (its application object gone), the next start runs.
+  int third_runs = 0;
+  CDictApp third(Options([&](CDictApp&) { ++third_runs; }));
+  third.InitInstance();
+  EXPECT_EQ(third_runs, 1);
+}
+
+TEST_F(DictAppFixture, LockFileLeftBehindDoesNotBlockTheStart) {
+  WriteDictionary();
+  test::WriteFileBytes(locks_.File("Vocabrix.lock"), "");
+  int runs = 0;
+  CDictApp app(Options([&](CDictApp&) { ++runs; }));
+  app.InitInstance();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(messages_.messages().empty());
+}
+
+TEST_F(DictAppFixture, DamagedDictionaryShowsTheMessageAndCreatesNothing) {
+  const char* const contents[] = {nullptr, "", "SQLite format 2\0 garbage garbage garbage"};
+  for (const char* bytes : contents) {
+    std::string path = program_.File(kDictionaryFileName);
+    std::remove(path.c_str());
+    if (bytes) test::WriteFileBytes(path, bytes);
+    messages_.clear();
+    int runs = 0;
+    CDictApp app(Options([&](CDictApp&) { ++runs; }));
+    EXPECT_FALSE(app.InitInstance());
+    app.ExitInstance();
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(messages_.messages().size(), 1u);
+    EXPECT_EQ(messages_.messages()[0].text, "程序文件损坏,请重新安装...");
+    EXPECT_EQ(test::FileExists(path), bytes != nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace vocabrix
