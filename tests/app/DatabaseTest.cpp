@@ -3,31 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "DictWriter.h"
-#include "TestSupport.h"
+#include "DictionaryFixture.h"
 #include "app/Settings.h"
 
 namespace vocabrix {
 namespace {
 
 // A dictionary written by the test, open for the test's queries.
-class DictionaryFixture : public ::testing::Test {
+class DictionaryFixture : public test::DictionaryTest {
  protected:
   void Write(const std::vector<DictWord>& words, const std::string& extra_sql = {}) {
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(path_)) << writer.error();
-    for (const DictWord& word : words) ASSERT_TRUE(writer.AddWord(word)) << writer.error();
-    if (!extra_sql.empty()) {
-      ASSERT_TRUE(writer.Execute(extra_sql)) << writer.error();
-    }
-    ASSERT_TRUE(writer.Finish()) << writer.error();
-    ASSERT_TRUE(OpenDictionary(db_, path_));
+    ASSERT_TRUE(DictionaryTest::Write({.words = words, .voices = {}, .extra_sql = extra_sql}));
   }
-  void TearDown() override { CloseDictionary(db_); }
-
-  test::TempDir dir_;
-  std::string path_ = dir_.File("Vocabrix.dll");
-  DictConnection db_;
 };
 
 TEST_F(DictionaryFixture, QueryTableReadsCellsAndNulls) {

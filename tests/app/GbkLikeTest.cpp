@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DictWriter.h"
-#include "TestSupport.h"
+#include "DictionaryFixture.h"
 #include "app/Database.h"
 
 namespace vocabrix {
@@ -42,10 +41,7 @@ TEST(GbkLike, Matches) {
 
 TEST(GbkLike, InstalledOnTheDictionaryConnection) {
   test::TempDir dir;
-  DictWriter writer;
-  ASSERT_TRUE(writer.Create(dir.File("d.dll")));
-  ASSERT_TRUE(writer.AddWord({1, "alphabet", "", 0, "n.\\n字母表", 1}));
-  ASSERT_TRUE(writer.Finish());
+  ASSERT_TRUE(test::WriteDictionary(dir.File("d.dll"), {{1, "alphabet", "", 0, "n.\\n字母表", 1}}));
   DictConnection db;
   ASSERT_TRUE(OpenDictionary(db, dir.File("d.dll")));
   EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM dict WHERE d_comment LIKE '%字母%'"), 1);

@@ -11,9 +11,8 @@
 #include <future>
 #include <thread>
 
-#include "DictWriter.h"
+#include "DictionaryFixture.h"
 #include "SoundSupport.h"
-#include "TestSupport.h"
 
 namespace vocabrix {
 namespace {
@@ -23,7 +22,7 @@ using namespace std::chrono_literals;
 // A program directory with a dictionary and a voice data file. The file starts with 16 bytes of
 // padding (no recording starts at byte 0), then the MPEG-1 tone, a long recording of 20
 // untagged tones (8 s) and, last, the MPEG-2 tone.
-class SpeakWordFixture : public ::testing::Test {
+class SpeakWordFixture : public test::DictionaryTest {
  protected:
   enum Word : int {
     kTone = 1,
@@ -52,35 +51,29 @@ class SpeakWordFixture : public ::testing::Test {
     voice_size_ = static_cast<std::int64_t>(file.size());
     test::WriteFileBytes(dir_.File(kVoiceFileName), file);
 
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
-    auto add = [&](int id, std::int64_t at, std::int64_t length) {
-      ASSERT_TRUE(writer.AddWord({id, "word", "", 1, "", 1})) << writer.error();
-      ASSERT_TRUE(writer.AddVoice(id, at, length)) << writer.error();
+    test::DictionaryContents contents;
+    contents.voices = {
+        {kTone, tone1_at, static_cast<std::int64_t>(tone1.size())},
+        {kOffsetZero, 0, 100},
+        {kNegativeOffset, -5, 100},
+        {kHugeLength, tone2_at, INT_MAX},
+        {kPastTheEnd, voice_size_ + 10, 100},
+        {kZeroLength, tone1_at, 0},
+        {kLong, long_at, static_cast<std::int64_t>(long_tone.size())},
+        {kNotMp3, 1, 15},
     };
-    add(kTone, tone1_at, static_cast<std::int64_t>(tone1.size()));
-    ASSERT_TRUE(writer.AddWord({kNoRow, "silent", "", 1, "", 1}));
-    add(kOffsetZero, 0, 100);
-    add(kNegativeOffset, -5, 100);
-    add(kHugeLength, tone2_at, INT_MAX);
-    add(kPastTheEnd, voice_size_ + 10, 100);
-    add(kZeroLength, tone1_at, 0);
-    ASSERT_TRUE(writer.Execute("INSERT INTO voclib VALUES (8, NULL, NULL)")) << writer.error();
-    add(kLong, long_at, static_cast<std::int64_t>(long_tone.size()));
-    add(kNotMp3, 1, 15);
-    ASSERT_TRUE(writer.Finish()) << writer.error();
-    ASSERT_TRUE(OpenDictionary(db_, dir_.File("Vocabrix.dll")));
+    for (const test::VoiceRow& voice : contents.voices) {
+      contents.words.push_back({voice.d_id, "word", "", 1, "", 1});
+    }
+    contents.words.push_back({kNoRow, "silent", "", 1, "", 1});
+    contents.extra_sql = "INSERT INTO voclib VALUES (8, NULL, NULL)";
+    ASSERT_TRUE(Write(contents));
   }
-  void TearDown() override { CloseDictionary(db_); }
-
-  std::string ProgramDirText() const { return dir_.path() + "/"; }
   SpeakOutcome Speak(CVoicePlayer& player, int id) {
     return SpeakWordOutcome(player, db_, ProgramDirText(), id);
   }
 
-  test::TempDir dir_{"program"};
   std::int64_t voice_size_ = 0;
-  DictConnection db_;
 };
 
 TEST_F(SpeakWordFixture, EachWordPlaysWhatItsRowAddresses) {

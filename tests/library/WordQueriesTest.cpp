@@ -5,23 +5,15 @@
 
 #include <algorithm>
 
-#include "DictWriter.h"
-#include "TestSupport.h"
+#include "DictionaryFixture.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {
 
-class WordQueriesTest : public ::testing::Test {
+class WordQueriesTest : public test::DictionaryTest {
  protected:
-  void Write(const std::vector<DictWord>& words) {
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(path_)) << writer.error();
-    for (const DictWord& word : words) ASSERT_TRUE(writer.AddWord(word)) << writer.error();
-    ASSERT_TRUE(writer.Finish()) << writer.error();
-    ASSERT_TRUE(OpenDictionary(db_, path_));
-  }
-  void TearDown() override { CloseDictionary(db_); }
+  void Write(const std::vector<DictWord>& words) { ASSERT_TRUE(DictionaryTest::Write(words)); }
 
   static std::vector<std::string> Words(const std::vector<WordRow>& rows) {
     std::vector<std::string> words;
@@ -34,10 +26,6 @@ class WordQueriesTest : public ::testing::Test {
     std::sort(words.begin(), words.end());
     return words;
   }
-
-  test::TempDir dir_;
-  std::string path_ = dir_.File("Vocabrix.dll");
-  DictConnection db_;
 };
 
 // Category 2 holds 25 words, category 3 holds 20, category 4 holds 19.

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DictWriter.h"
-#include "TestSupport.h"
+#include "DictionaryFixture.h"
 #include "app/ProgramDir.h"
 
 namespace vocabrix {
@@ -13,10 +12,8 @@ namespace {
 class DictAppFixture : public ::testing::Test {
  protected:
   void WriteDictionary() {
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(program_.File(kDictionaryFileName)));
-    ASSERT_TRUE(writer.AddWord({1, "abandon", "", 0, "", 1}));
-    ASSERT_TRUE(writer.Finish());
+    ASSERT_TRUE(
+        test::WriteDictionary(program_.File(kDictionaryFileName), {{1, "abandon", "", 0, "", 1}}));
   }
   CDictApp::Options Options(MainWindowRunner run) {
     return {.lock_dir = locks_.path(),

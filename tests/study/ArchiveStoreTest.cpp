@@ -13,8 +13,7 @@
 #include <future>
 #include <set>
 
-#include "DictWriter.h"
-#include "TestSupport.h"
+#include "DictionaryFixture.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
@@ -45,18 +44,11 @@ struct Record {
   int position;
 };
 
-class ArchiveStoreTest : public ::testing::Test {
+class ArchiveStoreTest : public test::DictionaryTest {
  protected:
   void SetUp() override { std::filesystem::create_directory(dir_.File("study")); }
-  void TearDown() override { CloseDictionary(db_); }
 
-  void Write(const std::vector<DictWord>& words) {
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
-    for (const DictWord& word : words) ASSERT_TRUE(writer.AddWord(word)) << writer.error();
-    ASSERT_TRUE(writer.Finish()) << writer.error();
-    ASSERT_TRUE(OpenDictionary(db_, dir_.File("Vocabrix.dll")));
-  }
+  void Write(const std::vector<DictWord>& words) { ASSERT_TRUE(DictionaryTest::Write(words)); }
   // `count` words in category 4, named so that alphabetical order is id order.
   void WriteWords(int count) {
     std::vector<DictWord> words;
@@ -106,9 +98,6 @@ class ArchiveStoreTest : public ::testing::Test {
     test::WriteFileBytes(path, std::string_view(reinterpret_cast<char*>(bytes), sizeof bytes));
     return path;
   }
-
-  test::TempDir dir_;
-  DictConnection db_;
 };
 
 TEST_F(ArchiveStoreTest, CreateWritesHeaderAndRecordsInAlphabeticalOrder) {

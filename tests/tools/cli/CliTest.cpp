@@ -7,9 +7,8 @@
 #include <sstream>
 
 #include "CliCommand.h"
-#include "DictWriter.h"
+#include "DictionaryFixture.h"
 #include "SoundSupport.h"
-#include "TestSupport.h"
 #include "app/SpeakWord.h"
 #include "platform/text/Gbk.h"
 
@@ -19,18 +18,15 @@ namespace {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
-    const DictWord words[] = {
+    std::vector<DictWord> words = {
         {1, "abandon", "XPbCndXn", 1, "vt.\\n放弃, 抛弃\\nn.\\n放任", 1 | 4},
         {2, "ability", "XPbIlXtI", 0, "n.\\n能力, 才能", 1 | 2},
         {3, "don't", "dXUnt", 2, "abbr.\\n不要\t(缩写)", 1 | 4},
     };
-    for (const DictWord& word : words) ASSERT_TRUE(writer.AddWord(word)) << writer.error();
     for (int id = 10; id < 22; ++id) {
-      ASSERT_TRUE(writer.AddWord({id, "zz" + std::to_string(id), "", 0, "n.\\n词", 1 | 8}));
+      words.push_back({id, "zz" + std::to_string(id), "", 0, "n.\\n词", 1 | 8});
     }
-    ASSERT_TRUE(writer.Finish()) << writer.error();
+    ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"), words));
     std::filesystem::create_directory(dir_.File("study"));
   }
 
@@ -102,12 +98,11 @@ TEST_F(CliTest, Speak) {
   // A dictionary with one recording (word 1) and a word without one (word 2).
   std::string tone = test::ToneBytes(test::kToneMpeg1);
   test::WriteFileBytes(dir_.File("voclib.dat"), "padding!" + tone);
-  DictWriter writer;
-  ASSERT_TRUE(writer.Create(dir_.File("Vocabrix.dll"))) << writer.error();
-  ASSERT_TRUE(writer.AddWord({1, "abandon", "", 1, "", 1}));
-  ASSERT_TRUE(writer.AddWord({2, "ability", "", 0, "", 1}));
-  ASSERT_TRUE(writer.AddVoice(1, 8, static_cast<std::int64_t>(tone.size())));
-  ASSERT_TRUE(writer.Finish()) << writer.error();
+  ASSERT_TRUE(test::WriteDictionary(
+      dir_.File("Vocabrix.dll"),
+      {.words = {{1, "abandon", "", 1, "", 1}, {2, "ability", "", 0, "", 1}},
+       .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
+       .extra_sql = {}}));
 
   std::string wav = dir_.File("abandon.wav");
   ASSERT_EQ(Run({"speak", "1", "--wav", wav}), kExitOk) << err();

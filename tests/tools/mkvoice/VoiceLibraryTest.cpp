@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DictWriter.h"
-#include "TestSupport.h"
+#include "DictionaryFixture.h"
 
 namespace vocabrix::mkvoice {
 namespace {
@@ -14,14 +13,9 @@ namespace {
 class VoiceLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DictWriter writer;
-    ASSERT_TRUE(writer.Create(dict_));
-    for (DictWord word :
-         {DictWord{1, "abandon", "", 0, "", 1}, DictWord{2, "ability", "", 0, "", 1},
-          DictWord{3, "able", "", 0, "", 1}}) {
-      ASSERT_TRUE(writer.AddWord(word));
-    }
-    ASSERT_TRUE(writer.Finish()) << writer.error();
+    ASSERT_TRUE(test::WriteDictionary(
+        dict_,
+        {{1, "abandon", "", 0, "", 1}, {2, "ability", "", 0, "", 1}, {3, "able", "", 0, "", 1}}));
   }
 
   // "d_id:d_voice" for every word, then "d_id@offset+length" for every voclib row.
