@@ -54,7 +54,7 @@ void ReadMarkup(MarkupRenderer& renderer, std::string_view text) {
     const MarkupToken token = NextToken(text, pos);
     Check(pos > before && pos <= text.size());
     Check(Inside(token.run, text) && Inside(token.tag, text));
-    (void)TransformText(token.run, kTransformCapitalize);
+    (void)TransformText(token.run, TextTransform::Capitalize);
     if (token.tag.empty()) continue;
     const TagParts parts = SplitTagName(token.tag);
     ReadAttributes(renderer, parts.attributes);

@@ -42,10 +42,10 @@ void ApplyProperty(std::string_view name, std::string_view value, StyleRecord& r
   } else if (name == "text-align") {
     ApplyTextAlign(value, record);
   } else if (name == "text-transform") {
-    if (value.empty() || value == "none") record.text_transform = kTransformNone;
-    if (value == "uppercase") record.text_transform = kTransformUpper;
-    if (value == "lowercase") record.text_transform = kTransformLower;
-    if (value == "capitalize") record.text_transform = kTransformCapitalize;
+    if (value.empty() || value == "none") record.text_transform = TextTransform::None;
+    if (value == "uppercase") record.text_transform = TextTransform::Upper;
+    if (value == "lowercase") record.text_transform = TextTransform::Lower;
+    if (value == "capitalize") record.text_transform = TextTransform::Capitalize;
   } else if (name == "color") {
     record.text_color = values.colors_enabled() ? values.ParseColor(value, record.text_color)
                                                 : values.disabled_color();
@@ -99,16 +99,16 @@ void ApplyBackgroundColor(std::string_view value, StyleRecord& record, const Mar
 }
 
 void ApplyTextAlign(std::string_view value, StyleRecord& record) {
-  if (value.empty() || value == "left") record.h_align = 0;
-  if (value == "center") record.h_align = 1;
-  if (value == "right") record.h_align = 2;
+  if (value.empty() || value == "left") record.h_align = HAlign::Left;
+  if (value == "center") record.h_align = HAlign::Center;
+  if (value == "right") record.h_align = HAlign::Right;
 }
 
 void ApplyVerticalAlign(std::string_view value, StyleRecord& record) {
-  if (value.empty() || value == "baseline") record.v_align = 3;
-  if (value == "middle" || value == "vcenter") record.v_align = 1;
-  if (value == "top") record.v_align = 0;
-  if (value == "bottom") record.v_align = 2;
+  if (value.empty() || value == "baseline") record.v_align = VAlign::Baseline;
+  if (value == "middle" || value == "vcenter") record.v_align = VAlign::Middle;
+  if (value == "top") record.v_align = VAlign::Top;
+  if (value == "bottom") record.v_align = VAlign::Bottom;
 }
 
 void ApplyBorderWidth(std::string_view value, StyleRecord& record, const MarkupValues& values) {
@@ -120,19 +120,21 @@ void ApplyBorderWidth(std::string_view value, StyleRecord& record, const MarkupV
     record.border_width = values.ParseLength(value, record.border_width, false);
   }
   if (record.border_width == 0) {
-    record.border_style = 0;
-  } else if (record.border_width > 0 && record.border_style == 0) {
-    record.border_style = 1;
+    record.border_style = BorderLine::None;
+  } else if (record.border_width > 0 && record.border_style == BorderLine::None) {
+    record.border_style = BorderLine::Solid;
   }
 }
 
 void ApplyBorderStyle(std::string_view value, StyleRecord& record) {
-  if (value.empty() || value == "none") record.border_style = 0;
-  if (value == "solid") record.border_style = 1;
-  if (value == "dotted") record.border_style = 3;
-  if (value == "dashed") record.border_style = 2;
-  if (value == "double") record.border_style = 6;
-  if (record.border_style != 0 && record.border_width == 0) record.border_width = 1;
+  if (value.empty() || value == "none") record.border_style = BorderLine::None;
+  if (value == "solid") record.border_style = BorderLine::Solid;
+  if (value == "dotted") record.border_style = BorderLine::Dotted;
+  if (value == "dashed") record.border_style = BorderLine::Dashed;
+  if (value == "double") record.border_style = BorderLine::Double;
+  if (record.border_style != BorderLine::None && record.border_width == 0) {
+    record.border_width = 1;
+  }
 }
 
 void ParseDeclarations(std::string_view text, StyleRecord& record, const MarkupValues& values) {

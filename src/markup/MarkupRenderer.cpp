@@ -78,28 +78,28 @@ bool MarkupRenderer::ApplyTagStyle(const TagInfo& tag, bool end_tag, std::string
       ApplyFontTag(attributes);
       break;
     case TagKind::AlignLeft:
-      style_.h_align = 0;
+      style_.h_align = HAlign::Left;
       break;
     case TagKind::AlignCenter:
-      style_.h_align = 1;
+      style_.h_align = HAlign::Center;
       break;
     case TagKind::AlignRight:
-      style_.h_align = 2;
+      style_.h_align = HAlign::Right;
       break;
     case TagKind::AlignJustify:
-      style_.h_align = 3;
+      style_.h_align = HAlign::Justify;
       break;
     case TagKind::VAlignBaseline:
-      style_.v_align = 3;
+      style_.v_align = VAlign::Baseline;
       break;
     case TagKind::VAlignTop:
-      style_.v_align = 0;
+      style_.v_align = VAlign::Top;
       break;
     case TagKind::VAlignMiddle:
-      style_.v_align = 1;
+      style_.v_align = VAlign::Middle;
       break;
     case TagKind::VAlignBottom:
-      style_.v_align = 2;
+      style_.v_align = VAlign::Bottom;
       break;
     case TagKind::StyledBlock:
       ApplyStyleRule(tag.style_key, style_);
@@ -146,15 +146,15 @@ void MarkupRenderer::ApplyFontTag(std::string_view attributes) {
 }
 
 void MarkupRenderer::ApplyLinkTag(std::string_view attributes) {
-  style_.link_kind = 2;
+  style_.link_kind = LinkKind::Message;
   style_.link_target.clear();
   std::size_t pos = 0;
   while (auto attribute = NextAttribute(attributes, pos)) {
     if (attribute->name == "href") {
-      style_.link_kind = 1;
+      style_.link_kind = LinkKind::Document;
       style_.link_target = attribute->value;
     } else if (attribute->name == "msg") {
-      style_.link_kind = 2;
+      style_.link_kind = LinkKind::Message;
       style_.link_target = attribute->value;
     }
   }

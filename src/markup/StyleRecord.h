@@ -4,14 +4,59 @@
 // The renderer keeps one current record and a stack of saved copies (each a full copy). The
 // defaults below are what ResetStyle restores; box width and height are set per table cell by
 // the table layout and are left alone by ResetStyle.
+//
+// The enumerators carry fixed numbers that the layout relies on. Border lines and background
+// effects take theirs from the painter's numbering (controls/Effects.h), so a value is handed to
+// the painter by one explicit conversion at the call.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "controls/Effects.h"
+#include "markup/TextTransform.h"
 #include "platform/raster/Gdi.h"
 
 namespace vocabrix {
+
+enum class HAlign : int { Left = 0, Center = 1, Right = 2, Justify = 3 };
+enum class VAlign : int { Top = 0, Middle = 1, Bottom = 2, Baseline = 3 };
+
+enum class BorderLine : int {
+  None = BorderNone,
+  Solid = BorderSolid,
+  Dashed = BorderDashed,
+  Dotted = BorderDotted,
+  DashDot = BorderDashDot,
+  DashDotDot = BorderDashDotDot,
+  Double = BorderDouble,
+};
+
+// None leaves the box unfilled, Solid fills it with the background colour; the others are the
+// painter's effects between the background colours.
+enum class BkEffect : int {
+  None = BgTransparent,
+  Solid = BgSolid,
+  HGradient = BgHGradient,
+  VGradient = BgVGradient,
+  HCGradient = BgHCGradient,
+  VCGradient = BgVCGradient,
+  ThreeHGradient = Bg3HGradient,
+  ThreeVGradient = Bg3VGradient,
+  Noise = BgNoise,
+  DiagShade = BgDiagShade,
+  HShade = BgHShade,
+  VShade = BgVShade,
+  HBump = BgHBump,
+  VBump = BgVBump,
+  SoftBump = BgSoftBump,
+  HardBump = BgHardBump,
+  Metal = BgMetal,
+};
+
+// The link a run belongs to: a document link ("href") is opened as a document, a message link
+// ("msg") is reported to the window the control notifies.
+enum class LinkKind : int { None = 0, Document = 1, Message = 2 };
 
 struct StyleRecord {
   std::string style_key;  // key of the tag that saved this record; matches end tags
@@ -29,19 +74,18 @@ struct StyleRecord {
   COLORREF bk_mid_color = 0xFFFFFF;
   COLORREF bk_end_color = 0xFFFFFF;
   int bk_mode = TRANSPARENT;  // SetBkMode value for text
-  int bk_effect = -1;         // -1 none, 0 solid fill, 1 to 15 background effects
-  std::string bk_image;       // tiled table background declaration
-  int h_align = 0;            // 0 left, 1 center, 2 right, 3 justify
-  int v_align = 3;            // 0 top, 1 middle, 2 bottom, 3 baseline
-  int border_style =
-      0;  // 0 none, 1 solid, 2 dashed, 3 dotted, 4 dash-dot, 5 dash-dot-dot, 6 double
+  BkEffect bk_effect = BkEffect::None;
+  std::string bk_image;  // tiled table background declaration
+  HAlign h_align = HAlign::Left;
+  VAlign v_align = VAlign::Baseline;
+  BorderLine border_style = BorderLine::None;
   int border_width = 0;
   int box_width = 0;  // cell width from the width attribute, 0 = none
   int box_height = 0;
-  int text_transform = 0;  // 0 none, 1 upper case, 2 lower case, 3 capitalize
-  int padding = 2;         // between a cell's border and its content
-  int spacing = 0;         // between table cells and around them
-  int link_kind = 0;       // 0 none, 1 document link (href), 2 message link (msg)
+  TextTransform text_transform = TextTransform::None;
+  int padding = 2;  // between a cell's border and its content
+  int spacing = 0;  // between table cells and around them
+  LinkKind link_kind = LinkKind::None;
   std::string link_target;
 };
 

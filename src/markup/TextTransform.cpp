@@ -32,16 +32,18 @@ void UpperAscii(std::string& text) {
   ShiftAscii(text, 'a', 'z', 'A' - 'a');
 }
 
-std::string TransformText(std::string_view run, int transform) {
+std::string TransformText(std::string_view run, TextTransform transform) {
   std::string text(run);
   switch (transform) {
-    case kTransformUpper:
+    case TextTransform::None:
+      break;
+    case TextTransform::Upper:
       UpperAscii(text);
       break;
-    case kTransformLower:
+    case TextTransform::Lower:
       LowerAscii(text);
       break;
-    case kTransformCapitalize:
+    case TextTransform::Capitalize:
       LowerAscii(text);
       // A byte after a space always starts a character, so no trail byte is raised here.
       for (std::size_t i = 0; i < text.size(); ++i) {
@@ -49,8 +51,6 @@ std::string TransformText(std::string_view run, int transform) {
           text[i] = static_cast<char>(text[i] - 'a' + 'A');
         }
       }
-      break;
-    default:
       break;
   }
   return text;

@@ -10,11 +10,8 @@
 
 namespace vocabrix {
 
-// Text transforms of a style record.
-inline constexpr int kTransformNone = 0;
-inline constexpr int kTransformUpper = 1;
-inline constexpr int kTransformLower = 2;
-inline constexpr int kTransformCapitalize = 3;
+// The text transform of a style record.
+enum class TextTransform : int { None = 0, Upper = 1, Lower = 2, Capitalize = 3 };
 
 void LowerAscii(std::string& text);
 std::string LowerAscii(std::string_view text);
@@ -22,6 +19,6 @@ void UpperAscii(std::string& text);
 
 // The run as the transform shows it. Capitalize lowers the run, then raises a letter that is the
 // run's first byte or follows a space; each run is transformed by itself.
-std::string TransformText(std::string_view run, int transform);
+std::string TransformText(std::string_view run, TextTransform transform);
 
 }  // namespace vocabrix

@@ -46,9 +46,9 @@ TEST(Declarations, EachPropertyAndItsEmptyValue) {
   StyleRecord set;
   set.italic = set.underline = set.strikeout = set.overline = true;
   set.font_weight = 700;
-  set.h_align = 2;
-  set.v_align = 0;
-  set.text_transform = 1;
+  set.h_align = HAlign::Right;
+  set.v_align = VAlign::Top;
+  set.text_transform = TextTransform::Upper;
   set.bk_mode = OPAQUE;
   struct Case {
     const char* name;
@@ -64,15 +64,21 @@ TEST(Declarations, EachPropertyAndItsEmptyValue) {
       {"font-weight lighter", "font-weight:lighter", [](auto& r) { return r.font_weight == 100; }},
       {"font-weight number", "font-weight:650", [](auto& r) { return r.font_weight == 650; }},
       {"font-weight unreadable", "font-weight:heavy", [](auto& r) { return r.font_weight == 0; }},
-      {"text-align empty", "text-align:", [](auto& r) { return r.h_align == 0; }},
-      {"text-align center", "text-align:center", [](auto& r) { return r.h_align == 1; }},
-      {"text-align justify ignored", "text-align:justify", [](auto& r) { return r.h_align == 2; }},
-      {"vertical-align empty", "vertical-align:", [](auto& r) { return r.v_align == 3; }},
-      {"vertical-align vcenter", "vertical-align:vcenter", [](auto& r) { return r.v_align == 1; }},
-      {"vertical-align bottom", "vertical-align:bottom", [](auto& r) { return r.v_align == 2; }},
-      {"text-transform empty", "text-transform:", [](auto& r) { return r.text_transform == 0; }},
+      {"text-align empty", "text-align:", [](auto& r) { return r.h_align == HAlign::Left; }},
+      {"text-align center", "text-align:center",
+       [](auto& r) { return r.h_align == HAlign::Center; }},
+      {"text-align justify ignored", "text-align:justify",
+       [](auto& r) { return r.h_align == HAlign::Right; }},
+      {"vertical-align empty",
+       "vertical-align:", [](auto& r) { return r.v_align == VAlign::Baseline; }},
+      {"vertical-align vcenter", "vertical-align:vcenter",
+       [](auto& r) { return r.v_align == VAlign::Middle; }},
+      {"vertical-align bottom", "vertical-align:bottom",
+       [](auto& r) { return r.v_align == VAlign::Bottom; }},
+      {"text-transform empty",
+       "text-transform:", [](auto& r) { return r.text_transform == TextTransform::None; }},
       {"text-transform capitalize", "text-transform:capitalize",
-       [](auto& r) { return r.text_transform == 3; }},
+       [](auto& r) { return r.text_transform == TextTransform::Capitalize; }},
       {"background empty is transparent",
        "background-color:", [](auto& r) { return r.bk_mode == TRANSPARENT; }},
       {"background transparent", "background-color:transparent",
@@ -100,21 +106,21 @@ TEST(Declarations, EachPropertyAndItsEmptyValue) {
 TEST(Declarations, BorderWidthAndStyleKeepEachOtherConsistent) {
   StyleRecord r = Parse("border-width:3");
   EXPECT_EQ(r.border_width, 3);
-  EXPECT_EQ(r.border_style, 1);  // a width without a style draws solid
+  EXPECT_EQ(r.border_style, BorderLine::Solid);  // a width without a style draws solid
   r = Parse("border-width:0", r);
-  EXPECT_EQ(r.border_style, 0);
+  EXPECT_EQ(r.border_style, BorderLine::None);
   r = Parse("border-style:dashed", r);
   EXPECT_EQ(r.border_width, 1);  // a style without a width is one pixel
-  EXPECT_EQ(r.border_style, 2);
+  EXPECT_EQ(r.border_style, BorderLine::Dashed);
   r = Parse("border-style:double; size:4", r);
-  EXPECT_EQ(r.border_style, 6);
+  EXPECT_EQ(r.border_style, BorderLine::Double);
   EXPECT_EQ(r.border_width, 4);
   EXPECT_EQ(Parse("border-width:thick", r).border_width, 5);
   EXPECT_EQ(Parse("border-width:thin", r).border_width, 3);
   EXPECT_EQ(Parse("border-width:medium", r).border_width, 4);
-  EXPECT_EQ(Parse("border-style:groove", r).border_style, 6);
+  EXPECT_EQ(Parse("border-style:groove", r).border_style, BorderLine::Double);
   r = Parse("border-style:none", r);
-  EXPECT_EQ(r.border_style, 0);
+  EXPECT_EQ(r.border_style, BorderLine::None);
   EXPECT_EQ(r.border_width, 4);
 }
 

@@ -67,13 +67,13 @@ TEST(MarkupTagStyles, FlagsToggleAndAlignmentsSet) {
   EXPECT_FALSE(renderer.style().italic);  // nested italics switch it off again
   EXPECT_TRUE(renderer.style().underline);
   EXPECT_TRUE(renderer.style().strikeout);
-  EXPECT_EQ(renderer.style().h_align, 1);
-  EXPECT_EQ(renderer.style().v_align, 1);
+  EXPECT_EQ(renderer.style().h_align, HAlign::Center);
+  EXPECT_EQ(renderer.style().v_align, VAlign::Middle);
   Apply(renderer, "</vcenter>");  // "middle" saves under the key of "vcenter"
-  EXPECT_EQ(renderer.style().v_align, 3);
+  EXPECT_EQ(renderer.style().v_align, VAlign::Baseline);
   Apply(renderer, "<justify><top>");
-  EXPECT_EQ(renderer.style().h_align, 3);
-  EXPECT_EQ(renderer.style().v_align, 0);
+  EXPECT_EQ(renderer.style().h_align, HAlign::Justify);
+  EXPECT_EQ(renderer.style().v_align, VAlign::Top);
 }
 
 TEST(MarkupTagStyles, FontTagAttributes) {
@@ -117,7 +117,7 @@ TEST(MarkupTagStyles, StyledBlocksAndSpansApplyRules) {
   EXPECT_EQ(renderer.style().font_weight, 700);
   Apply(renderer, "</h1><sup>");
   EXPECT_EQ(renderer.style().font_height, 10);
-  EXPECT_EQ(renderer.style().v_align, 0);
+  EXPECT_EQ(renderer.style().v_align, VAlign::Top);
 
   renderer.SetStyleSheet(std::string_view(".A {color:red; font-size:20px} .b {color:blue}"));
   Apply(renderer, "</sup><span class=a class=\"b\" class=>");
@@ -134,20 +134,20 @@ TEST(MarkupTagStyles, LinksAreCountedAndTakeTheirRule) {
   renderer.set_hovered_link(1);
   Apply(renderer, "<a href=\"x.htm\" msg=7>");
   EXPECT_EQ(renderer.link_counter(), 0);
-  EXPECT_EQ(renderer.style().link_kind, 2);  // the last one written wins
+  EXPECT_EQ(renderer.style().link_kind, LinkKind::Message);  // the last one written wins
   EXPECT_EQ(renderer.style().link_target, "7");
   EXPECT_EQ(renderer.style().text_color, RGB(0, 128, 0));
   Apply(renderer, "</a><a href=doc.htm>");
   EXPECT_EQ(renderer.link_counter(), 1);
-  EXPECT_EQ(renderer.style().link_kind, 1);
+  EXPECT_EQ(renderer.style().link_kind, LinkKind::Document);
   EXPECT_EQ(renderer.style().link_target, "doc.htm");
   EXPECT_EQ(renderer.style().text_color, RGB(255, 0, 0));
   EXPECT_TRUE(renderer.style().underline);
   Apply(renderer, "</a><a>");
-  EXPECT_EQ(renderer.style().link_kind, 2);
+  EXPECT_EQ(renderer.style().link_kind, LinkKind::Message);
   EXPECT_EQ(renderer.style().link_target, "");
   Apply(renderer, "</a>");
-  EXPECT_EQ(renderer.style().link_kind, 0);
+  EXPECT_EQ(renderer.style().link_kind, LinkKind::None);
 }
 
 TEST(MarkupTagStyles, DisabledColoursIgnoreTheValues) {

@@ -67,12 +67,12 @@ TEST(StyleSheet, SetStyleSheetReplacesEveryRule) {
 TEST(TextTransform, CaseChangesTouchOnlyAsciiLetters) {
   // "\x81\x61" is one double-byte character whose second byte is the letter a.
   const std::string_view mixed = "ab \x81\x61 Cd";
-  EXPECT_EQ(TransformText(mixed, kTransformNone), mixed);
-  EXPECT_EQ(TransformText(mixed, kTransformUpper), "AB \x81\x61 CD");
-  EXPECT_EQ(TransformText("AB \x81\x41 cD", kTransformLower), "ab \x81\x41 cd");
-  EXPECT_EQ(TransformText("hELLO wORLD  x", kTransformCapitalize), "Hello World  X");
-  EXPECT_EQ(TransformText("词a 词b", kTransformCapitalize), "词a 词b");
-  EXPECT_EQ(TransformText("-word", kTransformCapitalize), "-word");
+  EXPECT_EQ(TransformText(mixed, TextTransform::None), mixed);
+  EXPECT_EQ(TransformText(mixed, TextTransform::Upper), "AB \x81\x61 CD");
+  EXPECT_EQ(TransformText("AB \x81\x41 cD", TextTransform::Lower), "ab \x81\x41 cd");
+  EXPECT_EQ(TransformText("hELLO wORLD  x", TextTransform::Capitalize), "Hello World  X");
+  EXPECT_EQ(TransformText("词a 词b", TextTransform::Capitalize), "词a 词b");
+  EXPECT_EQ(TransformText("-word", TextTransform::Capitalize), "-word");
   EXPECT_EQ(LowerAscii(std::string_view("FONT-FAMILY:Arial")), "font-family:arial");
 }
 
