@@ -19,6 +19,9 @@ struct DictConnection {
   sqlite3* handle = nullptr;
 };
 
+// The dictionary's file name in the program directory.
+inline constexpr char kDictionaryFileName[] = "Vocabrix.dll";
+
 // Opens the dictionary file. A missing, empty or unreadable file, or one that is not an SQLite
 // database, counts as a failure; the file is never created. On failure a handle the library may
 // have produced stays in the connection for CloseDictionary to release.

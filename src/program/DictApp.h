@@ -56,6 +56,5 @@ inline constexpr char kSameInstanceText[] =
     "application has the same instance, can't run...close it!";
 inline constexpr char kDamagedDictionaryText[] = "程序文件损坏,请重新安装...";
 inline constexpr char kInstanceMutexName[] = "Vocabrix";
-inline constexpr char kDictionaryFileName[] = "Vocabrix.dll";
 
 }  // namespace vocabrix

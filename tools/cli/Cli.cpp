@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "program/DictApp.h"
+#include "app/Database.h"
 
 namespace vocabrix::cli {
 namespace {
