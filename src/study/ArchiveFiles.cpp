@@ -79,9 +79,7 @@ bool CreateFileExclusive(const std::string& path, std::string_view data) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
-  std::size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string temp = dir + ".tmp-XXXXXX";
+  std::string temp = DirectoryOf(path) + ".tmp-XXXXXX";
   Fd fd(::mkstemp(temp.data()));
   if (fd.get() < 0) return false;
   // No flush to the disk before the rename: a mark must stay cheap, and the rename alone keeps a
@@ -115,6 +113,11 @@ bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char valu
 bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of("/\\") == std::string_view::npos;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace vocabrix

@@ -33,4 +33,7 @@ bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char valu
 // True for a plain file name: not empty, no '/' or '\', not "." or "..".
 bool IsPlainFileName(std::string_view name);
 
+// The directory part of `path` with its final '/', or empty for a bare file name.
+std::string DirectoryOf(const std::string& path);
+
 }  // namespace vocabrix

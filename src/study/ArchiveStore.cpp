@@ -50,6 +50,14 @@ void CopyWholeCharacters(const QueryTable& table, int row, int column, char (&fi
   CopyToField(field, CutAtCharBoundary(cell ? cell : "", N - 1));
 }
 
+// The data file named in `header`, beside the index file `index_path`; empty when the header
+// names no plain file.
+std::string DataFileBeside(const std::string& index_path, const ArchiveHeader& header) {
+  std::string_view name = FieldText(header.data_file);
+  if (!IsPlainFileName(name)) return {};
+  return DirectoryOf(index_path) + std::string(name);
+}
+
 int RecordsHeld(const ArchiveHeader& header) {
   return std::max(header.total_words, 0);
 }
@@ -92,10 +100,8 @@ CArchiveStore::CArchiveStore(const DictConnection& db, std::string program_dir, 
   }
 }
 
-std::string CArchiveStore::DataFilePath(const ArchiveHeader& header) const {
-  std::string_view name = FieldText(header.data_file);
-  if (!IsPlainFileName(name)) return {};
-  return study_dir_ + std::string(name);
+std::string CArchiveStore::DataFilePath(const StudyArchive& archive) {
+  return DataFileBeside(archive.index_path, archive.header);
 }
 
 std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view data) {
@@ -175,7 +181,7 @@ bool CArchiveStore::DeleteArchive(const std::string& index_path) const {
   ArchiveHeader header;
   if (!ReadHeader(index_path, header)) return false;
   // A header that names no plain file has no data file the store may touch.
-  std::string data_path = DataFilePath(header);
+  std::string data_path = DataFileBeside(index_path, header);
   if (!data_path.empty() && ::unlink(data_path.c_str()) != 0 && errno != ENOENT) return false;
   return ::unlink(index_path.c_str()) == 0;
 }
@@ -196,7 +202,7 @@ int CArchiveStore::PageCount(const StudyArchive& archive) {
 }
 
 bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const {
-  std::string path = DataFilePath(archive.header);
+  std::string path = DataFilePath(archive);
   if (path.empty()) return false;
   // A page past the last one is empty; testing that first keeps page * 200 within an int.
   const int held = RecordsHeld(archive.header);
@@ -216,7 +222,7 @@ bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const Record
 }
 
 bool CArchiveStore::ReadHardWords(const StudyArchive& archive, const RecordSink& sink) const {
-  std::string path = DataFilePath(archive.header);
+  std::string path = DataFilePath(archive);
   if (path.empty()) return false;
   int limit = std::max(archive.header.hard_count, 0);
   int total = RecordsHeld(archive.header);
@@ -249,7 +255,7 @@ bool CArchiveStore::SetHard(StudyArchive& archive, int record_offset, int flag) 
 
 bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
                             std::size_t mark_byte) const {
-  std::string path = DataFilePath(archive.header);
+  std::string path = DataFilePath(archive);
   constexpr int kSize = static_cast<int>(kWordRecordSize);
   if (path.empty() || record_offset < 0 || record_offset % kSize != 0 ||
       record_offset / kSize >= RecordsHeld(archive.header)) {

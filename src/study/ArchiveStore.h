@@ -8,9 +8,11 @@
 // and the random numbers of the file names are given to it. Operations report failure as
 // false (or an empty result) and never throw. Only the user-interface thread uses it.
 //
-// The store trusts nothing it reads: a data file is only ever looked for in study/ under the
-// plain name in the header, records are read only as far as the file holds them, and counts
-// are kept in step with the mark bytes (a mark that cannot be stored changes no count).
+// The store trusts nothing it reads: a data file is only ever looked for beside its index file
+// (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
+// live archive's data) under the plain name in the header, records are read only as far as the
+// file holds them, and counts are kept in step with the mark bytes (a mark that cannot be
+// stored changes no count).
 #pragma once
 
 #include <ctime>
@@ -71,8 +73,8 @@ class CArchiveStore {
   bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
   // Every archive whose index file holds a whole header, in directory order.
   std::vector<ArchiveEntry> ListArchives() const;
-  // Removes the data file named in the header (when it is a plain name in study/), then the
-  // index file. A data file that is already gone counts as removed.
+  // Removes the data file named in the header (when it is a plain name, beside the index
+  // file), then the index file. A data file that is already gone counts as removed.
   bool DeleteArchive(const std::string& index_path) const;
 
   // Reads the header of `index_path`; false when fewer than 560 bytes can be read. Counts below
@@ -96,8 +98,9 @@ class CArchiveStore {
 
   // The study folder, ending with '/'.
   const std::string& study_dir() const { return study_dir_; }
-  // The data file of an archive, or empty when the header does not name a plain file.
-  std::string DataFilePath(const ArchiveHeader& header) const;
+  // The data file of an archive: the name in its header, in the folder of its index file;
+  // empty when the header does not name a plain file.
+  static std::string DataFilePath(const StudyArchive& archive);
 
  private:
   bool SetMark(StudyArchive& archive, int record_offset, int flag, std::size_t mark_byte) const;

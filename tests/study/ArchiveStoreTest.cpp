@@ -122,7 +122,7 @@ TEST_F(ArchiveStoreTest, CreateWritesHeaderAndRecordsInAlphabeticalOrder) {
   EXPECT_EQ(h.category, 2);
   EXPECT_EQ(h.order, 0);
   EXPECT_EQ(FieldText(h.data_file), std::string("dat_") + kStamp + "_000012");
-  std::string data = test::ReadFileBytes(store.DataFilePath(h));
+  std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));
   EXPECT_EQ(data.size(), 3 * kWordRecordSize);
 
   std::vector<Record> records = Page(store, archive, 0);
@@ -196,7 +196,7 @@ TEST_F(ArchiveStoreTest, EmptyCategoryMakesAnEmptyArchive) {
   ArchiveEntry entry = Create(store, 9);
   StudyArchive archive = Open(store, entry.index_path);
   EXPECT_EQ(archive.header.total_words, 0);
-  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(archive.header)), "");
+  EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(archive)), "");
   EXPECT_EQ(CArchiveStore::PageCount(archive), 1);
   EXPECT_TRUE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
   ASSERT_EQ(store.ListArchives().size(), 1u);
@@ -277,7 +277,7 @@ TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
   StudyArchive reread = Open(store, entry.index_path);
   EXPECT_EQ(reread.header.hard_count, 2);
   EXPECT_EQ(reread.header.unlearned_count, 5);
-  std::string data = test::ReadFileBytes(store.DataFilePath(archive.header));
+  std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));
   EXPECT_EQ(data[0 + 10], 1);
   EXPECT_EQ(data[4 * 139 + 10], 1);
   EXPECT_EQ(data[third + 8], 0);
@@ -295,7 +295,7 @@ TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
   ASSERT_TRUE(store.SaveHeader(archive));
   ASSERT_TRUE(store.SetHard(archive, 0, 0));
   EXPECT_EQ(archive.header.hard_count, 0);
-  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(archive.header))[10], 0);
+  EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(archive))[10], 0);
 }
 
 TEST_F(ArchiveStoreTest, MarkThatCannotBeStoredChangesNoCount) {
@@ -304,7 +304,7 @@ TEST_F(ArchiveStoreTest, MarkThatCannotBeStoredChangesNoCount) {
   ArchiveEntry entry = Create(store);
   StudyArchive archive = Open(store, entry.index_path);
   const std::string index_before = test::ReadFileBytes(entry.index_path);
-  std::string data_path = store.DataFilePath(archive.header);
+  std::string data_path = CArchiveStore::DataFilePath(archive);
 
   struct Case {
     const char* name;
@@ -383,12 +383,12 @@ TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
   ArchiveEntry first = Create(store);
   const std::string first_index = test::ReadFileBytes(first.index_path);
   StudyArchive first_archive = Open(store, first.index_path);
-  const std::string first_data = test::ReadFileBytes(store.DataFilePath(first_archive.header));
+  const std::string first_data = test::ReadFileBytes(CArchiveStore::DataFilePath(first_archive));
 
   ArchiveEntry second = Create(store);
   EXPECT_NE(second.index_path, first.index_path);
   EXPECT_EQ(test::ReadFileBytes(first.index_path), first_index);
-  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(first_archive.header)), first_data);
+  EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(first_archive)), first_data);
   EXPECT_EQ(store.ListArchives().size(), 2u);
   EXPECT_EQ(StudyFiles().size(), 4u);
 
@@ -421,6 +421,59 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesOutsideStudy) {
     EXPECT_FALSE(test::FileExists(index));
     EXPECT_EQ(test::ReadFileBytes(outside), dict_before);
   }
+}
+
+// An index file copied out of study/ (a backup) used to be paired with the live data file in
+// study/: deleting the backup deleted the live archive's data, a mark on the backup went into
+// the live data file, and reading the backup showed the live records.
+TEST_F(ArchiveStoreTest, BackupOfAnIndexNeverReachesTheLiveArchive) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry live = Create(store);
+  StudyArchive live_archive = Open(store, live.index_path);
+  const std::string live_data_path = CArchiveStore::DataFilePath(live_archive);
+  ASSERT_TRUE(store.SetHard(live_archive, 139, 1));
+  const std::string live_index = test::ReadFileBytes(live.index_path);
+  const std::string live_data = test::ReadFileBytes(live_data_path);
+  auto live_untouched = [&] {
+    EXPECT_EQ(test::ReadFileBytes(live.index_path), live_index);
+    EXPECT_EQ(test::ReadFileBytes(live_data_path), live_data);
+  };
+
+  std::filesystem::create_directory(dir_.File("BACKUP"));
+  const std::string backup =
+      dir_.File("BACKUP/" + std::filesystem::path(live.index_path).filename().string());
+  const std::string backup_data =
+      dir_.File("BACKUP/" + std::filesystem::path(live_data_path).filename().string());
+
+  // Only the index file was copied: the backup has no data file.
+  test::WriteFileBytes(backup, live_index);
+  StudyArchive archive = Open(store, backup);
+  EXPECT_EQ(CArchiveStore::DataFilePath(archive), backup_data);
+  EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
+  EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
+  EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+  EXPECT_EQ(test::ReadFileBytes(backup), live_index);
+  EXPECT_TRUE(store.DeleteArchive(backup));
+  EXPECT_FALSE(test::FileExists(backup));
+  live_untouched();
+
+  // Both files were copied: the backup is an archive of its own.
+  test::WriteFileBytes(backup, live_index);
+  test::WriteFileBytes(backup_data, live_data);
+  archive = Open(store, backup);
+  std::vector<Record> records = Page(store, archive, 0);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].record.hard, 1);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 139, 0));
+  EXPECT_EQ(test::ReadFileBytes(backup_data)[8], 1);
+  EXPECT_EQ(Open(store, backup).header.unlearned_count, 2);
+  EXPECT_TRUE(store.DeleteArchive(backup));
+  EXPECT_FALSE(test::FileExists(backup));
+  EXPECT_FALSE(test::FileExists(backup_data));
+  live_untouched();
+  EXPECT_EQ(store.ListArchives().size(), 1u);
 }
 
 TEST_F(ArchiveStoreTest, ReadingTrustsOnlyWhatTheFilesHold) {
@@ -483,7 +536,7 @@ TEST_F(ArchiveStoreTest, ListingAndDeleting) {
   EXPECT_EQ(names, (std::set<std::string>{"主题", "upper"}));
 
   StudyArchive archive = Open(store, made.index_path);
-  std::string data_path = store.DataFilePath(archive.header);
+  std::string data_path = CArchiveStore::DataFilePath(archive);
   ASSERT_TRUE(store.DeleteArchive(made.index_path));
   EXPECT_FALSE(test::FileExists(made.index_path));
   EXPECT_FALSE(test::FileExists(data_path));
