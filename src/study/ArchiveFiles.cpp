@@ -42,13 +42,21 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+bool IsRegularFile(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (S_ISREG(info.st_mode)) return true;
+  errno = EINVAL;
+  return false;
+}
+
 }  // namespace
 
 long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size) {
   // Non-blocking: a FIFO among the archives would otherwise hold the open until something
-  // writes to it (regular files read the same either way; a FIFO reads as empty).
-  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return -1;
+  // writes to it (regular files read the same either way; anything else is refused once open).
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0 || !IsRegularFile(fd.get())) return -1;
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::pread(fd.get(), static_cast<char*>(data) + done, size - done,
@@ -97,10 +105,11 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
 }
 
 bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char value) {
-  Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  Fd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) return false;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || offset >= static_cast<std::size_t>(info.st_size)) {
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      offset >= static_cast<std::size_t>(info.st_size)) {
     return false;
   }
   ssize_t n;

@@ -2,7 +2,9 @@
 //
 // Every function opens what it needs and closes it before it returns, reads and writes bytes
 // without translation, and reports failure as false (errno tells why). Paths are file-system
-// bytes, never scanned as GBK.
+// bytes, never scanned as GBK. Archive files are regular files: reading and writing never follow
+// a symbolic link in the last part of a path and refuse anything but a regular file (a link, a
+// FIFO or a directory under an archive's name is damage, never a way to another file).
 #pragma once
 
 #include <cstddef>

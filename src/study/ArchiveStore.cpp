@@ -51,10 +51,11 @@ void CopyWholeCharacters(const QueryTable& table, int row, int column, char (&fi
 }
 
 // The data file named in `header`, beside the index file `index_path`; empty when the header
-// names no plain file.
+// holds no valid data file name. A field without its terminating NUL is damaged: its 256 bytes
+// are no name the file system takes.
 std::string DataFileBeside(const std::string& index_path, const ArchiveHeader& header) {
   std::string_view name = FieldText(header.data_file);
-  if (!IsPlainFileName(name)) return {};
+  if (name.size() >= sizeof header.data_file || !IsDataFileName(name)) return {};
   return DirectoryOf(index_path) + std::string(name);
 }
 
@@ -79,6 +80,10 @@ void DecodeRecords(const std::vector<unsigned char>& bytes, int first, int count
 
 bool IsIndexFileName(std::string_view file_name) {
   return file_name.size() >= 4 && ::strncasecmp(file_name.data(), "idx_", 4) == 0;
+}
+
+bool IsDataFileName(std::string_view file_name) {
+  return file_name.starts_with("dat_") && IsPlainFileName(file_name);
 }
 
 bool IsThemeLengthValid(std::string_view theme) {
@@ -180,9 +185,13 @@ std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
 bool CArchiveStore::DeleteArchive(const std::string& index_path) const {
   ArchiveHeader header;
   if (!ReadHeader(index_path, header)) return false;
-  // A header that names no plain file has no data file the store may touch.
+  // A header that names no valid data file has no data file the store may touch. A directory
+  // under the data file's name is not the archive's to remove.
   std::string data_path = DataFileBeside(index_path, header);
-  if (!data_path.empty() && ::unlink(data_path.c_str()) != 0 && errno != ENOENT) return false;
+  if (!data_path.empty() && ::unlink(data_path.c_str()) != 0 && errno != ENOENT &&
+      errno != EISDIR) {
+    return false;
+  }
   return ::unlink(index_path.c_str()) == 0;
 }
 

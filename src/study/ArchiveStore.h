@@ -10,9 +10,9 @@
 //
 // The store trusts nothing it reads: a data file is only ever looked for beside its index file
 // (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
-// live archive's data) under the plain name in the header, records are read only as far as the
-// file holds them, and counts are kept in step with the mark bytes (a mark that cannot be
-// stored changes no count).
+// live archive's data) under the "dat_" name in the header and never through a symbolic link,
+// records are read only as far as the file holds them, and counts are kept in step with the mark
+// bytes (a mark that cannot be stored changes no count).
 #pragma once
 
 #include <ctime>
@@ -49,6 +49,9 @@ inline constexpr std::size_t kMinThemeBytes = 2;
 inline constexpr std::size_t kMaxThemeBytes = 254;
 // True for the name of an index file: it begins with "idx_", in any letter case.
 bool IsIndexFileName(std::string_view file_name);
+// True for a name a header may give its data file: a plain file name (no folder, not "." or
+// "..") that begins with "dat_", so that it can never name an index file or leave the folder.
+bool IsDataFileName(std::string_view file_name);
 
 // True when a theme (GBK, as typed) has an accepted length.
 bool IsThemeLengthValid(std::string_view theme);
@@ -73,8 +76,11 @@ class CArchiveStore {
   bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
   // Every archive whose index file holds a whole header, in directory order.
   std::vector<ArchiveEntry> ListArchives() const;
-  // Removes the data file named in the header (when it is a plain name, beside the index
-  // file), then the index file. A data file that is already gone counts as removed.
+  // Removes the data file named in the header (when it is a data file name, beside the index
+  // file), then the index file. A data file that is already gone, or not a file, counts as
+  // removed, and a header that names no valid data file (a damaged archive) loses only its
+  // index file: an archive whose header can be read can always be deleted. False, with both
+  // files kept, when the header cannot be read or the data file cannot be removed.
   bool DeleteArchive(const std::string& index_path) const;
 
   // Reads the header of `index_path`; false when fewer than 560 bytes can be read. Counts below
@@ -99,7 +105,7 @@ class CArchiveStore {
   // The study folder, ending with '/'.
   const std::string& study_dir() const { return study_dir_; }
   // The data file of an archive: the name in its header, in the folder of its index file;
-  // empty when the header does not name a plain file.
+  // empty when the header holds no valid data file name (IsDataFileName, NUL-terminated).
   static std::string DataFilePath(const StudyArchive& archive);
 
  private:

@@ -399,27 +399,86 @@ TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
   EXPECT_EQ(StudyFiles().size(), 4u);
 }
 
-TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesOutsideStudy) {
+// A header names its data file, and nothing but a "dat_" file beside it may be reached: not a
+// file outside study/, not another archive's index file, not a link's target. A damaged name
+// (256 bytes without a NUL, too long for the file system) used to make the archive impossible
+// to delete; every such archive can be deleted, losing only its own index file.
+TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
   WriteWords(3);
   CArchiveStore store = Store();
-  const std::string outside = dir_.File("Vocabrix.dll");
-  const std::string dict_before = test::ReadFileBytes(outside);
-  const char* names[] = {"../Vocabrix.dll", "", ".", "..", "sub/dat_x", "..\\Vocabrix.dll"};
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
+  ArchiveEntry live = Create(store);
+  const std::string live_data = CArchiveStore::DataFilePath(Open(store, live.index_path));
+  const std::string live_index_name = std::filesystem::path(live.index_path).filename().string();
+  // A file named like the first 255 bytes of the unterminated name below.
+  const std::string cut_name = "dat_" + std::string(251, 'x');
+  test::WriteFileBytes(dir_.File("study/" + cut_name), "keep");
+  std::vector<std::string> kept = {dir_.File("Vocabrix.dll"), live.index_path, live_data,
+                                   dir_.File("study/" + cut_name)};
+  std::vector<std::string> kept_bytes;
+  for (const std::string& path : kept) kept_bytes.push_back(test::ReadFileBytes(path));
+
+  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo };
+  struct Case {
+    const char* name;
+    std::string data_file;
+    Make make;
+  };
+  const Case cases[] = {
+      {"parent_path", "../Vocabrix.dll", Make::kNothing},
+      {"empty", "", Make::kNothing},
+      {"dot", ".", Make::kNothing},
+      {"dot_dot", "..", Make::kNothing},
+      {"sub_folder", "sub/dat_x", Make::kNothing},
+      {"backslash_parent", "..\\Vocabrix.dll", Make::kNothing},
+      {"another_index_file", live_index_name, Make::kNothing},
+      {"no_dat_prefix", "data_x", Make::kNothing},
+      {"unterminated_256_bytes", "dat_" + std::string(252, 'x'), Make::kNothing},
+      {"link_to_live_data", "dat_link", Make::kLinkToLiveData},
+      {"link_outside", "dat_outside", Make::kLinkOutside},
+      {"directory", "dat_dir", Make::kDirectory},
+      {"fifo", "dat_fifo", Make::kFifo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string made = dir_.File("study/" + c.data_file);
+    switch (c.make) {
+      case Make::kNothing:
+        break;
+      case Make::kLinkToLiveData:
+        ASSERT_EQ(::symlink(live_data.c_str(), made.c_str()), 0);
+        break;
+      case Make::kLinkOutside:
+        ASSERT_EQ(::symlink("../Vocabrix.dll", made.c_str()), 0);
+        break;
+      case Make::kDirectory:
+        ASSERT_TRUE(std::filesystem::create_directory(made));
+        break;
+      case Make::kFifo:
+        ASSERT_EQ(::mkfifo(made.c_str(), 0600), 0);
+        break;
+    }
     ArchiveHeader header;
     header.total_words = 3;
     header.hard_count = 1;
-    CopyToField(header.data_file, name);
+    ASSERT_LE(c.data_file.size(), sizeof header.data_file);
+    std::memcpy(header.data_file, c.data_file.data(), c.data_file.size());
     std::string index = WriteIndex("idx_crafted", header);
     StudyArchive archive;
     ASSERT_TRUE(store.OpenArchive(archive, index));
     EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
     EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
     EXPECT_FALSE(store.SetLearned(archive, 0, 1));
-    EXPECT_TRUE(store.DeleteArchive(index));  // removes only its own index file
+    EXPECT_TRUE(store.DeleteArchive(index));
     EXPECT_FALSE(test::FileExists(index));
-    EXPECT_EQ(test::ReadFileBytes(outside), dict_before);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(test::ReadFileBytes(kept[i]), kept_bytes[i]) << kept[i];
+    }
+    // A link or FIFO under the data file's name goes with the archive; a folder stays.
+    if (c.make == Make::kDirectory) {
+      EXPECT_TRUE(std::filesystem::is_directory(made));
+    } else if (c.make != Make::kNothing) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made)));
+    }
   }
 }
 
