@@ -87,13 +87,17 @@ bool CreateFileExclusive(const std::string& path, std::string_view data) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
+  // A private folder's files must not become readable by others through a rewrite.
+  mode_t mode = 0644;
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
   std::string temp = DirectoryOf(path) + ".tmp-XXXXXX";
-  Fd fd(::mkstemp(temp.data()));
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
   // No flush to the disk before the rename: a mark must stay cheap, and the rename alone keeps a
   // crash of the program from ever leaving a short header (file systems such as ext4 also write
   // a replacing file's data before the rename that puts it in place).
-  bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data);
+  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data);
   ok = fd.Close() && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {

@@ -22,10 +22,13 @@ long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::
 // already (errno EEXIST) or when anything fails, in which case a file it created is removed.
 bool CreateFileExclusive(const std::string& path, std::string_view data);
 
-// Replaces the whole of `path` by `data` so that a crash leaves either the old file or the new
-// one: the bytes go to a temporary file in the same directory (its name starts with ".tmp",
-// so listings never take it for an archive), are flushed to disk, and the temporary file is
-// renamed over `path`. On failure `path` is untouched and the temporary file removed.
+// Replaces the whole of `path` by `data` so that a crash of the program leaves either the old
+// file or the new one: the bytes go to a temporary file in the same directory (its name starts
+// with ".tmp", so listings never take it for an archive) and the temporary file is renamed over
+// `path`. The new file keeps the permission bits of the file it replaces (0644 when there is
+// none). There is no flush to the disk: the rename alone keeps a crash from leaving a short
+// file, and the data are not worth a wait for the disk on every mark. On failure `path` is
+// untouched and the temporary file removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 
 // Writes one byte at `offset` of an existing file without truncating or extending it; false

@@ -355,6 +355,28 @@ TEST_F(ArchiveStoreTest, FailedHeaderReplaceKeepsTheOldFile) {
   EXPECT_EQ(store.ListArchives().size(), 1u);
 }
 
+// Every header rewrite used to make the index file 0644: an archive in a private study folder
+// became readable by everyone with its first mark.
+TEST_F(ArchiveStoreTest, HeaderRewriteKeepsThePermissionBits) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  for (mode_t mode : {0600, 0640, 0664, 0444}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(archive.index_path.c_str(), mode), 0);
+    ASSERT_TRUE(store.SetHard(archive, 0, archive.header.hard_count == 0 ? 1 : 0));
+    struct stat info {};
+    ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+  }
+  // An index file that is gone is written anew as 0644.
+  ASSERT_EQ(::unlink(archive.index_path.c_str()), 0);
+  ASSERT_TRUE(store.SaveHeader(archive));
+  struct stat info {};
+  ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
   WriteWords(3);  // 417 bytes of records, a 560-byte header
   CArchiveStore store = Store();
@@ -588,11 +610,16 @@ TEST_F(ArchiveStoreTest, ListingAndDeleting) {
   WriteIndex("other_file", header);                         // not an archive
   test::WriteFileBytes(dir_.File("study/idx_short"), "x");  // too short
   std::filesystem::create_directory(dir_.File("study/idx_dir"));
+  // A link is a damaged archive: never followed, so neither listed nor opened.
+  const std::string link = dir_.File("study/idx_link");
+  ASSERT_EQ(::symlink(made.index_path.c_str(), link.c_str()), 0);
+  StudyArchive through_link;
+  EXPECT_FALSE(store.OpenArchive(through_link, link));
 
   std::vector<ArchiveEntry> listed = store.ListArchives();
-  std::set<std::string> names;
+  std::multiset<std::string> names;
   for (const ArchiveEntry& e : listed) names.insert(e.name);
-  EXPECT_EQ(names, (std::set<std::string>{"主题", "upper"}));
+  EXPECT_EQ(names, (std::multiset<std::string>{"主题", "upper"}));
 
   StudyArchive archive = Open(store, made.index_path);
   std::string data_path = CArchiveStore::DataFilePath(archive);
