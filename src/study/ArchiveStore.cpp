@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -280,19 +281,16 @@ bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
 
   StudyArchive updated = archive;
   ArchiveHeader& h = updated.header;
+  // A count moves by one and stays within 0 and INT_MAX, whatever a damaged header held.
+  auto step = [](std::int32_t& count, bool up) {
+    if (up && count < std::numeric_limits<std::int32_t>::max()) ++count;
+    if (!up && count > 0) --count;
+  };
   if (mark_byte == kLearnedByte) {
-    if (value) {
-      if (h.unlearned_count > 0) --h.unlearned_count;
-      h.last_learned = record_offset / kSize;
-    } else {
-      ++h.unlearned_count;
-    }
+    step(h.unlearned_count, value == 0);
+    if (value) h.last_learned = record_offset / kSize;
   } else {
-    if (value) {
-      ++h.hard_count;
-    } else if (h.hard_count > 0) {
-      --h.hard_count;
-    }
+    step(h.hard_count, value != 0);
   }
   if (!SaveHeader(updated)) {
     WriteByteAt(path, at, current);  // put the mark back so that counts and marks agree

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <set>
 
 #include "DictionaryFixture.h"
@@ -89,6 +90,16 @@ class ArchiveStoreTest : public test::DictionaryTest {
       names.insert(file.path().filename().string());
     }
     return names;
+  }
+  // The header as the index file holds it, read without the store.
+  ArchiveHeader HeaderOnDisk(const std::string& index_path) {
+    std::string bytes = test::ReadFileBytes(index_path);
+    EXPECT_EQ(bytes.size(), kArchiveHeaderSize);
+    unsigned char raw[kArchiveHeaderSize] = {};
+    std::memcpy(raw, bytes.data(), std::min(bytes.size(), sizeof raw));
+    ArchiveHeader header;
+    DecodeHeader(raw, header);
+    return header;
   }
   // An index file written directly, for damaged and crafted headers.
   std::string WriteIndex(const std::string& name, const ArchiveHeader& header) {
@@ -296,6 +307,34 @@ TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
   ASSERT_TRUE(store.SetHard(archive, 0, 0));
   EXPECT_EQ(archive.header.hard_count, 0);
   EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(archive))[10], 0);
+}
+
+// A header whose counts were INT_MAX overflowed when a mark added one (undefined behaviour; a
+// release build wrote -2147483648 into the header).
+TEST_F(ArchiveStoreTest, CountAtIntMaxDoesNotOverflow) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));  // so that unmarking it counts one up
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* name;
+    bool learned;
+    int flag;
+  };
+  const Case cases[] = {{"unlearned_count_up", true, 0}, {"hard_count_up", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    archive.header.unlearned_count = kMax;
+    archive.header.hard_count = kMax;
+    ASSERT_TRUE(c.learned ? store.SetLearned(archive, 0, c.flag)
+                          : store.SetHard(archive, 0, c.flag));
+    EXPECT_EQ(archive.header.unlearned_count, kMax);
+    EXPECT_EQ(archive.header.hard_count, kMax);
+    ArchiveHeader saved = HeaderOnDisk(archive.index_path);
+    EXPECT_EQ(saved.unlearned_count, kMax);
+    EXPECT_EQ(saved.hard_count, kMax);
+  }
 }
 
 TEST_F(ArchiveStoreTest, MarkThatCannotBeStoredChangesNoCount) {
