@@ -27,8 +27,8 @@ constexpr char kAlphabeticalQuery[] =
 
 // Names are drawn again on a clash; this many tries cannot all clash by chance.
 constexpr int kNameAttempts = 100;
-// Records read at once while scanning a data file for hard words.
-constexpr int kScanChunk = 1024;
+// Records read at once while scanning a data file: one read holds the largest category.
+constexpr int kScanChunk = 8192;
 
 bool ReadHeader(const std::string& path, ArchiveHeader& header) {
   unsigned char bytes[kArchiveHeaderSize];
@@ -64,17 +64,42 @@ int RecordsHeld(const ArchiveHeader& header) {
   return std::max(header.total_words, 0);
 }
 
-// Decodes `count` records read from record number `first` on, fixing each offset to the
-// record's real position, and hands them to `deliver`; stops when it returns false.
-template <typename Deliver>
-void DecodeRecords(const std::vector<unsigned char>& bytes, int first, int count, Deliver deliver) {
+// Record number `number` decoded from its bytes, with `offset` set to its real position.
+WordRecord RecordAt(const unsigned char* bytes, int number) {
   WordRecord record;
-  for (int i = 0; i < count; ++i) {
-    DecodeRecord(bytes.data() + static_cast<std::size_t>(i) * kWordRecordSize, record);
-    int number = first + i;
-    record.offset = number * static_cast<int>(kWordRecordSize);
-    if (!deliver(record, number + 1)) return;
-  }
+  DecodeRecord(bytes, record);
+  record.offset = number * static_cast<int>(kWordRecordSize);
+  return record;
+}
+
+// Reads the records of the data file at `path` from the first on, at most `total` of them, in
+// chunks, and hands each chunk to `visit(bytes, first, count)` until it returns false or the
+// file ends. The file is opened even when `total` is 0. False when it cannot be opened or read.
+template <typename Visit>
+bool ScanRecords(const std::string& path, int total, Visit visit) {
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(std::min(total, kScanChunk)) *
+                                   kWordRecordSize);
+  int first = 0;
+  do {
+    const int want = std::min(kScanChunk, total - first);
+    const std::size_t want_bytes = static_cast<std::size_t>(want) * kWordRecordSize;
+    long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
+                            want_bytes);
+    if (got < 0) return false;
+    if (!visit(bytes.data(), first, static_cast<int>(got / static_cast<long>(kWordRecordSize))) ||
+        static_cast<std::size_t>(got) < want_bytes) {
+      break;  // enough, or the file ends here
+    }
+    first += want;
+  } while (first < total);
+  return true;
+}
+
+// True when the data file holds all `total` records.
+bool HoldsRecords(const std::string& path, int total) {
+  unsigned char last = 0;
+  return total <= 0 ||
+         ReadFileAt(path, static_cast<std::size_t>(total) * kWordRecordSize - 1, &last, 1);
 }
 
 }  // namespace
@@ -211,7 +236,9 @@ int CArchiveStore::PageCount(const StudyArchive& archive) {
   return RecordsHeld(archive.header) / kRecordsPerPage + 1;
 }
 
-bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const {
+bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const RecordSink& sink,
+                             bool* complete) const {
+  if (complete) *complete = false;
   std::string path = DataFilePath(archive);
   if (path.empty()) return false;
   // A page past the last one is empty; testing that first keeps page * 200 within an int.
@@ -223,35 +250,36 @@ bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const Record
   long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
                           bytes.size());
   if (got < 0) return false;
-  DecodeRecords(bytes, first, static_cast<int>(got / static_cast<long>(kWordRecordSize)),
-                [&](const WordRecord& record, int position) {
-                  sink(record, position);
-                  return true;
-                });
+  const int read = static_cast<int>(got / static_cast<long>(kWordRecordSize));
+  for (int i = 0; i < read; ++i) {
+    sink(RecordAt(bytes.data() + static_cast<std::size_t>(i) * kWordRecordSize, first + i),
+         first + i + 1);
+  }
+  if (complete) *complete = read == count && HoldsRecords(path, held);
   return true;
 }
 
-bool CArchiveStore::ReadHardWords(const StudyArchive& archive, const RecordSink& sink) const {
+bool CArchiveStore::ReadHardWords(const StudyArchive& archive, const RecordSink& sink,
+                                  bool* complete) const {
+  if (complete) *complete = false;
   std::string path = DataFilePath(archive);
   if (path.empty()) return false;
-  int limit = std::max(archive.header.hard_count, 0);
-  int total = RecordsHeld(archive.header);
+  const int limit = std::max(archive.header.hard_count, 0);
+  const int total = RecordsHeld(archive.header);
   int delivered = 0;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kScanChunk) * kWordRecordSize);
-  for (int first = 0; first < total && delivered < limit; first += kScanChunk) {
-    std::size_t want =
-        static_cast<std::size_t>(std::min(kScanChunk, total - first)) * kWordRecordSize;
-    long got =
-        ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(), want);
-    if (got < 0) return first > 0;
-    int count = static_cast<int>(got / static_cast<long>(kWordRecordSize));
-    DecodeRecords(bytes, first, count, [&](const WordRecord& record, int position) {
-      if (record.hard == 0) return true;
-      sink(record, position);
-      return ++delivered < limit;
-    });
-    if (static_cast<std::size_t>(got) < want) break;  // the file ends here
-  }
+  // With nothing to deliver the file is only opened, not read.
+  bool read = ScanRecords(
+      path, limit > 0 ? total : 0, [&](const unsigned char* bytes, int first, int count) {
+        for (int i = 0; i < count && delivered < limit; ++i) {
+          const unsigned char* record = bytes + static_cast<std::size_t>(i) * kWordRecordSize;
+          if (record[kHardByte] == 0) continue;
+          sink(RecordAt(record, first + i), first + i + 1);
+          ++delivered;
+        }
+        return delivered < limit;
+      });
+  if (!read) return false;
+  if (complete) *complete = HoldsRecords(path, total);
   return true;
 }
 

@@ -88,11 +88,17 @@ class CArchiveStore {
   bool OpenArchive(StudyArchive& archive, const std::string& index_path) const;
   static int PageCount(const StudyArchive& archive);
   // Delivers the records of page `page` (from 0) in file order; false when the data file
-  // cannot be opened. Only records below total_words that the file holds are delivered, and
-  // each with `offset` set to its real position in the file.
-  bool ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const;
-  // Delivers the records marked hard, in file order, at most hard_count of them.
-  bool ReadHardWords(const StudyArchive& archive, const RecordSink& sink) const;
+  // cannot be opened or read. Only records below total_words that the file holds are
+  // delivered, and each with `offset` set to its real position in the file. `complete`, when
+  // given, is set to whether the data file holds all total_words records: a caller that must
+  // not pass on part of an archive (an export) fails when it is false, a view shows what is
+  // there.
+  bool ReadPage(const StudyArchive& archive, int page, const RecordSink& sink,
+                bool* complete = nullptr) const;
+  // Delivers the records marked hard, in file order, at most hard_count of them; false when
+  // the data file cannot be opened or read. `complete` as for ReadPage.
+  bool ReadHardWords(const StudyArchive& archive, const RecordSink& sink,
+                     bool* complete = nullptr) const;
   // Store one mark of the record at byte position `record_offset`, adjust the counts and
   // rewrite the header. A mark the record already has changes nothing. False (with the
   // archive and both files as they were) when the record is not in the data file or a write

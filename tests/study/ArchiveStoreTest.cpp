@@ -620,6 +620,57 @@ TEST_F(ArchiveStoreTest, ReadingTrustsOnlyWhatTheFilesHold) {
   EXPECT_EQ(hard, 1);
 }
 
+// A data file shorter than its header says read like a whole archive, so an export wrote part
+// of the archive and reported success. The reads still deliver what is there (a view shows
+// it) and tell the caller that records are missing.
+TEST_F(ArchiveStoreTest, ShortDataFileIsReportedIncomplete) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  ASSERT_TRUE(store.SetHard(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 240 * 139, 1));
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  const std::string whole = test::ReadFileBytes(data_path);
+  struct Case {
+    const char* name;
+    std::size_t bytes;  // of the data file, or npos for none
+    int page;
+    std::size_t page_records;
+    std::size_t hard_records;
+    bool read;
+    bool complete;
+  };
+  constexpr std::size_t kNone = std::string::npos;
+  const Case cases[] = {
+      {"whole", 250 * 139, 1, 50, 2, true, true},
+      {"whole_page_past_the_end", 250 * 139, 7, 0, 2, true, true},
+      {"last_record_cut", 250 * 139 - 1, 1, 49, 2, true, false},  // both hard marks are there
+      {"first_page_whole", 200 * 139, 0, 200, 1, true, false},
+      {"empty", 0, 0, 0, 0, true, false},
+      {"missing", kNone, 0, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(data_path);
+    if (c.bytes != kNone) test::WriteFileBytes(data_path, whole.substr(0, c.bytes));
+    std::size_t records = 0;
+    auto count = [&](const WordRecord&, int) { ++records; };
+    bool complete = !c.complete;
+    EXPECT_EQ(store.ReadPage(archive, c.page, count, &complete), c.read);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(records, c.page_records);
+    records = 0;
+    complete = !c.complete;
+    EXPECT_EQ(store.ReadHardWords(archive, count, &complete), c.read);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(records, c.hard_records);
+    // Without the flag the same records arrive and a short file is no failure.
+    records = 0;
+    EXPECT_EQ(store.ReadPage(archive, c.page, count), c.read);
+    EXPECT_EQ(records, c.page_records);
+  }
+}
+
 TEST_F(ArchiveStoreTest, OpeningCapsAndRefusesShortHeaders) {
   Write({});
   CArchiveStore store = Store();
