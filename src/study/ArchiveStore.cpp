@@ -95,6 +95,25 @@ bool ScanRecords(const std::string& path, int total, Visit visit) {
   return true;
 }
 
+// The marks of the records a data file holds, counted from their bytes.
+struct MarkCounts {
+  int records = 0;
+  int learned = 0;
+  int hard = 0;
+};
+
+bool CountMarks(const std::string& path, int total, MarkCounts& counts) {
+  return ScanRecords(path, total, [&](const unsigned char* bytes, int, int count) {
+    for (int i = 0; i < count; ++i) {
+      const unsigned char* record = bytes + static_cast<std::size_t>(i) * kWordRecordSize;
+      counts.learned += record[kLearnedByte] != 0 ? 1 : 0;
+      counts.hard += record[kHardByte] != 0 ? 1 : 0;
+    }
+    counts.records += count;
+    return true;
+  });
+}
+
 // True when the data file holds all `total` records.
 bool HoldsRecords(const std::string& path, int total) {
   unsigned char last = 0;
@@ -194,6 +213,7 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
 
 std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
   std::vector<ArchiveEntry> entries;
+  RemoveStaleTemporaries(study_dir_);
   DirListing* listing = DirOpen(study_dir_.c_str());
   while (const DirEntry* found = DirNext(listing)) {
     std::string_view name = FieldText(found->name);
@@ -222,13 +242,29 @@ bool CArchiveStore::DeleteArchive(const std::string& index_path) const {
 }
 
 bool CArchiveStore::OpenArchive(StudyArchive& archive, const std::string& index_path) const {
-  ArchiveHeader header;
-  if (!ReadHeader(index_path, header)) return false;
-  header.total_words = std::clamp(header.total_words, 0, kMaxArchiveWords);
-  header.unlearned_count = std::max(header.unlearned_count, 0);
-  header.hard_count = std::max(header.hard_count, 0);
-  archive.index_path = index_path;
-  archive.header = header;
+  StudyArchive opened{index_path, {}};
+  if (!ReadHeader(index_path, opened.header)) return false;
+  const ArchiveHeader stored = opened.header;
+  ArchiveHeader& h = opened.header;
+  h.total_words = std::clamp(h.total_words, 0, kMaxArchiveWords);
+  // A save whose process died before its rename left its temporary file in this folder.
+  RemoveStaleTemporaries(DirectoryOf(index_path));
+  // The marks are the truth: counts that disagree with them (a mark killed between its byte and
+  // its header, a damaged header) are taken from the marks and saved. A folder that cannot be
+  // written still opens, with the right counts in memory.
+  MarkCounts marks;
+  const std::string data_path = DataFilePath(opened);
+  if (!data_path.empty() && CountMarks(data_path, h.total_words, marks)) {
+    h.unlearned_count = marks.records - marks.learned;
+    h.hard_count = marks.hard;
+    if (h.unlearned_count != stored.unlearned_count || h.hard_count != stored.hard_count) {
+      SaveHeader(opened);
+    }
+  } else {
+    h.unlearned_count = std::max(h.unlearned_count, 0);
+    h.hard_count = std::max(h.hard_count, 0);
+  }
+  archive = opened;
   return true;
 }
 

@@ -11,8 +11,9 @@
 // The store trusts nothing it reads: a data file is only ever looked for beside its index file
 // (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
 // live archive's data) under the "dat_" name in the header and never through a symbolic link,
-// records are read only as far as the file holds them, and counts are kept in step with the mark
-// bytes (a mark that cannot be stored changes no count).
+// records are read only as far as the file holds them. The marks are the truth and the counts
+// follow them: a mark that cannot be stored changes no count, and opening an archive recounts
+// the marks, so that a mark killed between its byte and its header is repaired.
 #pragma once
 
 #include <ctime>
@@ -74,7 +75,8 @@ class CArchiveStore {
   // named `name`. Every write is checked: on any failure nothing is left behind and the
   // result is false. An existing file is never overwritten.
   bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
-  // Every archive whose index file holds a whole header, in directory order.
+  // Every archive whose index file holds a whole header, in directory order. Stale temporary
+  // files of killed saves in study/ are removed first.
   std::vector<ArchiveEntry> ListArchives() const;
   // Removes the data file named in the header (when it is a data file name, beside the index
   // file), then the index file. A data file that is already gone, or not a file, counts as
@@ -83,8 +85,12 @@ class CArchiveStore {
   // files kept, when the header cannot be read or the data file cannot be removed.
   bool DeleteArchive(const std::string& index_path) const;
 
-  // Reads the header of `index_path`; false when fewer than 560 bytes can be read. Counts below
-  // 0 are taken as 0 and total_words is capped at 65535, in memory.
+  // Reads the header of `index_path`; false when fewer than 560 bytes can be read. total_words
+  // is capped at 65535 in memory. The counts are recounted from the marks of the records the
+  // data file holds (unlearned_count = records held - learned marks), and a header whose
+  // counts disagree is saved with the recount; without a readable data file counts below 0
+  // are taken as 0, in memory. Stale temporary files of killed saves in the index file's
+  // folder are removed (RemoveStaleTemporaries).
   bool OpenArchive(StudyArchive& archive, const std::string& index_path) const;
   static int PageCount(const StudyArchive& archive);
   // Delivers the records of page `page` (from 0) in file order; false when the data file

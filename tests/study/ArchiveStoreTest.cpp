@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <limits>
 #include <set>
@@ -669,6 +671,134 @@ TEST_F(ArchiveStoreTest, ShortDataFileIsReportedIncomplete) {
     EXPECT_EQ(store.ReadPage(archive, c.page, count), c.read);
     EXPECT_EQ(records, c.page_records);
   }
+}
+
+// A mark killed between its byte and its header (a crash, kill -9) left counts that disagreed
+// with the marks for good. Opening recounts the marks and saves the counts where they differ.
+TEST_F(ArchiveStoreTest, KilledMarkIsRepairedWhenTheArchiveIsOpened) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 139, 1));
+  ASSERT_TRUE(store.SetLearned(archive, 5 * 139, 1));  // last_learned 5
+  const ArchiveHeader good = HeaderOnDisk(entry.index_path);
+  ASSERT_EQ(good.unlearned_count, 248);
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  const std::string good_data = test::ReadFileBytes(data_path);
+  const std::string index_name = std::filesystem::path(entry.index_path).filename().string();
+  auto inode = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(entry.index_path.c_str(), &info), 0);
+    return info.st_ino;
+  };
+
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* name;
+    std::function<void(ArchiveHeader&, std::string&)> damage;
+    int unlearned;
+    int hard;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"agreeing", [](ArchiveHeader&, std::string&) {}, 248, 1, false},
+      {"learned_byte_without_header", [](ArchiveHeader&, std::string& d) { d[2 * 139 + 8] = 1; },
+       247, 1, true},
+      {"hard_byte_cleared_without_header", [](ArchiveHeader&, std::string& d) { d[139 + 10] = 0; },
+       248, 0, true},
+      {"counts_at_int_max",
+       [&](ArchiveHeader& h, std::string&) { h.unlearned_count = h.hard_count = kMax; }, 248, 1,
+       true},
+      {"negative_counts",
+       [](ArchiveHeader& h, std::string&) {
+         h.unlearned_count = -5;
+         h.hard_count = -1;
+       },
+       248, 1, true},
+      // Only the records the file holds count: 100 records, two learned, one hard.
+      {"short_data_file", [](ArchiveHeader&, std::string& d) { d.resize(100 * 139); }, 98, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArchiveHeader header = good;
+    std::string data = good_data;
+    c.damage(header, data);
+    test::WriteFileBytes(data_path, data);
+    WriteIndex(index_name, header);
+    const auto before = inode();
+
+    StudyArchive opened = Open(store, entry.index_path);
+    EXPECT_EQ(opened.header.unlearned_count, c.unlearned);
+    EXPECT_EQ(opened.header.hard_count, c.hard);
+    EXPECT_EQ(inode() != before, c.saved);
+    ArchiveHeader saved = HeaderOnDisk(entry.index_path);
+    EXPECT_EQ(saved.unlearned_count, c.unlearned);
+    EXPECT_EQ(saved.hard_count, c.hard);
+    // Nothing else of the header changes.
+    EXPECT_EQ(saved.total_words, 250);
+    EXPECT_EQ(saved.last_learned, 5);
+    EXPECT_EQ(FieldText(saved.name), FieldText(good.name));
+    EXPECT_EQ(FieldText(saved.data_file), FieldText(good.data_file));
+    EXPECT_EQ(test::ReadFileBytes(data_path), data);
+  }
+
+  // A header that cannot be saved still opens, with the recount in memory.
+  test::WriteFileBytes(data_path, good_data);
+  ArchiveHeader header = good;
+  header.hard_count = 40;
+  const std::string damaged = test::ReadFileBytes(WriteIndex(index_name, header));
+  StudyArchive opened;
+  {
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(store.OpenArchive(opened, entry.index_path));
+  }
+  EXPECT_EQ(opened.header.hard_count, 1);
+  EXPECT_EQ(test::ReadFileBytes(entry.index_path), damaged);
+  EXPECT_EQ(StudyFiles().size(), 2u);
+}
+
+// A save killed between its temporary file and the rename left the file in study/ for good.
+// Opening and listing remove such files, and only those: the store's own name, a regular file,
+// and no save still running (its lock is free).
+TEST_F(ArchiveStoreTest, TemporaryFilesOfKilledSavesAreRemoved) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  auto study = [&](const std::string& name) { return dir_.File("study/" + name); };
+  const char* kept[] = {".tmp-vocabrix-Ab3xZ",  ".tmp-vocabrix-Ab3xZ90", ".tmp-vocabrix-Ab3-Z9",
+                        ".tmp-abcdef",          "tmp-vocabrix-Ab3xZ9",   ".TMP-vocabrix-Ab3xZ9",
+                        ".tmp-vocabrix-running"};
+  for (const char* name : kept) test::WriteFileBytes(study(name), std::string(560, '\0'));
+  ASSERT_TRUE(std::filesystem::create_directory(study(".tmp-vocabrix-dir000")));
+  ASSERT_EQ(::symlink(entry.index_path.c_str(), study(".tmp-vocabrix-link00").c_str()), 0);
+  // A save still running in another process holds the lock of its temporary file.
+  const std::string running = study(".tmp-vocabrix-Run000");
+  test::WriteFileBytes(running, "");
+  int running_fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running_fd, 0);
+  ASSERT_EQ(::flock(running_fd, LOCK_EX), 0);
+  const std::set<std::string> before = StudyFiles();
+
+  const std::string stale = study(".tmp-vocabrix-Ab3xZ9");
+  struct Case {
+    const char* name;
+    std::function<void()> clean;
+  };
+  const Case cases[] = {{"open", [&] { Open(store, entry.index_path); }},
+                        {"list", [&] { store.ListArchives(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(stale, std::string(560, '\0'));
+    c.clean();
+    EXPECT_FALSE(test::FileExists(stale));
+    EXPECT_EQ(StudyFiles(), before);
+  }
+  // Once its writer is gone the running save's file is stale too.
+  ::close(running_fd);
+  Open(store, entry.index_path);
+  EXPECT_FALSE(test::FileExists(running));
 }
 
 TEST_F(ArchiveStoreTest, OpeningCapsAndRefusesShortHeaders) {
