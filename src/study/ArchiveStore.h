@@ -10,7 +10,7 @@
 //
 // The store trusts nothing it reads: a data file is only ever looked for beside its index file
 // (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
-// live archive's data) under the "dat_" name in the header and never through a symbolic link,
+// live archive's data) under the "dat_" name in the header and never through a symbolic link;
 // records are read only as far as the file holds them. The marks are the truth and the counts
 // follow them: a mark that cannot be stored changes no count, and opening an archive recounts
 // the marks, so that a mark killed between its byte and its header is repaired.
@@ -105,8 +105,9 @@ class CArchiveStore {
   // the data file cannot be opened or read. `complete` as for ReadPage.
   bool ReadHardWords(const StudyArchive& archive, const RecordSink& sink,
                      bool* complete = nullptr) const;
-  // Store one mark of the record at byte position `record_offset`, adjust the counts and
-  // rewrite the header. A mark the record already has changes nothing. False (with the
+  // Store one mark of the record at byte position `record_offset`, adjust the counts (by one,
+  // staying within 0 and INT_MAX) and rewrite the header. A mark the record already has
+  // changes nothing. False (with the
   // archive and both files as they were) when the record is not in the data file or a write
   // fails.
   bool SetLearned(StudyArchive& archive, int record_offset, int flag) const;
