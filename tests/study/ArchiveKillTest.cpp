@@ -5,7 +5,9 @@
 // and run it as `study_kill_test [KILLS [SEED]]` (2000 kills by default). After every kill it
 // notes whether the header disagreed with the marks and whether a temporary file was left;
 // after every second kill (the others leave the repair to the next marking process, which may
-// be killed during it) and at the end it opens the archive and checks it. The marks are
+// be killed during it) and at the end it opens the archive and checks it. While a process
+// marks, the driver lists the folder again and again, which cleans up temporary files, and a
+// mark that fails stops the marking process: it is counted as a failure. The marks are
 // counted from the data file's bytes here, not by the store. Exit status 0 when every check
 // agreed.
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +142,7 @@ int Run(int kills, unsigned seed) {
   if (shared == MAP_FAILED) return 2;
   auto* stored = new (shared) std::atomic<long>(0);
 
+  long listings = 0;
   int early_kills = 0, stale_headers = 0, left_temporaries = 0, checks = 0, disagreements = 0,
       temporaries_after_open = 0, failed_processes = 0;
   for (int kill = 0; kill < kills; ++kill) {
@@ -161,7 +165,15 @@ int Run(int kills, unsigned seed) {
     } else if (::read(ready[0], &byte, 1) != 1) {
       ++failed_processes;
     }
-    ::usleep(rng() % (early ? kMaxDelayMicroseconds / 3 : kMaxDelayMicroseconds));
+    // Meanwhile the folder is listed again and again, as another instance would: its clean-up
+    // must never take the temporary file of a save still running (the mark would fail).
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(
+                              rng() % (early ? kMaxDelayMicroseconds / 3 : kMaxDelayMicroseconds));
+    do {
+      store.ListArchives();
+      ++listings;
+    } while (std::chrono::steady_clock::now() < deadline);
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -187,10 +199,10 @@ int Run(int kills, unsigned seed) {
       "  right after the kill: header disagreed with the marks %d times, a temporary file was "
       "left %d times\n"
       "  %d opens checked: %d disagreements, %d times a temporary file remained; %d marking "
-      "processes stopped by themselves\n",
+      "processes stopped by themselves (a mark failed) during %ld listings\n",
       seed, kills, early_kills, kMaxDelayMicroseconds / 3, kMaxDelayMicroseconds, stored->load(),
       stale_headers, left_temporaries, checks, disagreements, temporaries_after_open,
-      failed_processes);
+      failed_processes, listings);
   return disagreements == 0 && temporaries_after_open == 0 && failed_processes == 0 ? 0 : 1;
 }
 
