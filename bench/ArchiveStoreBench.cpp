@@ -1,5 +1,5 @@
 // The archive store on a generated 25,000-word dictionary: creating an archive of every word,
-// storing a mark, reading a page of 200 records.
+// storing a mark, opening an archive of one category, reading a page of 200 records.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -45,6 +45,22 @@ void BM_Mark(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Mark)->Unit(benchmark::kMicrosecond);
+
+// Opening reads the whole data file to recount the marks: an archive of one category (about a
+// third of the words, some 8,300 records or 1.15 MB).
+void BM_OpenArchive(benchmark::State& state) {
+  BenchDictionary& dict = SharedDictionary();
+  CArchiveStore store(dict.db(), dict.program_dir());
+  ArchiveEntry entry;
+  if (!store.CreateArchive("bench", 1, 0, entry)) state.SkipWithError("create failed");
+  StudyArchive archive;
+  for (auto _ : state) {
+    if (!store.OpenArchive(archive, entry.index_path)) state.SkipWithError("open failed");
+  }
+  state.counters["records"] = archive.header.total_words;
+  store.DeleteArchive(entry.index_path);
+}
+BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadPage(benchmark::State& state) {
   OpenArchive open(SharedDictionary());

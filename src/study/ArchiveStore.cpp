@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -25,8 +26,8 @@ std::string ArchiveWordsSql(int category, int order) {
 
 // Names are drawn again on a clash; this many tries cannot all clash by chance.
 constexpr int kNameAttempts = 100;
-// Records read at once while scanning a data file for hard words.
-constexpr int kScanChunk = 1024;
+// Records read at once while scanning a data file: one read holds the largest category.
+constexpr int kScanChunk = 8192;
 
 bool ReadHeader(const std::string& path, ArchiveHeader& header) {
   unsigned char bytes[kArchiveHeaderSize];
@@ -49,27 +50,84 @@ void CopyWholeCharacters(const QueryTable& table, int row, int column, char (&fi
   CopyToField(field, CutAtCharBoundary(cell ? cell : "", N - 1));
 }
 
+// The data file named in `header`, beside the index file `index_path`; empty when the header
+// holds no valid data file name. A field without its terminating NUL is damaged: its 256 bytes
+// are no name the file system takes.
+std::string DataFileBeside(const std::string& index_path, const ArchiveHeader& header) {
+  std::string_view name = FieldText(header.data_file);
+  if (name.size() >= sizeof header.data_file || !IsDataFileName(name)) return {};
+  return DirectoryOf(index_path) + std::string(name);
+}
+
 int RecordsHeld(const ArchiveHeader& header) {
   return std::max(header.total_words, 0);
 }
 
-// Decodes `count` records read from record number `first` on, fixing each offset to the
-// record's real position, and hands them to `deliver`; stops when it returns false.
-template <typename Deliver>
-void DecodeRecords(const std::vector<unsigned char>& bytes, int first, int count, Deliver deliver) {
+// Record number `number` decoded from its bytes, with `offset` set to its real position.
+WordRecord RecordAt(const unsigned char* bytes, int number) {
   WordRecord record;
-  for (int i = 0; i < count; ++i) {
-    DecodeRecord(bytes.data() + static_cast<std::size_t>(i) * kWordRecordSize, record);
-    int number = first + i;
-    record.offset = number * static_cast<int>(kWordRecordSize);
-    if (!deliver(record, number + 1)) return;
-  }
+  DecodeRecord(bytes, record);
+  record.offset = number * static_cast<int>(kWordRecordSize);
+  return record;
+}
+
+// Reads the records of the data file at `path` from the first on, at most `total` of them, in
+// chunks, and hands each chunk to `visit(bytes, first, count)` until it returns false or the
+// file ends. The file is opened even when `total` is 0. False when it cannot be opened or read.
+template <typename Visit>
+bool ScanRecords(const std::string& path, int total, Visit visit) {
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(std::min(total, kScanChunk)) *
+                                   kWordRecordSize);
+  int first = 0;
+  do {
+    const int want = std::min(kScanChunk, total - first);
+    const std::size_t want_bytes = static_cast<std::size_t>(want) * kWordRecordSize;
+    long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
+                            want_bytes);
+    if (got < 0) return false;
+    if (!visit(bytes.data(), first, static_cast<int>(got / static_cast<long>(kWordRecordSize))) ||
+        static_cast<std::size_t>(got) < want_bytes) {
+      break;  // enough, or the file ends here
+    }
+    first += want;
+  } while (first < total);
+  return true;
+}
+
+// The marks of the records a data file holds, counted from their bytes.
+struct MarkCounts {
+  int records = 0;
+  int learned = 0;
+  int hard = 0;
+};
+
+bool CountMarks(const std::string& path, int total, MarkCounts& counts) {
+  return ScanRecords(path, total, [&](const unsigned char* bytes, int, int count) {
+    for (int i = 0; i < count; ++i) {
+      const unsigned char* record = bytes + static_cast<std::size_t>(i) * kWordRecordSize;
+      counts.learned += record[kLearnedByte] != 0 ? 1 : 0;
+      counts.hard += record[kHardByte] != 0 ? 1 : 0;
+    }
+    counts.records += count;
+    return true;
+  });
+}
+
+// True when the data file holds all `total` records.
+bool HoldsRecords(const std::string& path, int total) {
+  unsigned char last = 0;
+  return total <= 0 ||
+         ReadFileAt(path, static_cast<std::size_t>(total) * kWordRecordSize - 1, &last, 1);
 }
 
 }  // namespace
 
 bool IsIndexFileName(std::string_view file_name) {
   return file_name.size() >= 4 && ::strncasecmp(file_name.data(), "idx_", 4) == 0;
+}
+
+bool IsDataFileName(std::string_view file_name) {
+  return file_name.starts_with("dat_") && IsPlainFileName(file_name);
 }
 
 bool IsThemeLengthValid(std::string_view theme) {
@@ -91,10 +149,8 @@ CArchiveStore::CArchiveStore(const DictConnection& db, std::string program_dir, 
   }
 }
 
-std::string CArchiveStore::DataFilePath(const ArchiveHeader& header) const {
-  std::string_view name = FieldText(header.data_file);
-  if (!IsPlainFileName(name)) return {};
-  return study_dir_ + std::string(name);
+std::string CArchiveStore::DataFilePath(const StudyArchive& archive) {
+  return DataFileBeside(archive.index_path, archive.header);
 }
 
 std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view data) {
@@ -155,6 +211,7 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
 
 std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
   std::vector<ArchiveEntry> entries;
+  RemoveStaleTemporaries(study_dir_);
   DirListing* listing = DirOpen(study_dir_.c_str());
   while (const DirEntry* found = DirNext(listing)) {
     std::string_view name = FieldText(found->name);
@@ -172,20 +229,40 @@ std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
 bool CArchiveStore::DeleteArchive(const std::string& index_path) const {
   ArchiveHeader header;
   if (!ReadHeader(index_path, header)) return false;
-  // A header that names no plain file has no data file the store may touch.
-  std::string data_path = DataFilePath(header);
-  if (!data_path.empty() && ::unlink(data_path.c_str()) != 0 && errno != ENOENT) return false;
+  // A header that names no valid data file has no data file the store may touch. A directory
+  // under the data file's name is not the archive's to remove.
+  std::string data_path = DataFileBeside(index_path, header);
+  if (!data_path.empty() && ::unlink(data_path.c_str()) != 0 && errno != ENOENT &&
+      errno != EISDIR) {
+    return false;
+  }
   return ::unlink(index_path.c_str()) == 0;
 }
 
 bool CArchiveStore::OpenArchive(StudyArchive& archive, const std::string& index_path) const {
-  ArchiveHeader header;
-  if (!ReadHeader(index_path, header)) return false;
-  header.total_words = std::clamp(header.total_words, 0, kMaxArchiveWords);
-  header.unlearned_count = std::max(header.unlearned_count, 0);
-  header.hard_count = std::max(header.hard_count, 0);
-  archive.index_path = index_path;
-  archive.header = header;
+  StudyArchive opened{index_path, {}};
+  if (!ReadHeader(index_path, opened.header)) return false;
+  const ArchiveHeader stored = opened.header;
+  ArchiveHeader& h = opened.header;
+  h.total_words = std::clamp(h.total_words, 0, kMaxArchiveWords);
+  // A save whose process died before its rename left its temporary file in this folder.
+  RemoveStaleTemporaries(DirectoryOf(index_path));
+  // The marks are the truth: counts that disagree with them (a mark killed between its byte and
+  // its header, a damaged header) are taken from the marks and saved. A folder that cannot be
+  // written still opens, with the right counts in memory.
+  MarkCounts marks;
+  const std::string data_path = DataFilePath(opened);
+  if (!data_path.empty() && CountMarks(data_path, h.total_words, marks)) {
+    h.unlearned_count = marks.records - marks.learned;
+    h.hard_count = marks.hard;
+    if (h.unlearned_count != stored.unlearned_count || h.hard_count != stored.hard_count) {
+      SaveHeader(opened);
+    }
+  } else {
+    h.unlearned_count = std::max(h.unlearned_count, 0);
+    h.hard_count = std::max(h.hard_count, 0);
+  }
+  archive = opened;
   return true;
 }
 
@@ -193,8 +270,10 @@ int CArchiveStore::PageCount(const StudyArchive& archive) {
   return RecordsHeld(archive.header) / kRecordsPerPage + 1;
 }
 
-bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const {
-  std::string path = DataFilePath(archive.header);
+bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const RecordSink& sink,
+                             bool* complete) const {
+  if (complete) *complete = false;
+  std::string path = DataFilePath(archive);
   if (path.empty()) return false;
   // A page past the last one is empty; testing that first keeps page * 200 within an int.
   const int held = RecordsHeld(archive.header);
@@ -205,35 +284,36 @@ bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const Record
   long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
                           bytes.size());
   if (got < 0) return false;
-  DecodeRecords(bytes, first, static_cast<int>(got / static_cast<long>(kWordRecordSize)),
-                [&](const WordRecord& record, int position) {
-                  sink(record, position);
-                  return true;
-                });
+  const int read = static_cast<int>(got / static_cast<long>(kWordRecordSize));
+  for (int i = 0; i < read; ++i) {
+    sink(RecordAt(bytes.data() + static_cast<std::size_t>(i) * kWordRecordSize, first + i),
+         first + i + 1);
+  }
+  if (complete) *complete = read == count && HoldsRecords(path, held);
   return true;
 }
 
-bool CArchiveStore::ReadHardWords(const StudyArchive& archive, const RecordSink& sink) const {
-  std::string path = DataFilePath(archive.header);
+bool CArchiveStore::ReadHardWords(const StudyArchive& archive, const RecordSink& sink,
+                                  bool* complete) const {
+  if (complete) *complete = false;
+  std::string path = DataFilePath(archive);
   if (path.empty()) return false;
-  int limit = std::max(archive.header.hard_count, 0);
-  int total = RecordsHeld(archive.header);
+  const int limit = std::max(archive.header.hard_count, 0);
+  const int total = RecordsHeld(archive.header);
   int delivered = 0;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kScanChunk) * kWordRecordSize);
-  for (int first = 0; first < total && delivered < limit; first += kScanChunk) {
-    std::size_t want =
-        static_cast<std::size_t>(std::min(kScanChunk, total - first)) * kWordRecordSize;
-    long got =
-        ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(), want);
-    if (got < 0) return first > 0;
-    int count = static_cast<int>(got / static_cast<long>(kWordRecordSize));
-    DecodeRecords(bytes, first, count, [&](const WordRecord& record, int position) {
-      if (record.hard == 0) return true;
-      sink(record, position);
-      return ++delivered < limit;
-    });
-    if (static_cast<std::size_t>(got) < want) break;  // the file ends here
-  }
+  // With nothing to deliver the file is only opened, not read.
+  bool read = ScanRecords(
+      path, limit > 0 ? total : 0, [&](const unsigned char* bytes, int first, int count) {
+        for (int i = 0; i < count && delivered < limit; ++i) {
+          const unsigned char* record = bytes + static_cast<std::size_t>(i) * kWordRecordSize;
+          if (record[kHardByte] == 0) continue;
+          sink(RecordAt(record, first + i), first + i + 1);
+          ++delivered;
+        }
+        return delivered < limit;
+      });
+  if (!read) return false;
+  if (complete) *complete = HoldsRecords(path, total);
   return true;
 }
 
@@ -247,7 +327,7 @@ bool CArchiveStore::SetHard(StudyArchive& archive, int record_offset, int flag) 
 
 bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
                             std::size_t mark_byte) const {
-  std::string path = DataFilePath(archive.header);
+  std::string path = DataFilePath(archive);
   constexpr int kSize = static_cast<int>(kWordRecordSize);
   if (path.empty() || record_offset < 0 || record_offset % kSize != 0 ||
       record_offset / kSize >= RecordsHeld(archive.header)) {
@@ -263,19 +343,16 @@ bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
 
   StudyArchive updated = archive;
   ArchiveHeader& h = updated.header;
+  // A count moves by one and stays within 0 and INT_MAX, whatever a damaged header held.
+  auto step = [](std::int32_t& count, bool up) {
+    if (up && count < std::numeric_limits<std::int32_t>::max()) ++count;
+    if (!up && count > 0) --count;
+  };
   if (mark_byte == kLearnedByte) {
-    if (value) {
-      if (h.unlearned_count > 0) --h.unlearned_count;
-      h.last_learned = record_offset / kSize;
-    } else {
-      ++h.unlearned_count;
-    }
+    step(h.unlearned_count, value == 0);
+    if (value) h.last_learned = record_offset / kSize;
   } else {
-    if (value) {
-      ++h.hard_count;
-    } else if (h.hard_count > 0) {
-      --h.hard_count;
-    }
+    step(h.hard_count, value != 0);
   }
   if (!SaveHeader(updated)) {
     WriteByteAt(path, at, current);  // put the mark back so that counts and marks agree

@@ -8,9 +8,12 @@
 // and the random numbers of the file names are given to it. Operations report failure as
 // false (or an empty result) and never throw. Only the user-interface thread uses it.
 //
-// The store trusts nothing it reads: a data file is only ever looked for in study/ under the
-// plain name in the header, records are read only as far as the file holds them, and counts
-// are kept in step with the mark bytes (a mark that cannot be stored changes no count).
+// The store trusts nothing it reads: a data file is only ever looked for beside its index file
+// (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
+// live archive's data) under the "dat_" name in the header and never through a symbolic link;
+// records are read only as far as the file holds them. The marks are the truth and the counts
+// follow them: a mark that cannot be stored changes no count, and opening an archive recounts
+// the marks, so that a mark killed between its byte and its header is repaired.
 #pragma once
 
 #include <ctime>
@@ -47,6 +50,9 @@ inline constexpr std::size_t kMinThemeBytes = 2;
 inline constexpr std::size_t kMaxThemeBytes = 254;
 // True for the name of an index file: it begins with "idx_", in any letter case.
 bool IsIndexFileName(std::string_view file_name);
+// True for a name a header may give its data file: a plain file name (no folder, not "." or
+// "..") that begins with "dat_", so that it can never name an index file or leave the folder.
+bool IsDataFileName(std::string_view file_name);
 
 // True when a theme (GBK, as typed) has an accepted length.
 bool IsThemeLengthValid(std::string_view theme);
@@ -69,24 +75,39 @@ class CArchiveStore {
   // named `name`. Every write is checked: on any failure nothing is left behind and the
   // result is false. An existing file is never overwritten.
   bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
-  // Every archive whose index file holds a whole header, in directory order.
+  // Every archive whose index file holds a whole header, in directory order. Stale temporary
+  // files of killed saves in study/ are removed first.
   std::vector<ArchiveEntry> ListArchives() const;
-  // Removes the data file named in the header (when it is a plain name in study/), then the
-  // index file. A data file that is already gone counts as removed.
+  // Removes the data file named in the header (when it is a data file name, beside the index
+  // file), then the index file. A data file that is already gone, or not a file, counts as
+  // removed, and a header that names no valid data file (a damaged archive) loses only its
+  // index file: an archive whose header can be read can always be deleted. False, with both
+  // files kept, when the header cannot be read or the data file cannot be removed.
   bool DeleteArchive(const std::string& index_path) const;
 
-  // Reads the header of `index_path`; false when fewer than 560 bytes can be read. Counts below
-  // 0 are taken as 0 and total_words is capped at 65535, in memory.
+  // Reads the header of `index_path`; false when fewer than 560 bytes can be read. total_words
+  // is capped at 65535 in memory. The counts are recounted from the marks of the records the
+  // data file holds (unlearned_count = records held - learned marks), and a header whose
+  // counts disagree is saved with the recount; without a readable data file counts below 0
+  // are taken as 0, in memory. Stale temporary files of killed saves in the index file's
+  // folder are removed (RemoveStaleTemporaries).
   bool OpenArchive(StudyArchive& archive, const std::string& index_path) const;
   static int PageCount(const StudyArchive& archive);
   // Delivers the records of page `page` (from 0) in file order; false when the data file
-  // cannot be opened. Only records below total_words that the file holds are delivered, and
-  // each with `offset` set to its real position in the file.
-  bool ReadPage(const StudyArchive& archive, int page, const RecordSink& sink) const;
-  // Delivers the records marked hard, in file order, at most hard_count of them.
-  bool ReadHardWords(const StudyArchive& archive, const RecordSink& sink) const;
-  // Store one mark of the record at byte position `record_offset`, adjust the counts and
-  // rewrite the header. A mark the record already has changes nothing. False (with the
+  // cannot be opened or read. Only records below total_words that the file holds are
+  // delivered, and each with `offset` set to its real position in the file. `complete`, when
+  // given, is set to whether the data file holds all total_words records: a caller that must
+  // not pass on part of an archive (an export) fails when it is false, a view shows what is
+  // there.
+  bool ReadPage(const StudyArchive& archive, int page, const RecordSink& sink,
+                bool* complete = nullptr) const;
+  // Delivers the records marked hard, in file order, at most hard_count of them; false when
+  // the data file cannot be opened or read. `complete` as for ReadPage.
+  bool ReadHardWords(const StudyArchive& archive, const RecordSink& sink,
+                     bool* complete = nullptr) const;
+  // Store one mark of the record at byte position `record_offset`, adjust the counts (by one,
+  // staying within 0 and INT_MAX) and rewrite the header. A mark the record already has
+  // changes nothing. False (with the
   // archive and both files as they were) when the record is not in the data file or a write
   // fails.
   bool SetLearned(StudyArchive& archive, int record_offset, int flag) const;
@@ -96,8 +117,9 @@ class CArchiveStore {
 
   // The study folder, ending with '/'.
   const std::string& study_dir() const { return study_dir_; }
-  // The data file of an archive, or empty when the header does not name a plain file.
-  std::string DataFilePath(const ArchiveHeader& header) const;
+  // The data file of an archive: the name in its header, in the folder of its index file;
+  // empty when the header holds no valid data file name (IsDataFileName, NUL-terminated).
+  static std::string DataFilePath(const StudyArchive& archive);
 
  private:
   bool SetMark(StudyArchive& archive, int record_offset, int flag, std::size_t mark_byte) const;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <limits>
 #include <set>
 
 #include "DictionaryFixture.h"
@@ -90,6 +93,16 @@ class ArchiveStoreTest : public test::DictionaryTest {
     }
     return names;
   }
+  // The header as the index file holds it, read without the store.
+  ArchiveHeader HeaderOnDisk(const std::string& index_path) {
+    std::string bytes = test::ReadFileBytes(index_path);
+    EXPECT_EQ(bytes.size(), kArchiveHeaderSize);
+    unsigned char raw[kArchiveHeaderSize] = {};
+    std::memcpy(raw, bytes.data(), std::min(bytes.size(), sizeof raw));
+    ArchiveHeader header;
+    DecodeHeader(raw, header);
+    return header;
+  }
   // An index file written directly, for damaged and crafted headers.
   std::string WriteIndex(const std::string& name, const ArchiveHeader& header) {
     unsigned char bytes[kArchiveHeaderSize];
@@ -122,7 +135,7 @@ TEST_F(ArchiveStoreTest, CreateWritesHeaderAndRecordsInAlphabeticalOrder) {
   EXPECT_EQ(h.category, 2);
   EXPECT_EQ(h.order, 0);
   EXPECT_EQ(FieldText(h.data_file), std::string("dat_") + kStamp + "_000012");
-  std::string data = test::ReadFileBytes(store.DataFilePath(h));
+  std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));
   EXPECT_EQ(data.size(), 3 * kWordRecordSize);
 
   std::vector<Record> records = Page(store, archive, 0);
@@ -196,7 +209,7 @@ TEST_F(ArchiveStoreTest, EmptyCategoryMakesAnEmptyArchive) {
   ArchiveEntry entry = Create(store, 9);
   StudyArchive archive = Open(store, entry.index_path);
   EXPECT_EQ(archive.header.total_words, 0);
-  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(archive.header)), "");
+  EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(archive)), "");
   EXPECT_EQ(CArchiveStore::PageCount(archive), 1);
   EXPECT_TRUE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
   ASSERT_EQ(store.ListArchives().size(), 1u);
@@ -277,7 +290,7 @@ TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
   StudyArchive reread = Open(store, entry.index_path);
   EXPECT_EQ(reread.header.hard_count, 2);
   EXPECT_EQ(reread.header.unlearned_count, 5);
-  std::string data = test::ReadFileBytes(store.DataFilePath(archive.header));
+  std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));
   EXPECT_EQ(data[0 + 10], 1);
   EXPECT_EQ(data[4 * 139 + 10], 1);
   EXPECT_EQ(data[third + 8], 0);
@@ -295,7 +308,35 @@ TEST_F(ArchiveStoreTest, MarksMoveCountsOnceAndReachTheFiles) {
   ASSERT_TRUE(store.SaveHeader(archive));
   ASSERT_TRUE(store.SetHard(archive, 0, 0));
   EXPECT_EQ(archive.header.hard_count, 0);
-  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(archive.header))[10], 0);
+  EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(archive))[10], 0);
+}
+
+// A header whose counts were INT_MAX overflowed when a mark added one (undefined behaviour; a
+// release build wrote -2147483648 into the header).
+TEST_F(ArchiveStoreTest, CountAtIntMaxDoesNotOverflow) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));  // so that unmarking it counts one up
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* name;
+    bool learned;
+    int flag;
+  };
+  const Case cases[] = {{"unlearned_count_up", true, 0}, {"hard_count_up", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    archive.header.unlearned_count = kMax;
+    archive.header.hard_count = kMax;
+    ASSERT_TRUE(c.learned ? store.SetLearned(archive, 0, c.flag)
+                          : store.SetHard(archive, 0, c.flag));
+    EXPECT_EQ(archive.header.unlearned_count, kMax);
+    EXPECT_EQ(archive.header.hard_count, kMax);
+    ArchiveHeader saved = HeaderOnDisk(archive.index_path);
+    EXPECT_EQ(saved.unlearned_count, kMax);
+    EXPECT_EQ(saved.hard_count, kMax);
+  }
 }
 
 TEST_F(ArchiveStoreTest, MarkThatCannotBeStoredChangesNoCount) {
@@ -304,7 +345,7 @@ TEST_F(ArchiveStoreTest, MarkThatCannotBeStoredChangesNoCount) {
   ArchiveEntry entry = Create(store);
   StudyArchive archive = Open(store, entry.index_path);
   const std::string index_before = test::ReadFileBytes(entry.index_path);
-  std::string data_path = store.DataFilePath(archive.header);
+  std::string data_path = CArchiveStore::DataFilePath(archive);
 
   struct Case {
     const char* name;
@@ -355,6 +396,28 @@ TEST_F(ArchiveStoreTest, FailedHeaderReplaceKeepsTheOldFile) {
   EXPECT_EQ(store.ListArchives().size(), 1u);
 }
 
+// Every header rewrite used to make the index file 0644: an archive in a private study folder
+// became readable by everyone with its first mark.
+TEST_F(ArchiveStoreTest, HeaderRewriteKeepsThePermissionBits) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  for (mode_t mode : {0600, 0640, 0664, 0444}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(archive.index_path.c_str(), mode), 0);
+    ASSERT_TRUE(store.SetHard(archive, 0, archive.header.hard_count == 0 ? 1 : 0));
+    struct stat info {};
+    ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+  }
+  // An index file that is gone is written anew as 0644.
+  ASSERT_EQ(::unlink(archive.index_path.c_str()), 0);
+  ASSERT_TRUE(store.SaveHeader(archive));
+  struct stat info {};
+  ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
   WriteWords(3);  // 417 bytes of records, a 560-byte header
   CArchiveStore store = Store();
@@ -383,12 +446,12 @@ TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
   ArchiveEntry first = Create(store);
   const std::string first_index = test::ReadFileBytes(first.index_path);
   StudyArchive first_archive = Open(store, first.index_path);
-  const std::string first_data = test::ReadFileBytes(store.DataFilePath(first_archive.header));
+  const std::string first_data = test::ReadFileBytes(CArchiveStore::DataFilePath(first_archive));
 
   ArchiveEntry second = Create(store);
   EXPECT_NE(second.index_path, first.index_path);
   EXPECT_EQ(test::ReadFileBytes(first.index_path), first_index);
-  EXPECT_EQ(test::ReadFileBytes(store.DataFilePath(first_archive.header)), first_data);
+  EXPECT_EQ(test::ReadFileBytes(CArchiveStore::DataFilePath(first_archive)), first_data);
   EXPECT_EQ(store.ListArchives().size(), 2u);
   EXPECT_EQ(StudyFiles().size(), 4u);
 
@@ -399,28 +462,140 @@ TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
   EXPECT_EQ(StudyFiles().size(), 4u);
 }
 
-TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesOutsideStudy) {
+// A header names its data file, and nothing but a "dat_" file beside it may be reached: not a
+// file outside study/, not another archive's index file, not a link's target. A damaged name
+// (256 bytes without a NUL, too long for the file system) used to make the archive impossible
+// to delete; every such archive can be deleted, losing only its own index file.
+TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
   WriteWords(3);
   CArchiveStore store = Store();
-  const std::string outside = dir_.File("Vocabrix.dll");
-  const std::string dict_before = test::ReadFileBytes(outside);
-  const char* names[] = {"../Vocabrix.dll", "", ".", "..", "sub/dat_x", "..\\Vocabrix.dll"};
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
+  ArchiveEntry live = Create(store);
+  const std::string live_data = CArchiveStore::DataFilePath(Open(store, live.index_path));
+  const std::string live_index_name = std::filesystem::path(live.index_path).filename().string();
+  // A file named like the first 255 bytes of the unterminated name below.
+  const std::string cut_name = "dat_" + std::string(251, 'x');
+  test::WriteFileBytes(dir_.File("study/" + cut_name), "keep");
+  std::vector<std::string> kept = {dir_.File("Vocabrix.dll"), live.index_path, live_data,
+                                   dir_.File("study/" + cut_name)};
+  std::vector<std::string> kept_bytes;
+  for (const std::string& path : kept) kept_bytes.push_back(test::ReadFileBytes(path));
+
+  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo };
+  struct Case {
+    const char* name;
+    std::string data_file;
+    Make make;
+  };
+  const Case cases[] = {
+      {"parent_path", "../Vocabrix.dll", Make::kNothing},
+      {"empty", "", Make::kNothing},
+      {"dot", ".", Make::kNothing},
+      {"dot_dot", "..", Make::kNothing},
+      {"sub_folder", "sub/dat_x", Make::kNothing},
+      {"backslash_parent", "..\\Vocabrix.dll", Make::kNothing},
+      {"another_index_file", live_index_name, Make::kNothing},
+      {"no_dat_prefix", "data_x", Make::kNothing},
+      {"unterminated_256_bytes", "dat_" + std::string(252, 'x'), Make::kNothing},
+      {"link_to_live_data", "dat_link", Make::kLinkToLiveData},
+      {"link_outside", "dat_outside", Make::kLinkOutside},
+      {"directory", "dat_dir", Make::kDirectory},
+      {"fifo", "dat_fifo", Make::kFifo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string made = dir_.File("study/" + c.data_file);
+    switch (c.make) {
+      case Make::kNothing:
+        break;
+      case Make::kLinkToLiveData:
+        ASSERT_EQ(::symlink(live_data.c_str(), made.c_str()), 0);
+        break;
+      case Make::kLinkOutside:
+        ASSERT_EQ(::symlink("../Vocabrix.dll", made.c_str()), 0);
+        break;
+      case Make::kDirectory:
+        ASSERT_TRUE(std::filesystem::create_directory(made));
+        break;
+      case Make::kFifo:
+        ASSERT_EQ(::mkfifo(made.c_str(), 0600), 0);
+        break;
+    }
     ArchiveHeader header;
     header.total_words = 3;
     header.hard_count = 1;
-    CopyToField(header.data_file, name);
+    ASSERT_LE(c.data_file.size(), sizeof header.data_file);
+    std::memcpy(header.data_file, c.data_file.data(), c.data_file.size());
     std::string index = WriteIndex("idx_crafted", header);
     StudyArchive archive;
     ASSERT_TRUE(store.OpenArchive(archive, index));
     EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
     EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
     EXPECT_FALSE(store.SetLearned(archive, 0, 1));
-    EXPECT_TRUE(store.DeleteArchive(index));  // removes only its own index file
+    EXPECT_TRUE(store.DeleteArchive(index));
     EXPECT_FALSE(test::FileExists(index));
-    EXPECT_EQ(test::ReadFileBytes(outside), dict_before);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(test::ReadFileBytes(kept[i]), kept_bytes[i]) << kept[i];
+    }
+    // A link or FIFO under the data file's name goes with the archive; a folder stays.
+    if (c.make == Make::kDirectory) {
+      EXPECT_TRUE(std::filesystem::is_directory(made));
+    } else if (c.make != Make::kNothing) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made)));
+    }
   }
+}
+
+// An index file copied out of study/ (a backup) used to be paired with the live data file in
+// study/: deleting the backup deleted the live archive's data, a mark on the backup went into
+// the live data file, and reading the backup showed the live records.
+TEST_F(ArchiveStoreTest, BackupOfAnIndexNeverReachesTheLiveArchive) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry live = Create(store);
+  StudyArchive live_archive = Open(store, live.index_path);
+  const std::string live_data_path = CArchiveStore::DataFilePath(live_archive);
+  ASSERT_TRUE(store.SetHard(live_archive, 139, 1));
+  const std::string live_index = test::ReadFileBytes(live.index_path);
+  const std::string live_data = test::ReadFileBytes(live_data_path);
+  auto live_untouched = [&] {
+    EXPECT_EQ(test::ReadFileBytes(live.index_path), live_index);
+    EXPECT_EQ(test::ReadFileBytes(live_data_path), live_data);
+  };
+
+  std::filesystem::create_directory(dir_.File("BACKUP"));
+  const std::string backup =
+      dir_.File("BACKUP/" + std::filesystem::path(live.index_path).filename().string());
+  const std::string backup_data =
+      dir_.File("BACKUP/" + std::filesystem::path(live_data_path).filename().string());
+
+  // Only the index file was copied: the backup has no data file.
+  test::WriteFileBytes(backup, live_index);
+  StudyArchive archive = Open(store, backup);
+  EXPECT_EQ(CArchiveStore::DataFilePath(archive), backup_data);
+  EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
+  EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
+  EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+  EXPECT_EQ(test::ReadFileBytes(backup), live_index);
+  EXPECT_TRUE(store.DeleteArchive(backup));
+  EXPECT_FALSE(test::FileExists(backup));
+  live_untouched();
+
+  // Both files were copied: the backup is an archive of its own.
+  test::WriteFileBytes(backup, live_index);
+  test::WriteFileBytes(backup_data, live_data);
+  archive = Open(store, backup);
+  std::vector<Record> records = Page(store, archive, 0);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].record.hard, 1);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 139, 0));
+  EXPECT_EQ(test::ReadFileBytes(backup_data)[8], 1);
+  EXPECT_EQ(Open(store, backup).header.unlearned_count, 2);
+  EXPECT_TRUE(store.DeleteArchive(backup));
+  EXPECT_FALSE(test::FileExists(backup));
+  EXPECT_FALSE(test::FileExists(backup_data));
+  live_untouched();
+  EXPECT_EQ(store.ListArchives().size(), 1u);
 }
 
 TEST_F(ArchiveStoreTest, ReadingTrustsOnlyWhatTheFilesHold) {
@@ -445,6 +620,185 @@ TEST_F(ArchiveStoreTest, ReadingTrustsOnlyWhatTheFilesHold) {
   hard = 0;
   store.ReadHardWords(archive, [&](const WordRecord&, int) { ++hard; });
   EXPECT_EQ(hard, 1);
+}
+
+// A data file shorter than its header says read like a whole archive, so an export wrote part
+// of the archive and reported success. The reads still deliver what is there (a view shows
+// it) and tell the caller that records are missing.
+TEST_F(ArchiveStoreTest, ShortDataFileIsReportedIncomplete) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  ASSERT_TRUE(store.SetHard(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 240 * 139, 1));
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  const std::string whole = test::ReadFileBytes(data_path);
+  struct Case {
+    const char* name;
+    std::size_t bytes;  // of the data file, or npos for none
+    int page;
+    std::size_t page_records;
+    std::size_t hard_records;
+    bool read;
+    bool complete;
+  };
+  constexpr std::size_t kNone = std::string::npos;
+  const Case cases[] = {
+      {"whole", 250 * 139, 1, 50, 2, true, true},
+      {"whole_page_past_the_end", 250 * 139, 7, 0, 2, true, true},
+      {"last_record_cut", 250 * 139 - 1, 1, 49, 2, true, false},  // both hard marks are there
+      {"first_page_whole", 200 * 139, 0, 200, 1, true, false},
+      {"empty", 0, 0, 0, 0, true, false},
+      {"missing", kNone, 0, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(data_path);
+    if (c.bytes != kNone) test::WriteFileBytes(data_path, whole.substr(0, c.bytes));
+    std::size_t records = 0;
+    auto count = [&](const WordRecord&, int) { ++records; };
+    bool complete = !c.complete;
+    EXPECT_EQ(store.ReadPage(archive, c.page, count, &complete), c.read);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(records, c.page_records);
+    records = 0;
+    complete = !c.complete;
+    EXPECT_EQ(store.ReadHardWords(archive, count, &complete), c.read);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(records, c.hard_records);
+    // Without the flag the same records arrive and a short file is no failure.
+    records = 0;
+    EXPECT_EQ(store.ReadPage(archive, c.page, count), c.read);
+    EXPECT_EQ(records, c.page_records);
+  }
+}
+
+// A mark killed between its byte and its header (a crash, kill -9) left counts that disagreed
+// with the marks for good. Opening recounts the marks and saves the counts where they differ.
+TEST_F(ArchiveStoreTest, KilledMarkIsRepairedWhenTheArchiveIsOpened) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 139, 1));
+  ASSERT_TRUE(store.SetLearned(archive, 5 * 139, 1));  // last_learned 5
+  const ArchiveHeader good = HeaderOnDisk(entry.index_path);
+  ASSERT_EQ(good.unlearned_count, 248);
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  const std::string good_data = test::ReadFileBytes(data_path);
+  const std::string index_name = std::filesystem::path(entry.index_path).filename().string();
+  auto inode = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(entry.index_path.c_str(), &info), 0);
+    return info.st_ino;
+  };
+
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* name;
+    std::function<void(ArchiveHeader&, std::string&)> damage;
+    int unlearned;
+    int hard;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"agreeing", [](ArchiveHeader&, std::string&) {}, 248, 1, false},
+      {"learned_byte_without_header", [](ArchiveHeader&, std::string& d) { d[2 * 139 + 8] = 1; },
+       247, 1, true},
+      {"hard_byte_cleared_without_header", [](ArchiveHeader&, std::string& d) { d[139 + 10] = 0; },
+       248, 0, true},
+      {"counts_at_int_max",
+       [&](ArchiveHeader& h, std::string&) { h.unlearned_count = h.hard_count = kMax; }, 248, 1,
+       true},
+      {"negative_counts",
+       [](ArchiveHeader& h, std::string&) {
+         h.unlearned_count = -5;
+         h.hard_count = -1;
+       },
+       248, 1, true},
+      // Only the records the file holds count: 100 records, two learned, one hard.
+      {"short_data_file", [](ArchiveHeader&, std::string& d) { d.resize(100 * 139); }, 98, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArchiveHeader header = good;
+    std::string data = good_data;
+    c.damage(header, data);
+    test::WriteFileBytes(data_path, data);
+    WriteIndex(index_name, header);
+    const auto before = inode();
+
+    StudyArchive opened = Open(store, entry.index_path);
+    EXPECT_EQ(opened.header.unlearned_count, c.unlearned);
+    EXPECT_EQ(opened.header.hard_count, c.hard);
+    EXPECT_EQ(inode() != before, c.saved);
+    ArchiveHeader saved = HeaderOnDisk(entry.index_path);
+    EXPECT_EQ(saved.unlearned_count, c.unlearned);
+    EXPECT_EQ(saved.hard_count, c.hard);
+    // Nothing else of the header changes.
+    EXPECT_EQ(saved.total_words, 250);
+    EXPECT_EQ(saved.last_learned, 5);
+    EXPECT_EQ(FieldText(saved.name), FieldText(good.name));
+    EXPECT_EQ(FieldText(saved.data_file), FieldText(good.data_file));
+    EXPECT_EQ(test::ReadFileBytes(data_path), data);
+  }
+
+  // A header that cannot be saved still opens, with the recount in memory.
+  test::WriteFileBytes(data_path, good_data);
+  ArchiveHeader header = good;
+  header.hard_count = 40;
+  const std::string damaged = test::ReadFileBytes(WriteIndex(index_name, header));
+  StudyArchive opened;
+  {
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(store.OpenArchive(opened, entry.index_path));
+  }
+  EXPECT_EQ(opened.header.hard_count, 1);
+  EXPECT_EQ(test::ReadFileBytes(entry.index_path), damaged);
+  EXPECT_EQ(StudyFiles().size(), 2u);
+}
+
+// A save killed between its temporary file and the rename left the file in study/ for good.
+// Opening and listing remove such files, and only those: the store's own name, a regular file,
+// and no save still running (its lock is free).
+TEST_F(ArchiveStoreTest, TemporaryFilesOfKilledSavesAreRemoved) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  auto study = [&](const std::string& name) { return dir_.File("study/" + name); };
+  const char* kept[] = {".tmp-vocabrix-Ab3xZ",  ".tmp-vocabrix-Ab3xZ90", ".tmp-vocabrix-Ab3-Z9",
+                        ".tmp-abcdef",          "tmp-vocabrix-Ab3xZ9",   ".TMP-vocabrix-Ab3xZ9",
+                        ".tmp-vocabrix-running"};
+  for (const char* name : kept) test::WriteFileBytes(study(name), std::string(560, '\0'));
+  ASSERT_TRUE(std::filesystem::create_directory(study(".tmp-vocabrix-dir000")));
+  ASSERT_EQ(::symlink(entry.index_path.c_str(), study(".tmp-vocabrix-link00").c_str()), 0);
+  // A save still running in another process holds the lock of its temporary file.
+  const std::string running = study(".tmp-vocabrix-Run000");
+  test::WriteFileBytes(running, "");
+  int running_fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running_fd, 0);
+  ASSERT_EQ(::flock(running_fd, LOCK_EX), 0);
+  const std::set<std::string> before = StudyFiles();
+
+  const std::string stale = study(".tmp-vocabrix-Ab3xZ9");
+  struct Case {
+    const char* name;
+    std::function<void()> clean;
+  };
+  const Case cases[] = {{"open", [&] { Open(store, entry.index_path); }},
+                        {"list", [&] { store.ListArchives(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(stale, std::string(560, '\0'));
+    c.clean();
+    EXPECT_FALSE(test::FileExists(stale));
+    EXPECT_EQ(StudyFiles(), before);
+  }
+  // Once its writer is gone the running save's file is stale too.
+  ::close(running_fd);
+  Open(store, entry.index_path);
+  EXPECT_FALSE(test::FileExists(running));
 }
 
 TEST_F(ArchiveStoreTest, OpeningCapsAndRefusesShortHeaders) {
@@ -476,14 +830,19 @@ TEST_F(ArchiveStoreTest, ListingAndDeleting) {
   WriteIndex("other_file", header);                         // not an archive
   test::WriteFileBytes(dir_.File("study/idx_short"), "x");  // too short
   std::filesystem::create_directory(dir_.File("study/idx_dir"));
+  // A link is a damaged archive: never followed, so neither listed nor opened.
+  const std::string link = dir_.File("study/idx_link");
+  ASSERT_EQ(::symlink(made.index_path.c_str(), link.c_str()), 0);
+  StudyArchive through_link;
+  EXPECT_FALSE(store.OpenArchive(through_link, link));
 
   std::vector<ArchiveEntry> listed = store.ListArchives();
-  std::set<std::string> names;
+  std::multiset<std::string> names;
   for (const ArchiveEntry& e : listed) names.insert(e.name);
-  EXPECT_EQ(names, (std::set<std::string>{"主题", "upper"}));
+  EXPECT_EQ(names, (std::multiset<std::string>{"主题", "upper"}));
 
   StudyArchive archive = Open(store, made.index_path);
-  std::string data_path = store.DataFilePath(archive.header);
+  std::string data_path = CArchiveStore::DataFilePath(archive);
   ASSERT_TRUE(store.DeleteArchive(made.index_path));
   EXPECT_FALSE(test::FileExists(made.index_path));
   EXPECT_FALSE(test::FileExists(data_path));

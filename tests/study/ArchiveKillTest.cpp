@@ -1,0 +1,217 @@
+// Kills a process that stores marks at random moments, again and again, and checks that
+// opening the archive afterwards leaves counts that agree with the marks and no temporary file.
+//
+// Not part of the test suite (it forks and runs for seconds): build the target study_kill_test
+// and run it as `study_kill_test [KILLS [SEED]]` (2000 kills by default). After every kill it
+// notes whether the header disagreed with the marks and whether a temporary file was left;
+// after every second kill (the others leave the repair to the next marking process, which may
+// be killed during it) and at the end it opens the archive and checks it. While a process
+// marks, the driver lists the folder again and again, which cleans up temporary files, and a
+// mark that fails stops the marking process: it is counted as a failure. The marks are
+// counted from the data file's bytes here, not by the store. Exit status 0 when every check
+// agreed.
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <random>
+#include <string>
+
+#include "app/Database.h"
+#include "platform/text/Gbk.h"
+#include "study/ArchiveFormat.h"
+#include "study/ArchiveStore.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr int kRecords = 500;
+constexpr unsigned kMaxDelayMicroseconds = 3000;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+// An archive of kRecords unmarked records, written without the store.
+bool WriteArchive(const std::string& study, const std::string& index_path) {
+  std::string data(kRecords * kWordRecordSize, '\0');
+  for (int n = 0; n < kRecords; ++n) {
+    WordRecord record;
+    record.offset = n * static_cast<int>(kWordRecordSize);
+    record.word_id = n + 1;
+    CopyToField(record.word, "word");
+    EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
+  }
+  ArchiveHeader header;
+  header.total_words = kRecords;
+  header.unlearned_count = kRecords;
+  CopyToField(header.name, "kill test");
+  CopyToField(header.data_file, "dat_kill");
+  unsigned char bytes[kArchiveHeaderSize];
+  EncodeHeader(header, bytes);
+  return WriteAll(study + "dat_kill", data) &&
+         WriteAll(index_path, std::string(reinterpret_cast<char*>(bytes), sizeof bytes));
+}
+
+struct Counts {
+  int unlearned = -1;
+  int hard = -1;
+  bool operator==(const Counts&) const = default;
+};
+
+// The counts the header on disk holds.
+Counts HeaderCounts(const std::string& index_path) {
+  std::string bytes = ReadAll(index_path);
+  if (bytes.size() != kArchiveHeaderSize) return {};
+  unsigned char raw[kArchiveHeaderSize];
+  std::copy(bytes.begin(), bytes.end(), raw);
+  ArchiveHeader header;
+  DecodeHeader(raw, header);
+  return {header.unlearned_count, header.hard_count};
+}
+
+// The counts the marks in the data file call for.
+Counts MarkCounts(const std::string& data_path) {
+  std::string data = ReadAll(data_path);
+  if (data.size() != kRecords * kWordRecordSize) return {};
+  Counts counts{kRecords, 0};
+  for (int n = 0; n < kRecords; ++n) {
+    counts.unlearned -= data[n * kWordRecordSize + kLearnedByte] != 0 ? 1 : 0;
+    counts.hard += data[n * kWordRecordSize + kHardByte] != 0 ? 1 : 0;
+  }
+  return counts;
+}
+
+int TemporaryFiles(const std::string& study) {
+  int found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(study)) {
+    std::string name = entry.path().filename().string();
+    if (name != "dat_kill" && name != "idx_kill") ++found;
+  }
+  return found;
+}
+
+// The marking process: opens the archive, says so through `ready`, and stores random marks
+// until it is killed, counting them in `stored` (shared with the driver).
+[[noreturn]] void MarkForever(const CArchiveStore& store, const std::string& index_path,
+                              unsigned seed, int ready, std::atomic<long>* stored) {
+  StudyArchive archive;
+  if (!store.OpenArchive(archive, index_path)) std::_Exit(2);
+  if (::write(ready, "r", 1) != 1) std::_Exit(2);
+  std::mt19937 rng(seed);
+  for (;;) {
+    const int offset = static_cast<int>(rng() % kRecords) * static_cast<int>(kWordRecordSize);
+    const int flag = static_cast<int>(rng() & 1);
+    const bool done = (rng() & 1) != 0 ? store.SetLearned(archive, offset, flag)
+                                       : store.SetHard(archive, offset, flag);
+    if (!done) std::_Exit(3);
+    ++*stored;
+  }
+}
+
+int Run(int kills, unsigned seed) {
+  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
+  if (!::mkdtemp(dir_template)) return 2;
+  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string study = program_dir + "study/";
+  const std::string index_path = study + "idx_kill";
+  const std::string data_path = study + "dat_kill";
+  std::filesystem::create_directory(study);
+  if (!WriteArchive(study, index_path)) return 2;
+  DictConnection db;  // marks need no dictionary
+  const CArchiveStore store(db, program_dir);
+  std::mt19937 rng(seed);
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return 2;
+  auto* stored = new (shared) std::atomic<long>(0);
+
+  long listings = 0;
+  int early_kills = 0, stale_headers = 0, left_temporaries = 0, checks = 0, disagreements = 0,
+      temporaries_after_open = 0, failed_processes = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    const unsigned child_seed = static_cast<unsigned>(rng());
+    int ready[2];
+    if (::pipe(ready) != 0) return 2;
+    const pid_t pid = ::fork();
+    if (pid < 0) return 2;
+    if (pid == 0) {
+      ::close(ready[0]);
+      MarkForever(store, index_path, child_seed, ready[1], stored);
+    }
+    ::close(ready[1]);
+    // Most kills hit the marking; one in four may come while the process still opens the
+    // archive (and repairs what the last kill left).
+    const bool early = rng() % 4 == 0;
+    char byte = 0;
+    if (early) {
+      ++early_kills;
+    } else if (::read(ready[0], &byte, 1) != 1) {
+      ++failed_processes;
+    }
+    // Meanwhile the folder is listed again and again, as another instance would: its clean-up
+    // must never take the temporary file of a save still running (the mark would fail).
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(
+                              rng() % (early ? kMaxDelayMicroseconds / 3 : kMaxDelayMicroseconds));
+    do {
+      store.ListArchives();
+      ++listings;
+    } while (std::chrono::steady_clock::now() < deadline);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
+    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a mark failed
+
+    if (HeaderCounts(index_path) != MarkCounts(data_path)) ++stale_headers;
+    if (TemporaryFiles(study) > 0) ++left_temporaries;
+    if (kill % 2 == 0 && kill != kills - 1) continue;
+    ++checks;
+    StudyArchive archive;
+    const bool opened = store.OpenArchive(archive, index_path);
+    const Counts marks = MarkCounts(data_path);
+    const Counts in_memory{archive.header.unlearned_count, archive.header.hard_count};
+    if (!opened || HeaderCounts(index_path) != marks || in_memory != marks) ++disagreements;
+    if (TemporaryFiles(study) > 0) ++temporaries_after_open;
+  }
+  std::filesystem::remove_all(program_dir);
+
+  std::printf(
+      "seed %u: %d kills of a marking process (%d of them 0 to %u us after its start, the "
+      "others 0 to %u us after it had opened the archive); %ld marks stored\n"
+      "  right after the kill: header disagreed with the marks %d times, a temporary file was "
+      "left %d times\n"
+      "  %d opens checked: %d disagreements, %d times a temporary file remained; %d marking "
+      "processes stopped by themselves (a mark failed) during %ld listings\n",
+      seed, kills, early_kills, kMaxDelayMicroseconds / 3, kMaxDelayMicroseconds, stored->load(),
+      stale_headers, left_temporaries, checks, disagreements, temporaries_after_open,
+      failed_processes, listings);
+  return disagreements == 0 && temporaries_after_open == 0 && failed_processes == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace vocabrix
+
+int main(int argc, char** argv) {
+  const int kills = argc > 1 ? std::atoi(argv[1]) : 2000;
+  const unsigned seed =
+      argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
+  return kills > 0 ? vocabrix::Run(kills, seed) : 2;
+}
