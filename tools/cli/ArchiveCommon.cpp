@@ -1,8 +1,5 @@
 #include "ArchiveCommon.h"
 
-#include "CliOutput.h"
-#include "platform/text/Gbk.h"
-
 namespace vocabrix::cli {
 
 CArchiveStore MakeStore(CliContext& context) {
@@ -29,26 +26,17 @@ bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string
   return false;
 }
 
-void WriteEntries(CliContext& context, std::span<const ArchiveEntry> entries, bool as_array) {
-  if (!context.json()) {
-    for (const ArchiveEntry& e : entries) {
-      WriteTsvLine(context.out(),
-                   {e.index_path, GbkToUtf8(e.name), std::to_string(e.category), e.created});
-    }
-    return;
-  }
-  JsonWriter json(context.out());
-  if (as_array) json.BeginArray();
+void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list) {
+  if (as_list) out.BeginList();
   for (const ArchiveEntry& e : entries) {
-    json.BeginObject()
-        .StringField("index_path", e.index_path)
-        .GbkField("name", e.name)
-        .Field("category", e.category)
-        .StringField("created", e.created)
-        .EndObject();
+    out.BeginRecord();
+    out.Utf8("index_path", e.index_path);
+    out.Gbk("name", e.name);
+    out.Int("category", e.category);
+    out.Utf8("created", e.created);
+    out.EndRecord();
   }
-  if (as_array) json.EndArray();
-  json.Finish();
+  if (as_list) out.EndList();
 }
 
 }  // namespace vocabrix::cli

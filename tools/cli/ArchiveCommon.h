@@ -1,5 +1,5 @@
 // What the archive commands of vocabrix-cli share: the store over the program directory, how
-// an INDEX argument names an index file, and the output of archive entries.
+// an INDEX argument names an index file, and the record of an archive entry.
 #pragma once
 
 #include <span>
@@ -23,7 +23,7 @@ std::string IndexPath(const CArchiveStore& store, std::string_view index);
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
                     StudyArchive& archive);
 
-// Entries as {"index_path","name","category","created"} (one, or an array) or as TSV lines.
-void WriteEntries(CliContext& context, std::span<const ArchiveEntry> entries, bool as_array);
+// Entries as records of index_path, name, category and created: one record, or a list.
+void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list);
 
 }  // namespace vocabrix::cli

@@ -23,7 +23,9 @@ int ArchiveCreateCommand(CliContext& context, Args args) {
   if (!store.CreateArchive(theme, category, order, entry)) {
     return context.Fail("cannot create the archive in " + store.study_dir());
   }
-  WriteEntries(context, {&entry, 1}, false);
+  auto out = context.Writer();
+  WriteEntries(*out, {&entry, 1}, false);
+  out->Finish();
   return kExitOk;
 }
 

@@ -16,6 +16,8 @@ void PrintUsage(std::ostream& err) {
   for (const CliCommand& command : Commands()) {
     err << "  " << command.name << ' ' << command.usage << '\n';
   }
+  err << "Output: a line of tab-separated fields a record, the phonetic in IPA, the explanation's\n"
+         "lines below it. --json: one document with the stored fields, \"ipa\" and \"senses\".\n";
 }
 
 // The command whose name (one word or two) begins `args`; null when there is none.

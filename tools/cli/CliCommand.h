@@ -3,16 +3,18 @@
 // Each command lives in its own source file as one function and is registered in the command
 // table (Commands.cpp) with its name, its usage and how many arguments it takes. A command gets
 // its arguments as UTF-8 text, converts them to GBK where the program's logic needs them,
-// writes its result to `out` (tab-separated lines, or one JSON document with --json) and
-// returns the exit status: 0 on success, 1 after a one-line message on `err`, 2 for bad usage
-// (the dispatcher then prints the command's usage).
+// describes its result to a RecordWriter (Writer(): text for a person, or one JSON document
+// with --json) and returns the exit status: 0 on success, 1 after a one-line message on `err`,
+// 2 for bad usage (the dispatcher then prints the command's usage).
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "RecordWriter.h"
 #include "app/Database.h"
 
 namespace vocabrix::cli {
@@ -32,6 +34,8 @@ class CliContext {
   bool json() const { return json_; }
   std::ostream& out() { return out_; }
   std::ostream& err() { return err_; }
+  // The writer of the command's result in the chosen form, onto out().
+  std::unique_ptr<RecordWriter> Writer() { return MakeRecordWriter(json_, out_); }
 
   // Opens Vocabrix.dll of the program directory once; false after printing why it failed.
   bool OpenDictionary();

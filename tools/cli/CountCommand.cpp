@@ -1,6 +1,5 @@
 // count CATEGORY: the number of words of a category.
 #include "CliCommand.h"
-#include "CliOutput.h"
 #include "library/WordQueries.h"
 
 namespace vocabrix::cli {
@@ -10,16 +9,12 @@ int CountCommand(CliContext& context, Args args) {
   if (!ParseCategory(args[0], category)) return kExitUsage;
   if (!context.OpenDictionary()) return kExitFailure;
   int count = CountWords(context.db(), category);
-  if (context.json()) {
-    JsonWriter(context.out())
-        .BeginObject()
-        .Field("category", category)
-        .Field("count", count)
-        .EndObject()
-        .Finish();
-  } else {
-    WriteTsvLine(context.out(), {std::to_string(category), std::to_string(count)});
-  }
+  auto out = context.Writer();
+  out->BeginRecord();
+  out->Int("category", category);
+  out->Int("count", count);
+  out->EndRecord();
+  out->Finish();
   return kExitOk;
 }
 

@@ -15,7 +15,9 @@ int SearchCommand(CliContext& context, Args args) {
   if (!FetchSearch(context.db(), Utf8ToGbk(args[0]), category, rows)) {
     return context.Fail("the search query failed");
   }
-  WriteWordRows(context.out(), context.json(), rows);
+  auto out = context.Writer();
+  WriteWordRows(*out, rows);
+  out->Finish();
   return kExitOk;
 }
 

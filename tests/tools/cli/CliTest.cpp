@@ -1,9 +1,13 @@
 // vocabrix-cli on a fixture dictionary: one test per command, run in-process, and the built
-// executable once for the edge (arguments, exit status, UTF-8 output).
+// executable for the edge (arguments, exit status, UTF-8 output).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "CliCommand.h"
@@ -14,6 +18,67 @@
 
 namespace vocabrix::cli {
 namespace {
+
+// Transcriptions of the fixture words in IPA (UTF-8; the sources' literals are GBK).
+const std::string kIpaAbandon =
+    "\xC9\x99\xCB\x88"
+    "b\xC3\xA6nd\xC9\x99n";  // əˈbændən
+const std::string kIpaAbility =
+    "\xC9\x99\xCB\x88"
+    "b\xC9\xAAl\xC9\x99t\xC9\xAA";                   // əˈbɪlətɪ
+const std::string kIpaDont = "d\xC9\x99\xCA\x8Ant";  // dəʊnt
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+// Runs the built vocabrix-cli with `args`, TMPDIR set to `tmpdir` and, when `file_limit` is
+// above 0, files limited to that many bytes (as on a nearly full disk).
+ProcessResult RunExecutable(const std::vector<std::string>& args, const std::string& tmpdir,
+                            rlim_t file_limit = 0) {
+  std::vector<std::string> owned = {VOCABRIX_CLI_PATH};
+  owned.insert(owned.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : owned) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string tmp = "TMPDIR=" + tmpdir;
+  char* envp[] = {tmp.data(), nullptr};
+  int out_pipe[2];
+  int err_pipe[2];
+  ProcessResult result;
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+    if (file_limit > 0) {
+      rlimit limit{file_limit, file_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execve(argv[0], argv.data(), envp);
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  result.out = ReadAll(out_pipe[0]);  // both are far below a pipe's capacity
+  result.err = ReadAll(err_pipe[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  return result;
+}
 
 class CliTest : public ::testing::Test {
  protected:
@@ -62,47 +127,82 @@ TEST_F(CliTest, Count) {
 }
 
 TEST_F(CliTest, Page) {
+  // JSON keeps the stored fields and adds the IPA and the explanation's lines.
   ASSERT_EQ(Run({"--json", "page", "2", "1"}), kExitOk);
   EXPECT_EQ(out(),
-            GbkToUtf8("[{\"d_id\":1,\"d_word\":\"abandon\",\"d_symbol\":\"XPbCndXn\",\"d_voice\":1,"
-                      "\"d_comment\":\"vt.\\\\n放弃, 抛弃\\\\nn.\\\\n放任\"},"
-                      "{\"d_id\":3,\"d_word\":\"don't\",\"d_symbol\":\"dXUnt\",\"d_voice\":2,"
-                      "\"d_comment\":\"abbr.\\\\n不要\\t(缩写)\"}]\n"));
-  // Page 2 of category 3 holds the last two of its twelve words, one tab-separated line each.
+            "[{\"d_id\":1,\"d_word\":\"abandon\",\"d_symbol\":\"XPbCndXn\",\"ipa\":\"" +
+                kIpaAbandon +
+                GbkToUtf8("\",\"d_voice\":1,\"d_comment\":\"vt.\\\\n放弃, 抛弃\\\\nn.\\\\n放任\","
+                          "\"senses\":[\"vt.  放弃, 抛弃\",\"n.   放任\"]},"
+                          "{\"d_id\":3,\"d_word\":\"don't\",\"d_symbol\":\"dXUnt\",\"ipa\":\"") +
+                kIpaDont +
+                GbkToUtf8("\",\"d_voice\":2,\"d_comment\":\"abbr.\\\\n不要\\t(缩写)\","
+                          "\"senses\":[\"abbr.不要\\t(缩写)\"]}]\n"));
+  // Page 2 of category 3 holds the last two of its twelve words (without transcriptions), each
+  // a line with its explanation below.
   ASSERT_EQ(Run({"page", "3", "2"}), kExitOk);
-  EXPECT_EQ(out(), GbkToUtf8("20\tzz20\t\t0\tn.\\n词\n21\tzz21\t\t0\tn.\\n词\n"));
+  EXPECT_EQ(out(), GbkToUtf8("20\tzz20\t\t0\n    n.   词\n21\tzz21\t\t0\n    n.   词\n"));
   EXPECT_EQ(Run({"page", "3", "0"}), kExitUsage);
 }
 
 TEST_F(CliTest, Search) {
   ASSERT_EQ(Run({"search", "don'"}), kExitOk);
-  EXPECT_EQ(out(),
-            GbkToUtf8("3\tdon't\tdXUnt\t2\tabbr.\\n不要\\t(缩写)\n"));  // a tab stays on its line
+  // A tab inside a field would be written \t; inside an explanation line it stays a tab.
+  EXPECT_EQ(out(), "3\tdon't\t[" + kIpaDont + "]\t2\n" + GbkToUtf8("    abbr.不要\t(缩写)\n"));
   ASSERT_EQ(Run({"--json", "search", GbkToUtf8("放"), "2"}), kExitOk);
   EXPECT_NE(out().find("\"d_word\":\"abandon\""), std::string::npos);
   ASSERT_EQ(Run({"search", GbkToUtf8("能力"), "2"}), kExitOk);
   EXPECT_EQ(out(), "");
+  ASSERT_EQ(Run({"--json", "search", GbkToUtf8("能力"), "2"}), kExitOk);
+  EXPECT_EQ(out(), "[]\n");
 }
 
 TEST_F(CliTest, Details) {
   ASSERT_EQ(Run({"--json", "details", "2"}), kExitOk);
-  EXPECT_EQ(out(),
-            GbkToUtf8("{\"d_word\":\"ability\",\"d_symbol\":\"XPbIlXtI\",\"d_voice\":0,"
-                      "\"d_comment\":\"n.\\\\n能力, 才能\","
-                      "\"explanation\":\"<font color=red><i>n.   </i></font>能力, 才能\"}\n"));
+  EXPECT_EQ(out(), "{\"d_word\":\"ability\",\"d_symbol\":\"XPbIlXtI\",\"ipa\":\"" + kIpaAbility +
+                       GbkToUtf8("\",\"d_voice\":0,\"d_comment\":\"n.\\\\n能力, 才能\","
+                                 "\"senses\":[\"n.   能力, 才能\"],"
+                                 "\"explanation\":\"<font color=red><i>n.   </i></font>能力, "
+                                 "才能\"}\n"));
+  ASSERT_EQ(Run({"details", "1"}), kExitOk);
+  EXPECT_EQ(out(), "abandon\t[" + kIpaAbandon + "]\t1\n" +
+                       GbkToUtf8("    vt.  放弃, 抛弃\n    n.   放任\n"));
   EXPECT_EQ(Run({"details", "99"}), kExitFailure);
   EXPECT_EQ(err(), "vocabrix-cli: no word with id 99\n");
+}
+
+TEST_F(CliTest, LongExplanationsAreWrappedAndCutOnesLoseTheirHalfCharacter) {
+  // Forty characters of explanation: the details panel wraps the line at 63 bytes, and a list
+  // keeps 63 bytes of the stored text, the last of them half a character.
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "词";
+  const std::string first29 = forty.substr(0, 58);
+  ASSERT_TRUE(
+      test::WriteDictionary(dir_.File("Vocabrix.dll"), {{1, "word", "", 0, "n.\\n" + forty, 1}}));
+  ASSERT_EQ(Run({"details", "1"}), kExitOk);
+  EXPECT_EQ(out(),
+            GbkToUtf8("word\t\t0\n    n.   " + first29 + "\n    " + forty.substr(58) + "\n"));
+  ASSERT_EQ(Run({"--json", "details", "1"}), kExitOk);
+  EXPECT_NE(out().find(GbkToUtf8("\"senses\":[\"n.   " + forty + "\"]")), std::string::npos);
+
+  ASSERT_EQ(Run({"search", "word"}), kExitOk);
+  EXPECT_EQ(out(), GbkToUtf8("1\tword\t\t0\n    n.   " + first29 + "\n"));
+  ASSERT_EQ(Run({"--json", "search", "word"}), kExitOk);
+  EXPECT_NE(out().find(GbkToUtf8("\"d_comment\":\"n.\\\\n" + first29) + "\xEF\xBF\xBD\","),
+            std::string::npos)
+      << out();  // the stored bytes, as they were
+  EXPECT_NE(out().find(GbkToUtf8("\"senses\":[\"n.   " + first29 + "\"]")), std::string::npos);
 }
 
 TEST_F(CliTest, Speak) {
   // A dictionary with one recording (word 1) and a word without one (word 2).
   std::string tone = test::ToneBytes(test::kToneMpeg1);
   test::WriteFileBytes(dir_.File("voclib.dat"), "padding!" + tone);
-  ASSERT_TRUE(test::WriteDictionary(
-      dir_.File("Vocabrix.dll"),
-      {.words = {{1, "abandon", "", 1, "", 1}, {2, "ability", "", 0, "", 1}},
-       .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
-       .extra_sql = {}}));
+  ASSERT_TRUE(
+      test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                            {.words = {{1, "abandon", "", 1, "", 1}, {2, "ability", "", 0, "", 1}},
+                             .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
+                             .extra_sql = {}}));
 
   std::string wav = dir_.File("abandon.wav");
   ASSERT_EQ(Run({"speak", "1", "--wav", wav}), kExitOk) << err();
@@ -164,13 +264,16 @@ TEST_F(CliTest, ArchiveShow) {
   std::string name = index.substr(index.rfind('/') + 1);
   ASSERT_EQ(Run({"archive", "show", name}), kExitOk) << err();  // a name is found in study/
   std::istringstream lines(out());
-  std::string header, first, second;
-  std::getline(lines, header);
-  std::getline(lines, first);
-  std::getline(lines, second);
+  std::string header, first, first_pos, first_pos2, second, second_pos;
+  for (std::string* line : {&header, &first, &first_pos, &first_pos2, &second, &second_pos}) {
+    std::getline(lines, *line);
+  }
   EXPECT_TRUE(header.starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << header;
-  EXPECT_EQ(first, GbkToUtf8("1\t0\t1\t0\t1\t0\tabandon\tXPbCndXn\tvt.\\n放弃, 抛弃\\nn.\\n放任"));
-  EXPECT_TRUE(second.starts_with("2\t139\t3\t0\t2\t0\tdon't\t")) << second;
+  EXPECT_EQ(first, "1\t0\t1\t0\t1\t0\tabandon\t[" + kIpaAbandon + "]");
+  EXPECT_EQ(first_pos, GbkToUtf8("    vt.  放弃, 抛弃"));
+  EXPECT_EQ(first_pos2, GbkToUtf8("    n.   放任"));
+  EXPECT_EQ(second, "2\t139\t3\t0\t2\t0\tdon't\t[" + kIpaDont + "]");
+  EXPECT_EQ(second_pos, GbkToUtf8("    abbr.不要\t(缩写)"));
 
   ASSERT_EQ(Run({"--json", "archive", "show", index, "2"}), kExitOk);
   EXPECT_TRUE(
@@ -262,17 +365,14 @@ TEST_F(CliTest, FailuresAndUsage) {
 }
 
 TEST_F(CliTest, BuiltExecutableSpeaksUtf8AndReportsStatus) {
-  std::string command = std::string(VOCABRIX_CLI_PATH) + " --dir '" + dir_.path() + "' search '" +
-                        GbkToUtf8("放弃") + "' 2>&1; echo \"status $?\"";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  pclose(pipe);
-  EXPECT_EQ(output,
-            "1\tabandon\tXPbCndXn\t1\tvt.\\n\xE6\x94\xBE\xE5\xBC\x83, "  // 放弃 in UTF-8
-            "\xE6\x8A\x9B\xE5\xBC\x83\\nn.\\n\xE6\x94\xBE\xE4\xBB\xBB\nstatus 0\n");
+  ProcessResult result =
+      RunExecutable({"--dir", dir_.path(), "search", GbkToUtf8("放弃")}, dir_.path());
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out,
+            "1\tabandon\t[" + kIpaAbandon +
+                "]\t1\n"
+                "    vt.  \xE6\x94\xBE\xE5\xBC\x83, \xE6\x8A\x9B\xE5\xBC\x83\n"  // 放弃, 抛弃
+                "    n.   \xE6\x94\xBE\xE4\xBB\xBB\n");                          // 放任
 }
 
 }  // namespace
