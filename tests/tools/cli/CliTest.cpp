@@ -1,5 +1,6 @@
-// vocabrix-cli on a fixture dictionary: one test per command, run in-process, and the built
-// executable for the edge (arguments, exit status, UTF-8 output).
+// vocabrix-cli on a fixture dictionary: one test per command, run in-process; the built
+// executable for the edge (arguments, exit status, UTF-8 output) and for the table of failures,
+// some of which need a process of their own (a file size limit).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -7,12 +8,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
+#include <set>
 #include <sstream>
 
 #include "CliCommand.h"
 #include "DictionaryFixture.h"
 #include "SoundSupport.h"
+#include "WavFile.h"
 #include "app/SpeakWord.h"
 #include "platform/text/Gbk.h"
 
@@ -78,6 +80,14 @@ ProcessResult RunExecutable(const std::vector<std::string>& args, const std::str
     result.status = WEXITSTATUS(status);
   }
   return result;
+}
+
+std::set<std::string> FileNames(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(dir)) {
+    names.insert(file.path().filename().string());
+  }
+  return names;
 }
 
 class CliTest : public ::testing::Test {
@@ -373,6 +383,70 @@ TEST_F(CliTest, BuiltExecutableSpeaksUtf8AndReportsStatus) {
                 "]\t1\n"
                 "    vt.  \xE6\x94\xBE\xE5\xBC\x83, \xE6\x8A\x9B\xE5\xBC\x83\n"  // 放弃, 抛弃
                 "    n.   \xE6\x94\xBE\xE4\xBB\xBB\n");                          // 放任
+}
+
+// Each row: a damaged or unusual situation, the command on it, and the failure it must report.
+// Every row runs the built executable: some need a process of their own (a file size limit).
+TEST_F(CliTest, FailuresAreReportedAsFailures) {
+  // A program directory with a recording of word 1, for the WAV rows.
+  const std::string voice = dir_.File("voice");
+  std::filesystem::create_directory(voice);
+  const std::string tone = test::ToneBytes(test::kToneMpeg1);
+  test::WriteFileBytes(voice + "/voclib.dat", "padding!" + tone);
+  ASSERT_TRUE(test::WriteDictionary(voice + "/Vocabrix.dll",
+                                    {.words = {{1, "abandon", "", 1, "", 1}},
+                                     .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
+                                     .extra_sql = {}}));
+  const std::string wav = voice + "/abandon.wav";
+  const std::string tmp = dir_.File("tmp");
+  std::filesystem::create_directory(tmp);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // part of stderr
+    rlim_t file_limit = 0;
+  };
+  const Case cases[] = {
+      {"wav_to_a_full_device",
+       {"--dir", voice, "speak", "1", "--wav", "/dev/full"},
+       kExitFailure,
+       "cannot write /dev/full"},
+      {"wav_onto_a_full_disk",
+       {"--dir", voice, "speak", "1", "--wav", wav},
+       kExitFailure,
+       "cannot write " + wav,
+       4096},
+      {"wav_into_a_missing_folder",
+       {"--dir", voice, "speak", "1", "--wav", voice + "/no/x.wav"},
+       kExitFailure,
+       "cannot write " + voice + "/no/x.wav"},
+  };
+  const std::set<std::string> voice_files = FileNames(voice);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--dir", dir_.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult result = RunExecutable(args, tmp, c.file_limit);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    // Nothing is left behind: no WAV, no temporary file.
+    EXPECT_EQ(FileNames(voice), voice_files);
+    EXPECT_TRUE(FileNames(tmp).empty());
+  }
+
+  // A failed write leaves a WAV that was there as it was; with room, the WAV is written whole.
+  test::WriteFileBytes(wav, "old");
+  ProcessResult full = RunExecutable({"--dir", voice, "speak", "1", "--wav", wav}, tmp, 4096);
+  EXPECT_EQ(full.status, kExitFailure);
+  EXPECT_EQ(test::ReadFileBytes(wav), "old");
+  ProcessResult room = RunExecutable({"--dir", voice, "speak", "1", "--wav", wav}, tmp);
+  EXPECT_EQ(room.status, kExitOk) << room.err;
+  EXPECT_TRUE(IsWholeWav(wav));
+  EXPECT_NEAR(test::ReadWavInfo(wav).Seconds(), test::kToneMpeg1Seconds, 0.012);
+  EXPECT_TRUE(FileNames(tmp).empty());
 }
 
 }  // namespace
