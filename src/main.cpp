@@ -7,6 +7,7 @@
 #include "app/Database.h"
 #include "app/VoicePlayer.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/text/Format.h"
 #include "program/DictApp.h"
 
 namespace {
@@ -18,7 +19,7 @@ void RunStandInWindow(vocabrix::CDictApp& app) {
   QDialog dialog;
   dialog.setWindowTitle(QStringLiteral("Vocabrix"));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(GbkToQString(FormatSql("词库共有 %d 个单词", words)), &dialog);
+  auto* label = new QLabel(GbkToQString(FormatText("词库共有 %d 个单词", words)), &dialog);
   label->setAlignment(Qt::AlignCenter);
   layout->addWidget(label);
   dialog.resize(360, 160);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GbkLike.h"
+#include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
@@ -47,17 +48,8 @@ void CloseDictionary(DictConnection& db) {
 std::string FormatSql(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(nullptr, 0, format, args);
+  std::string sql = FormatTextV(format, args);
   va_end(args);
-  std::string sql;
-  if (n > 0) {
-    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, again);
-    sql.assign(buffer.data(), static_cast<std::size_t>(n));
-  }
-  va_end(again);
   return sql;
 }
 
@@ -100,8 +92,12 @@ void QueryTable::CopyCell(int row, int column, char* field, std::size_t size) co
 }
 
 int QueryInt(const DictConnection& db, const std::string& sql) {
+  return QueryIntChecked(db, sql).value_or(0);
+}
+
+std::optional<int> QueryIntChecked(const DictConnection& db, const std::string& sql) {
   QueryTable table;
-  if (!table.Run(db, sql)) return 0;
+  if (!table.Run(db, sql)) return std::nullopt;
   int value = 0;
   for (int row = 0; row < table.rows(); ++row) {
     if (table.Cell(row, 0)) value = table.IntCell(row, 0);
@@ -120,6 +116,7 @@ std::string DoubleQuotes(std::string_view text) {
 }
 
 std::string CategoryCondition(int id) {
+  if (!IsCategory(id)) return "0";
   int bit = CategoryBit(id);
   return FormatSql("d_class & %d = %d", bit, bit);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ bool OpenDictionary(DictConnection& db, const std::string& path);
 // Closes the connection when it is open; closing twice is harmless.
 void CloseDictionary(DictConnection& db);
 
-// An SQL text formatted printf-style. User texts go in only after DoubleQuotes.
+// An SQL text formatted printf-style. User texts go in only after DoubleQuotes. (Texts for the
+// learner are formatted with FormatText, platform/text/Format.h.)
 std::string FormatSql(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The result of one query: rows, columns, and the cells with the column names in row 0.
@@ -67,6 +69,9 @@ class QueryTable {
 // Runs a one-column query and returns the integer of its last non-null value; 0 when the query
 // fails or gives no rows or only nulls.
 int QueryInt(const DictConnection& db, const std::string& sql);
+// The same, but a failing query gives nothing instead of 0 (for callers that must tell them
+// apart, such as the command-line tool).
+std::optional<int> QueryIntChecked(const DictConnection& db, const std::string& sql);
 
 // A copy of `text` with every single quote written twice, for a text inside an SQL literal.
 std::string DoubleQuotes(std::string_view text);
@@ -79,10 +84,20 @@ struct CategoryEntry {
 inline constexpr int kCategoryCount = 11;
 extern const CategoryEntry Categories[kCategoryCount];
 
-constexpr int CategoryBit(int id) {
-  return 1 << id;
+constexpr bool IsCategory(int id) {
+  return id >= 0 && id < kCategoryCount;
 }
-// The SQL condition that tests category `id`: "d_class & B = B" with B = 1 << id.
+// 1 << id for a category; 0 for any other id (never a shift by it).
+constexpr int CategoryBit(int id) {
+  return IsCategory(id) ? 1 << id : 0;
+}
+// The SQL condition that tests category `id`: "d_class & B = B" with B = 1 << id. For an id
+// that is no category, a condition that no row meets.
 std::string CategoryCondition(int id);
+
+// The columns of a word list (WordRow's fields, in order) from the dictionary table; the word
+// queries and the archive store add their WHERE, ORDER BY and LIMIT.
+inline constexpr char kWordListSelect[] =
+    "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict";
 
 }  // namespace vocabrix

@@ -1,15 +1,10 @@
 #include "library/WordQueries.h"
 
+#include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {
-
-constexpr char kListColumns[] = "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict";
-
-bool IsCategory(int id) {
-  return id >= 0 && id < kCategoryCount;
-}
 
 bool FetchRows(const DictConnection& db, const std::string& sql, std::vector<WordRow>& rows) {
   rows.clear();
@@ -30,17 +25,24 @@ bool FetchRows(const DictConnection& db, const std::string& sql, std::vector<Wor
 }  // namespace
 
 int CountWords(const DictConnection& db, int category) {
-  return QueryInt(db, "SELECT COUNT(d_id) FROM dict WHERE " + CategoryCondition(category));
+  return CountWordsChecked(db, category).value_or(0);
+}
+
+std::optional<int> CountWordsChecked(const DictConnection& db, int category) {
+  if (!IsCategory(category)) return std::nullopt;
+  return QueryIntChecked(db, "SELECT COUNT(d_id) FROM dict WHERE " + CategoryCondition(category));
 }
 
 bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows) {
+  rows.clear();
+  if (!IsCategory(category)) return false;
   // In 64 bits: a page far past the end must give no rows, not wrap round to an early page.
   const long long offset = static_cast<long long>(page) * kPageSize;
   if (category == 0) {
-    return FetchRows(db, FormatSql("%s LIMIT %lld, %d", kListColumns, offset, kPageSize), rows);
+    return FetchRows(db, FormatSql("%s LIMIT %lld, %d", kWordListSelect, offset, kPageSize), rows);
   }
   return FetchRows(db,
-                   FormatSql("%s WHERE %s LIMIT %lld, %d", kListColumns,
+                   FormatSql("%s WHERE %s LIMIT %lld, %d", kWordListSelect,
                              CategoryCondition(category).c_str(), offset, kPageSize),
                    rows);
 }
@@ -60,16 +62,18 @@ std::string SearchLiteral(std::string_view text) {
 
 bool FetchSearch(const DictConnection& db, std::string_view text, int category,
                  std::vector<WordRow>& rows) {
+  rows.clear();
+  if (!IsCategory(category)) return false;
   std::string q = SearchLiteral(text);
   bool explanation = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x81;
   std::string filter;
   if (category != 0) filter = CategoryCondition(category) + " AND ";
   std::string sql;
   if (explanation) {
-    sql = FormatSql("%s WHERE %sd_comment LIKE '%%%s%%' LIMIT 0, %d", kListColumns, filter.c_str(),
-                    q.c_str(), kSearchLimit);
+    sql = FormatSql("%s WHERE %sd_comment LIKE '%%%s%%' LIMIT 0, %d", kWordListSelect,
+                    filter.c_str(), q.c_str(), kSearchLimit);
   } else {
-    sql = FormatSql("%s WHERE %sd_word >= '%s' AND d_word < '%s}' LIMIT 0, %d", kListColumns,
+    sql = FormatSql("%s WHERE %sd_word >= '%s' AND d_word < '%s}' LIMIT 0, %d", kWordListSelect,
                     filter.c_str(), q.c_str(), q.c_str(), kSearchLimit);
   }
   return FetchRows(db, sql, rows);
@@ -92,7 +96,7 @@ bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details) {
 }
 
 std::string PageStatusText(const PageState& state) {
-  return FormatSql("【%d】单词 【%d/%d】页", state.count, state.page + 1, state.pages);
+  return FormatText("【%d】单词 【%d/%d】页", state.count, state.page + 1, state.pages);
 }
 
 bool FirstPage(PageState& state) {
@@ -132,11 +136,11 @@ PageResult ShowPage(const DictConnection& db, PageState& state) {
   }
   if (state.page < 0) {
     int count = CountWords(db, state.category);
+    state.count = count;
     if (count <= 0) {
       result.stopped = true;
       return result;
     }
-    state.count = count;
     // A count that is a multiple of ten gets one more, empty page, as the status line shows.
     state.pages = count / kPageSize + 1;
     state.page = 0;

@@ -6,6 +6,7 @@
 // result. Texts are GBK bytes. User-interface thread only, like the connection.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,12 @@ struct WordDetails {
   char d_comment[256] = {};
 };
 
-// Words of a category (bit test; category 0 tests bit value 1 like the others).
+// Words of a category (bit test; category 0 tests bit value 1 like the others); 0 when the
+// query fails. CountWordsChecked tells a failing query (or an id that is no category) apart.
 int CountWords(const DictConnection& db, int category);
+std::optional<int> CountWordsChecked(const DictConnection& db, int category);
 // Page `page` of a category, in the database's natural order; category 0 is not filtered.
+// The queries refuse (false, no rows) an id that is no category.
 bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows);
 // At most 100 words: by English prefix when the text starts with a byte of 0x80 or below
 // (the empty text included), else by a piece of the Chinese explanation. A text whose doubled
@@ -78,7 +82,8 @@ struct PageResult {
   std::vector<WordRow> rows;
 };
 // The steps of showing a page: counts a fresh category (page -1), then fetches the current
-// page. When `stopped` the status line must stay as it was; otherwise the view refreshes it.
+// page. A count of 0 (or a failed count) is the state's count and stops with page -1 and the
+// old pages; when `stopped` the view leaves its status line alone, otherwise it refreshes it.
 PageResult ShowPage(const DictConnection& db, PageState& state);
 
 }  // namespace vocabrix

@@ -33,6 +33,7 @@ bool CDictApp::InitInstance() {
   instance_lock_.Create(kInstanceMutexName);
   if (instance_lock_.AlreadyExisted()) {
     ShowMessageBox(kSameInstanceText, MB_ICONERROR);
+    exit_code_ = 1;
     ExitInstance();
     return false;
   }
@@ -43,6 +44,7 @@ bool CDictApp::InitInstance() {
   std::string path = ProgramDir + kDictionaryFileName;
   if (!OpenDictionary(dictionary_, path)) {
     ShowMessageBox(kDamagedDictionaryText, MB_OK);
+    exit_code_ = 1;
     return false;
   }
   LoadSettings(dictionary_, settings_);
@@ -53,7 +55,7 @@ bool CDictApp::InitInstance() {
 
 int CDictApp::ExitInstance() {
   CloseDictionary(dictionary_);
-  return 0;
+  return exit_code_;
 }
 
 }  // namespace vocabrix

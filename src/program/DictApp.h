@@ -37,7 +37,8 @@ class CDictApp {
 
   // The whole life of the program. Always returns false.
   bool InitInstance();
-  // Closes the dictionary; returns the process exit code. Running it twice is harmless.
+  // Closes the dictionary; returns the process exit code: 0 after the main window ran, 1 after
+  // a refused second instance or a damaged dictionary. Running it twice is harmless.
   int ExitInstance();
 
   DictConnection& dictionary() { return dictionary_; }
@@ -49,6 +50,7 @@ class CDictApp {
   CNamedMutex instance_lock_;
   DictConnection dictionary_;
   SystemSettings settings_;
+  int exit_code_ = 0;
 };
 
 // The texts of start-up's two messages.

@@ -17,12 +17,11 @@
 namespace vocabrix {
 namespace {
 
-constexpr char kShuffledQuery[] =
-    "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict WHERE d_class & %d = %d "
-    "ORDER BY RANDOM()";
-constexpr char kAlphabeticalQuery[] =
-    "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict WHERE d_class & %d = %d "
-    "ORDER BY LOWER(d_word)";
+// The word list of a category in the archive's order: shuffled or alphabetical.
+std::string ArchiveWordsSql(int category, int order) {
+  return FormatSql("%s WHERE %s ORDER BY %s", kWordListSelect, CategoryCondition(category).c_str(),
+                   order == 1 ? "RANDOM()" : "LOWER(d_word)");
+}
 
 // Names are drawn again on a clash; this many tries cannot all clash by chance.
 constexpr int kNameAttempts = 100;
@@ -113,9 +112,8 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
                                   ArchiveEntry& entry) {
   if (category < 0 || category >= kCategoryCount || (order != 0 && order != 1)) return false;
   std::string created = FormatTimeText(clock_(), kTimeDate);
-  int bit = CategoryBit(category);
   QueryTable table;
-  if (!table.Run(db_, FormatSql(order == 1 ? kShuffledQuery : kAlphabeticalQuery, bit, bit))) {
+  if (!table.Run(db_, ArchiveWordsSql(category, order))) {
     return false;
   }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "DictionaryFixture.h"
+#include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
@@ -65,7 +67,7 @@ TEST_F(WordQueriesTest, PagingArithmetic) {
     EXPECT_EQ(state.pages, c.pages);
     EXPECT_EQ(state.page, 0);
     EXPECT_EQ(first.rows.size(), 10u);
-    EXPECT_EQ(PageStatusText(state), FormatSql("【%d】单词 【1/%d】页", c.count, c.pages));
+    EXPECT_EQ(PageStatusText(state), FormatText("【%d】单词 【1/%d】页", c.count, c.pages));
 
     EXPECT_FALSE(PreviousPage(state));
     EXPECT_FALSE(FirstPage(state));
@@ -120,7 +122,7 @@ TEST_F(WordQueriesTest, CategoryZeroCountsBitOneButListsEveryWord) {
   EXPECT_EQ(FieldText(result.rows[3].d_word), "w4");
 }
 
-TEST_F(WordQueriesTest, EmptyCategoryStopsAndKeepsTheOldNumbers) {
+TEST_F(WordQueriesTest, EmptyCategoryStopsWithCountZeroAndTheOldPages) {
   Write(PagingWords());
   PageState state;
   SelectCategory(state, 2);
@@ -130,7 +132,7 @@ TEST_F(WordQueriesTest, EmptyCategoryStopsAndKeepsTheOldNumbers) {
   EXPECT_TRUE(result.stopped);
   EXPECT_TRUE(result.rows.empty());
   EXPECT_EQ(state.page, -1);
-  EXPECT_EQ(state.count, 25);
+  EXPECT_EQ(state.count, 0);  // the count is assigned before the stop, not left from category 2
   EXPECT_EQ(state.pages, 3);
 
   SelectCategory(state, 42);  // out of range becomes category 0
@@ -139,12 +141,30 @@ TEST_F(WordQueriesTest, EmptyCategoryStopsAndKeepsTheOldNumbers) {
   EXPECT_TRUE(ShowPage(db_, state).stopped);
 }
 
+TEST_F(WordQueriesTest, IdsThatAreNoCategoryAreRefusedNotShiftedBy) {
+  Write(PagingWords());
+  std::vector<WordRow> rows;
+  for (int id : {-1, 11, 31, 32, 1000, INT_MIN}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(CategoryBit(id), 0);
+    EXPECT_EQ(CountWordsChecked(db_, id), std::nullopt);
+    EXPECT_EQ(CountWords(db_, id), 0);
+    EXPECT_FALSE(FetchPage(db_, id, 0, rows));
+    EXPECT_FALSE(FetchSearch(db_, "w", id, rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(QueryInt(db_, "SELECT COUNT(*) FROM dict WHERE " + CategoryCondition(id)), 0);
+  }
+  EXPECT_EQ(CountWordsChecked(db_, 2), 25);
+}
+
 TEST_F(WordQueriesTest, FailingQueriesGiveEmptyResults) {
   Write({{1, "a", "", 0, "", 1}});
   QueryTable drop;
   drop.Run(db_, "DROP TABLE dict");  // the connection is read-write underneath
-  PageState state;
+  PageState state{.category = 0, .page = -1, .count = 7, .pages = 1};
   EXPECT_TRUE(ShowPage(db_, state).stopped);
+  EXPECT_EQ(state.count, 0);  // a failed count counts as 0
+  EXPECT_EQ(CountWordsChecked(db_, 0), std::nullopt);
   std::vector<WordRow> rows;
   EXPECT_FALSE(FetchPage(db_, 0, 0, rows));
   EXPECT_FALSE(FetchSearch(db_, "a", 0, rows));

@@ -49,10 +49,10 @@ TEST_F(DictAppFixture, SecondInstanceIsRefusedWhileTheFirstRuns) {
     CDictApp first(Options([&](CDictApp&) {
       CDictApp second(Options([&](CDictApp&) { ++second_runs; }));
       EXPECT_FALSE(second.InitInstance());
-      second.ExitInstance();
+      EXPECT_EQ(second.ExitInstance(), 1);  // the process ends with a failure status
     }));
     first.InitInstance();
-    first.ExitInstance();
+    EXPECT_EQ(first.ExitInstance(), 0);
   }
   EXPECT_EQ(second_runs, 0);
   ASSERT_EQ(messages_.messages().size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(DictAppFixture, DamagedDictionaryShowsTheMessageAndCreatesNothing) {
     int runs = 0;
     CDictApp app(Options([&](CDictApp&) { ++runs; }));
     EXPECT_FALSE(app.InitInstance());
-    app.ExitInstance();
+    EXPECT_EQ(app.ExitInstance(), 1);
     EXPECT_EQ(runs, 0);
     ASSERT_EQ(messages_.messages().size(), 1u);
     EXPECT_EQ(messages_.messages()[0].text, "程序文件损坏,请重新安装...");

@@ -5,6 +5,11 @@
 // named after it in a per-user runtime directory, so the lock ends with the process that holds
 // it: a file left behind by a crashed or killed process is simply taken over. The lock is kept
 // until the object is destroyed (or the process ends). Not thread-safe; one owner.
+//
+// Without $XDG_RUNTIME_DIR the lock lives in a private per-user directory under the temporary
+// directory ($TMPDIR or /tmp): "vocabrix-<uid>", made with mode 0700 and used only when it is a
+// real directory (no link) that this user owns and nobody else may enter; a name in a shared
+// directory could be taken first by another user.
 #pragma once
 
 #include <string>
@@ -14,14 +19,15 @@ namespace vocabrix {
 class CNamedMutex {
  public:
   // `dir` is where the lock file lives; empty means the default per-user runtime directory
-  // ($XDG_RUNTIME_DIR, or /tmp with the user id in the file name).
+  // ($XDG_RUNTIME_DIR, or the private directory above).
   explicit CNamedMutex(std::string dir = {});
   ~CNamedMutex();
   CNamedMutex(const CNamedMutex&) = delete;
   CNamedMutex& operator=(const CNamedMutex&) = delete;
 
-  // Takes the name. Returns false only when the lock file cannot be opened at all (then the
-  // mutex counts as not existing before, as a failed create would let the program go on).
+  // Takes the name. Returns false only when the lock file cannot be opened at all, or the
+  // private directory is not safe to use (then the mutex counts as not existing before, as a
+  // failed create would let the program go on).
   bool Create(const std::string& name);
   // True when Create() found the name held by another live holder.
   bool AlreadyExisted() const { return already_existed_; }
