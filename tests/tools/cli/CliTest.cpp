@@ -2,6 +2,7 @@
 // executable for the edge (arguments, exit status, UTF-8 output) and for the table of failures,
 // some of which need a process of their own (a file size limit).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -401,6 +402,24 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
   const std::string tmp = dir_.File("tmp");
   std::filesystem::create_directory(tmp);
 
+  // Dictionaries that open but cannot be counted: no word table; damaged pages after the first
+  // (which holds the schema).
+  const std::string no_table = dir_.File("no_table");
+  std::filesystem::create_directory(no_table);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((no_table + "/Vocabrix.dll").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE words (d_id INTEGER)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string damaged = dir_.File("damaged");
+  std::filesystem::create_directory(damaged);
+  std::string bytes = test::ReadFileBytes(dir_.File("Vocabrix.dll"));
+  const std::size_t page_size =
+      static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GT(bytes.size(), page_size);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page_size), bytes.end(), '\xFF');
+  test::WriteFileBytes(damaged + "/Vocabrix.dll", bytes);
+
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -422,6 +441,8 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
        {"--dir", voice, "speak", "1", "--wav", voice + "/no/x.wav"},
        kExitFailure,
        "cannot write " + voice + "/no/x.wav"},
+      {"count_without_word_table", {"--dir", no_table, "count", "0"}, kExitFailure, "cannot count"},
+      {"count_on_damaged_pages", {"--dir", damaged, "count", "2"}, kExitFailure, "cannot count"},
   };
   const std::set<std::string> voice_files = FileNames(voice);
   for (const Case& c : cases) {
