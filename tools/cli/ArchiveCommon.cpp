@@ -1,5 +1,7 @@
 #include "ArchiveCommon.h"
 
+#include <sys/stat.h>
+
 namespace vocabrix::cli {
 
 CArchiveStore MakeStore(CliContext& context) {
@@ -24,6 +26,27 @@ bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string
   if (store.OpenArchive(archive, path)) return true;
   context.Fail("cannot read the archive " + path);
   return false;
+}
+
+bool CheckDataFile(CliContext& context, const CArchiveStore& store, const StudyArchive& archive) {
+  std::string path = store.DataFilePath(archive.header);
+  if (path.empty()) {
+    context.Fail("the archive " + archive.index_path + " names no data file in the study folder");
+    return false;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    context.Fail("the data file " + path + " of the archive " + archive.index_path + " is missing");
+    return false;
+  }
+  const long long held = info.st_size / static_cast<long long>(kWordRecordSize);
+  if (held < archive.header.total_words) {
+    context.Fail("the data file " + path + " holds " + std::to_string(held) + " of the " +
+                 std::to_string(archive.header.total_words) + " records of the archive " +
+                 archive.index_path);
+    return false;
+  }
+  return true;
 }
 
 void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list) {

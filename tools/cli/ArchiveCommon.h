@@ -1,5 +1,6 @@
 // What the archive commands of vocabrix-cli share: the store over the program directory, how
-// an INDEX argument names an index file, and the record of an archive entry.
+// an INDEX argument names an index file, the check of an archive's data file and the record of
+// an archive entry.
 #pragma once
 
 #include <span>
@@ -22,6 +23,10 @@ std::string IndexPath(const CArchiveStore& store, std::string_view index);
 // Opens the archive INDEX names; false after printing why it could not be read.
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
                     StudyArchive& archive);
+
+// True when the archive's data file is a regular file holding every record its header counts;
+// false after printing what is wrong (the store itself reads only what the file holds).
+bool CheckDataFile(CliContext& context, const CArchiveStore& store, const StudyArchive& archive);
 
 // Entries as records of index_path, name, category and created: one record, or a list.
 void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list);

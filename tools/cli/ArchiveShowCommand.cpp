@@ -1,5 +1,5 @@
 // archive show INDEX [PAGE | --hard]: the header and one page of records (PAGE from 1) or
-// every record marked hard.
+// every record marked hard. An archive whose data file lacks records is refused.
 #include <algorithm>
 
 #include "ArchiveCommon.h"
@@ -45,6 +45,7 @@ int ArchiveShowCommand(CliContext& context, Args args) {
   CArchiveStore store = MakeStore(context);
   StudyArchive archive;
   if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
+  if (!CheckDataFile(context, store, archive)) return kExitFailure;
   if (hard) {
     // The study view shows at most this many hard words.
     archive.header.hard_count = std::min(archive.header.hard_count, kMaxHardWords);

@@ -18,6 +18,7 @@
 #include "WavFile.h"
 #include "app/SpeakWord.h"
 #include "platform/text/Gbk.h"
+#include "study/ArchiveStore.h"
 
 namespace vocabrix::cli {
 namespace {
@@ -420,6 +421,20 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page_size), bytes.end(), '\xFF');
   test::WriteFileBytes(damaged + "/Vocabrix.dll", bytes);
 
+  // Archives: one whose data file is gone, one whose data file lost its last record.
+  const DictConnection no_connection;
+  const CArchiveStore store(no_connection, dir_.path());
+  auto create = [&] {
+    EXPECT_EQ(Run({"archive", "create", "theme", "2", "0"}), kExitOk) << err();
+    StudyArchive archive;
+    EXPECT_TRUE(store.OpenArchive(archive, out().substr(0, out().find('\t'))));
+    return std::pair(archive.index_path, store.DataFilePath(archive.header));
+  };
+  auto [no_data, no_data_file] = create();
+  std::filesystem::remove(no_data_file);
+  auto [short_data, short_data_file] = create();
+  std::filesystem::resize_file(short_data_file, kWordRecordSize);  // one of two records
+
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -443,8 +458,23 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
        "cannot write " + voice + "/no/x.wav"},
       {"count_without_word_table", {"--dir", no_table, "count", "0"}, kExitFailure, "cannot count"},
       {"count_on_damaged_pages", {"--dir", damaged, "count", "2"}, kExitFailure, "cannot count"},
+      {"show_hard_without_data_file",
+       {"archive", "show", no_data, "--hard"},
+       kExitFailure,
+       "the data file " + no_data_file + " of the archive " +
+           std::filesystem::canonical(no_data).string() + " is missing"},
+      {"export_without_data_file", {"archive", "export", no_data}, kExitFailure, "is missing"},
+      {"export_of_short_data_file",
+       {"archive", "export", short_data},
+       kExitFailure,
+       "the data file " + short_data_file + " holds 1 of the 2 records"},
+      {"show_of_short_data_file",
+       {"archive", "show", short_data},
+       kExitFailure,
+       "holds 1 of the 2 records"},
   };
   const std::set<std::string> voice_files = FileNames(voice);
+  const std::set<std::string> study_files = FileNames(dir_.File("study"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"--dir", dir_.path()};
@@ -453,9 +483,10 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
-    // Nothing is left behind: no WAV, no temporary file.
+    // Nothing is left behind: no WAV, no temporary file, no archive.
     EXPECT_EQ(FileNames(voice), voice_files);
     EXPECT_TRUE(FileNames(tmp).empty());
+    EXPECT_EQ(FileNames(dir_.File("study")), study_files);
   }
 
   // A failed write leaves a WAV that was there as it was; with room, the WAV is written whole.
