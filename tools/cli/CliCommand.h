@@ -43,6 +43,8 @@ class CliContext {
 
   // Prints "vocabrix-cli: MESSAGE" (UTF-8) on err and returns kExitFailure.
   int Fail(std::string_view message);
+  // The same for an argument that cannot be used; returns kExitUsage.
+  int BadArgument(std::string_view message);
 
  private:
   std::string program_dir_;
@@ -75,5 +77,8 @@ int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::os
 bool ParseInt(std::string_view text, int& value);
 // A category id 0 to 10 (with `min` raising the lowest allowed id).
 bool ParseCategory(std::string_view text, int& category, int min = 0);
+// A text argument in GBK, the program's encoding. False when it holds a character GBK cannot
+// write (an emoji, say) or is not UTF-8: converting would silently drop those bytes.
+bool ArgumentToGbk(std::string_view utf8, std::string& gbk);
 
 }  // namespace vocabrix::cli

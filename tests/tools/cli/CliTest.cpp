@@ -442,6 +442,7 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
     std::string message;  // part of stderr
     rlim_t file_limit = 0;
   };
+  const std::string emoji = "\xF0\x9F\x98\x80";
   const Case cases[] = {
       {"wav_to_a_full_device",
        {"--dir", voice, "speak", "1", "--wav", "/dev/full"},
@@ -472,6 +473,17 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
        {"archive", "show", short_data},
        kExitFailure,
        "holds 1 of the 2 records"},
+      {"search_for_an_emoji", {"search", emoji}, kExitUsage, "GBK cannot write"},
+      {"search_with_a_gbk_word_and_an_emoji",
+       {"search", GbkToUtf8("放") + emoji},
+       kExitUsage,
+       "GBK cannot write"},
+      {"search_for_invalid_utf8", {"search", "ab\xFF"}, kExitUsage, "not UTF-8"},
+      {"search_for_a_lone_surrogate", {"search", "\xED\xA0\x80"}, kExitUsage, "not UTF-8"},
+      {"theme_with_an_emoji",
+       {"archive", "create", "theme" + emoji, "2", "0"},
+       kExitUsage,
+       "GBK cannot write"},
   };
   const std::set<std::string> voice_files = FileNames(voice);
   const std::set<std::string> study_files = FileNames(dir_.File("study"));
