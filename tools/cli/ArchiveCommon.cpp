@@ -2,27 +2,72 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
 namespace vocabrix::cli {
+namespace {
+
+// The real path of `path`; for a file that does not exist, the real path of its folder with
+// its name. Empty when neither can be resolved.
+std::string RealPath(const std::string& path) {
+  int error = 0;
+  auto resolve = [&error](const std::string& p) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
+    error = errno;
+    return real ? std::string(real.get()) : std::string();
+  };
+  std::string real = resolve(path);
+  if (!real.empty() || error != ENOENT) return real;
+  std::size_t slash = path.rfind('/');
+  std::string name = path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return {};
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string real_dir = resolve(dir);
+  if (real_dir.empty()) return {};
+  if (real_dir.back() != '/') real_dir += '/';
+  return real_dir + name;
+}
+
+}  // namespace
 
 CArchiveStore MakeStore(CliContext& context) {
   return CArchiveStore(context.db(), context.program_dir());
 }
 
-std::string IndexPath(const CArchiveStore& store, std::string_view index) {
-  std::size_t slash = index.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? index : index.substr(slash + 1);
-  if (!IsIndexFileName(name)) return {};
-  if (slash != std::string_view::npos) return std::string(index);
-  return store.study_dir() + std::string(index);
+bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,
+                  std::string& path) {
+  std::string given(index);
+  if (given.find('/') == std::string::npos) given = store.study_dir() + given;
+  std::string real = RealPath(given);
+  if (real.empty()) {
+    context.Fail("cannot read the archive " + given);
+    return false;
+  }
+  std::size_t slash = real.rfind('/');
+  if (!IsIndexFileName(real.substr(slash + 1))) {
+    context.Fail("not an archive index file: " + std::string(index));
+    return false;
+  }
+  std::string study = RealPath(store.study_dir());
+  if (study.empty()) {
+    context.Fail("there is no study folder " + store.study_dir());
+    return false;
+  }
+  if (real.substr(0, slash) != study) {
+    context.Fail(given + " is not in the study folder " + store.study_dir() +
+                 " (archives are used where the program keeps them)");
+    return false;
+  }
+  path = real;
+  return true;
 }
 
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
                     StudyArchive& archive) {
-  std::string path = IndexPath(store, index);
-  if (path.empty()) {
-    context.Fail("not an archive index file: " + std::string(index));
-    return false;
-  }
+  std::string path;
+  if (!ResolveIndex(context, store, index, path)) return false;
   if (store.OpenArchive(archive, path)) return true;
   context.Fail("cannot read the archive " + path);
   return false;

@@ -15,10 +15,12 @@ namespace vocabrix::cli {
 // The store of the context's program directory (with the system clock).
 CArchiveStore MakeStore(CliContext& context);
 
-// INDEX is a path when it holds a '/', otherwise the name of an index file in study/. Empty when
-// INDEX does not name an index file ("idx_..."), so that no command reads a data file as a
-// header or deletes it as an archive.
-std::string IndexPath(const CArchiveStore& store, std::string_view index);
+// The index file INDEX names: a path when it holds a '/', otherwise a name in study/. The path
+// is resolved (symbolic links, "." and "..") and must lead to a file named "idx_..." directly
+// in the study folder, so that no command reads a data file as a header, deletes it as an
+// archive, or works on a copy kept elsewhere. False after printing why INDEX is refused.
+bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,
+                  std::string& path);
 
 // Opens the archive INDEX names; false after printing why it could not be read.
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,

@@ -421,7 +421,8 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page_size), bytes.end(), '\xFF');
   test::WriteFileBytes(damaged + "/Vocabrix.dll", bytes);
 
-  // Archives: one whose data file is gone, one whose data file lost its last record.
+  // Archives: one whose data file is gone, one whose data file lost its last record, and a
+  // copy of a sound one kept outside the study folder.
   const DictConnection no_connection;
   const CArchiveStore store(no_connection, dir_.path());
   auto create = [&] {
@@ -434,6 +435,13 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
   std::filesystem::remove(no_data_file);
   auto [short_data, short_data_file] = create();
   std::filesystem::resize_file(short_data_file, kWordRecordSize);  // one of two records
+  auto [sound, sound_data] = create();
+  const std::string backup = dir_.File("backup");
+  std::filesystem::create_directory(backup);
+  const std::string sound_name = sound.substr(sound.rfind('/') + 1);
+  std::filesystem::copy(sound, backup + "/" + sound_name);
+  std::filesystem::copy(sound_data, backup + "/" + sound_data.substr(sound_data.rfind('/') + 1));
+  std::filesystem::create_symlink(backup + "/" + sound_name, dir_.File("study/idx_link"));
 
   struct Case {
     const char* name;
@@ -484,6 +492,22 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
        {"archive", "create", "theme" + emoji, "2", "0"},
        kExitUsage,
        "GBK cannot write"},
+      {"index_copy_outside_study",
+       {"archive", "show", backup + "/" + sound_name},
+       kExitFailure,
+       "is not in the study folder"},
+      {"index_through_dot_dot",
+       {"archive", "export", dir_.File("study/../backup/" + sound_name)},
+       kExitFailure,
+       "is not in the study folder"},
+      {"index_by_link_in_study",
+       {"archive", "show", "idx_link"},
+       kExitFailure,
+       "is not in the study folder"},
+      {"delete_index_outside_study",
+       {"archive", "delete", backup + "/" + sound_name},
+       kExitFailure,
+       "is not in the study folder"},
   };
   const std::set<std::string> voice_files = FileNames(voice);
   const std::set<std::string> study_files = FileNames(dir_.File("study"));
@@ -495,10 +519,11 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
-    // Nothing is left behind: no WAV, no temporary file, no archive.
+    // Nothing is left behind: no WAV, no temporary file, no archive, the copy kept.
     EXPECT_EQ(FileNames(voice), voice_files);
     EXPECT_TRUE(FileNames(tmp).empty());
     EXPECT_EQ(FileNames(dir_.File("study")), study_files);
+    EXPECT_TRUE(test::FileExists(backup + "/" + sound_name));
   }
 
   // A failed write leaves a WAV that was there as it was; with room, the WAV is written whole.
