@@ -65,11 +65,14 @@ bool WavTarget::Create() {
   target_ = file_;
   if (::stat(file_.c_str(), &info) == 0) {
     copy_ = !S_ISREG(info.st_mode);
-    // A symbolic link is followed: the file it leads to is replaced, not the link.
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(file_.c_str(), nullptr),
-                                                     &std::free);
-    if (!real) return false;
-    target_ = real.get();
+    if (!copy_) {
+      // A symbolic link is followed: the file it leads to is replaced, not the link. (A device
+      // or pipe is opened by its name: /dev/stdout leads to no path when it is a pipe.)
+      std::unique_ptr<char, decltype(&std::free)> real(::realpath(file_.c_str(), nullptr),
+                                                       &std::free);
+      if (!real) return false;
+      target_ = real.get();
+    }
   }
   std::size_t slash = target_.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);

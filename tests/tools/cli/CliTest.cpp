@@ -536,6 +536,11 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
   EXPECT_TRUE(IsWholeWav(wav));
   EXPECT_NEAR(test::ReadWavInfo(wav).Seconds(), test::kToneMpeg1Seconds, 0.012);
   EXPECT_TRUE(FileNames(tmp).empty());
+  // Into a pipe (no file to seek back in), the WAV arrives whole too.
+  ProcessResult piped = RunExecutable({"--dir", voice, "speak", "1", "--wav", "/dev/stdout"}, tmp);
+  EXPECT_EQ(piped.status, kExitOk) << piped.err;
+  EXPECT_EQ(piped.out, test::ReadFileBytes(wav));
+  EXPECT_TRUE(FileNames(tmp).empty());
 }
 
 }  // namespace
