@@ -1,54 +1,110 @@
 #include "ArchiveCommon.h"
 
-#include "CliOutput.h"
-#include "platform/text/Gbk.h"
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace vocabrix::cli {
+namespace {
+
+// The real path of `path`; for a file that does not exist, the real path of its folder with
+// its name. Empty when neither can be resolved.
+std::string RealPath(const std::string& path) {
+  int error = 0;
+  auto resolve = [&error](const std::string& p) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
+    error = errno;
+    return real ? std::string(real.get()) : std::string();
+  };
+  std::string real = resolve(path);
+  if (!real.empty() || error != ENOENT) return real;
+  std::size_t slash = path.rfind('/');
+  std::string name = path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return {};
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string real_dir = resolve(dir);
+  if (real_dir.empty()) return {};
+  if (real_dir.back() != '/') real_dir += '/';
+  return real_dir + name;
+}
+
+}  // namespace
 
 CArchiveStore MakeStore(CliContext& context) {
   return CArchiveStore(context.db(), context.program_dir());
 }
 
-std::string IndexPath(const CArchiveStore& store, std::string_view index) {
-  std::size_t slash = index.rfind('/');
-  std::string_view name = slash == std::string_view::npos ? index : index.substr(slash + 1);
-  if (!IsIndexFileName(name)) return {};
-  if (slash != std::string_view::npos) return std::string(index);
-  return store.study_dir() + std::string(index);
+bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,
+                  std::string& path) {
+  std::string given(index);
+  if (given.find('/') == std::string::npos) given = store.study_dir() + given;
+  std::string real = RealPath(given);
+  if (real.empty()) {
+    context.Fail("cannot read the archive " + given);
+    return false;
+  }
+  std::size_t slash = real.rfind('/');
+  if (!IsIndexFileName(real.substr(slash + 1))) {
+    context.Fail("not an archive index file: " + std::string(index));
+    return false;
+  }
+  std::string study = RealPath(store.study_dir());
+  if (study.empty()) {
+    context.Fail("there is no study folder " + store.study_dir());
+    return false;
+  }
+  if (real.substr(0, slash) != study) {
+    context.Fail(given + " is not in the study folder " + store.study_dir() +
+                 " (archives are used where the program keeps them)");
+    return false;
+  }
+  path = real;
+  return true;
 }
 
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
                     StudyArchive& archive) {
-  std::string path = IndexPath(store, index);
-  if (path.empty()) {
-    context.Fail("not an archive index file: " + std::string(index));
-    return false;
-  }
+  std::string path;
+  if (!ResolveIndex(context, store, index, path)) return false;
   if (store.OpenArchive(archive, path)) return true;
   context.Fail("cannot read the archive " + path);
   return false;
 }
 
-void WriteEntries(CliContext& context, std::span<const ArchiveEntry> entries, bool as_array) {
-  if (!context.json()) {
-    for (const ArchiveEntry& e : entries) {
-      WriteTsvLine(context.out(),
-                   {e.index_path, GbkToUtf8(e.name), std::to_string(e.category), e.created});
-    }
-    return;
+bool CheckDataFile(CliContext& context, const CArchiveStore& store, const StudyArchive& archive) {
+  std::string path = store.DataFilePath(archive.header);
+  if (path.empty()) {
+    context.Fail("the archive " + archive.index_path + " names no data file in the study folder");
+    return false;
   }
-  JsonWriter json(context.out());
-  if (as_array) json.BeginArray();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    context.Fail("the data file " + path + " of the archive " + archive.index_path + " is missing");
+    return false;
+  }
+  const long long held = info.st_size / static_cast<long long>(kWordRecordSize);
+  if (held < archive.header.total_words) {
+    context.Fail("the data file " + path + " holds " + std::to_string(held) + " of the " +
+                 std::to_string(archive.header.total_words) + " records of the archive " +
+                 archive.index_path);
+    return false;
+  }
+  return true;
+}
+
+void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list) {
+  if (as_list) out.BeginList();
   for (const ArchiveEntry& e : entries) {
-    json.BeginObject()
-        .StringField("index_path", e.index_path)
-        .GbkField("name", e.name)
-        .Field("category", e.category)
-        .StringField("created", e.created)
-        .EndObject();
+    out.BeginRecord();
+    out.Utf8("index_path", e.index_path);
+    out.Gbk("name", e.name);
+    out.Int("category", e.category);
+    out.Utf8("created", e.created);
+    out.EndRecord();
   }
-  if (as_array) json.EndArray();
-  json.Finish();
+  if (as_list) out.EndList();
 }
 
 }  // namespace vocabrix::cli

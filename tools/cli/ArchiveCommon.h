@@ -1,5 +1,6 @@
 // What the archive commands of vocabrix-cli share: the store over the program directory, how
-// an INDEX argument names an index file, and the output of archive entries.
+// an INDEX argument names an index file, the check of an archive's data file and the record of
+// an archive entry.
 #pragma once
 
 #include <span>
@@ -14,16 +15,22 @@ namespace vocabrix::cli {
 // The store of the context's program directory (with the system clock).
 CArchiveStore MakeStore(CliContext& context);
 
-// INDEX is a path when it holds a '/', otherwise the name of an index file in study/. Empty when
-// INDEX does not name an index file ("idx_..."), so that no command reads a data file as a
-// header or deletes it as an archive.
-std::string IndexPath(const CArchiveStore& store, std::string_view index);
+// The index file INDEX names: a path when it holds a '/', otherwise a name in study/. The path
+// is resolved (symbolic links, "." and "..") and must lead to a file named "idx_..." directly
+// in the study folder, so that no command reads a data file as a header, deletes it as an
+// archive, or works on a copy kept elsewhere. False after printing why INDEX is refused.
+bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,
+                  std::string& path);
 
 // Opens the archive INDEX names; false after printing why it could not be read.
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,
                     StudyArchive& archive);
 
-// Entries as {"index_path","name","category","created"} (one, or an array) or as TSV lines.
-void WriteEntries(CliContext& context, std::span<const ArchiveEntry> entries, bool as_array);
+// True when the archive's data file is a regular file holding every record its header counts;
+// false after printing what is wrong (the store itself reads only what the file holds).
+bool CheckDataFile(CliContext& context, const CArchiveStore& store, const StudyArchive& archive);
+
+// Entries as records of index_path, name, category and created: one record, or a list.
+void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list);
 
 }  // namespace vocabrix::cli

@@ -5,8 +5,8 @@ namespace vocabrix::cli {
 
 int ArchiveDeleteCommand(CliContext& context, Args args) {
   CArchiveStore store = MakeStore(context);
-  std::string path = IndexPath(store, args[0]);
-  if (path.empty()) return context.Fail("not an archive index file: " + std::string(args[0]));
+  std::string path;
+  if (!ResolveIndex(context, store, args[0], path)) return kExitFailure;
   if (!store.DeleteArchive(path)) return context.Fail("cannot delete the archive " + path);
   return kExitOk;
 }

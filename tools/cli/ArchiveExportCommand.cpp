@@ -1,5 +1,6 @@
 // archive export INDEX: every record as CSV (RFC 4180, UTF-8) for flashcard programs, without
-// a heading line: word, phonetic in IPA, explanation (one part of speech a line), tags.
+// a heading line: word, phonetic in IPA, explanation (one part of speech a line), tags. An
+// archive whose data file lacks records is refused rather than exported in part.
 #include "ArchiveCommon.h"
 #include "CliOutput.h"
 #include "app/Phonetic.h"
@@ -12,6 +13,7 @@ int ArchiveExportCommand(CliContext& context, Args args) {
   CArchiveStore store = MakeStore(context);
   StudyArchive archive;
   if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
+  if (!CheckDataFile(context, store, archive)) return kExitFailure;
   std::string csv;
   auto sink = [&](const WordRecord& r, int) {
     std::string tags;

@@ -6,7 +6,9 @@ namespace vocabrix::cli {
 int ArchiveListCommand(CliContext& context, Args) {
   CArchiveStore store = MakeStore(context);
   std::vector<ArchiveEntry> entries = store.ListArchives();
-  WriteEntries(context, entries, true);
+  auto out = context.Writer();
+  WriteEntries(*out, entries, true);
+  out->Finish();
   return kExitOk;
 }
 

@@ -1,66 +1,39 @@
 // archive show INDEX [PAGE | --hard]: the header and one page of records (PAGE from 1) or
-// every record marked hard.
+// every record marked hard. An archive whose data file lacks records is refused.
 #include <algorithm>
-#include <vector>
 
 #include "ArchiveCommon.h"
-#include "CliOutput.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 namespace {
 
-struct Shown {
-  WordRecord record;
-  int position;
-};
-
-void WriteJson(CliContext& context, const ArchiveHeader& h, const std::vector<Shown>& shown) {
-  JsonWriter json(context.out());
-  json.BeginObject()
-      .Key("header")
-      .BeginObject()
-      .Field("total_words", h.total_words)
-      .Field("unlearned_count", h.unlearned_count)
-      .Field("hard_count", h.hard_count)
-      .Field("category", h.category)
-      .Field("order", h.order)
-      .Field("last_learned", h.last_learned)
-      .GbkField("name", FieldText(h.name))
-      .GbkField("created", FieldText(h.created))
-      .GbkField("data_file", FieldText(h.data_file))
-      .EndObject();
-  json.Key("records").BeginArray();
-  for (const Shown& s : shown) {
-    const WordRecord& r = s.record;
-    json.BeginObject()
-        .Field("position", s.position)
-        .Field("offset", r.offset)
-        .Field("word_id", r.word_id)
-        .Field("learned", r.learned)
-        .Field("voice", r.voice)
-        .Field("hard", r.hard)
-        .GbkField("word", FieldText(r.word))
-        .GbkField("phonetic", FieldText(r.phonetic))
-        .GbkField("explanation", FieldText(r.explanation))
-        .EndObject();
-  }
-  json.EndArray().EndObject().Finish();
+void WriteHeader(RecordWriter& out, const ArchiveHeader& h) {
+  out.BeginRecord("header");
+  out.Int("total_words", h.total_words);
+  out.Int("unlearned_count", h.unlearned_count);
+  out.Int("hard_count", h.hard_count);
+  out.Int("category", h.category);
+  out.Int("order", h.order);
+  out.Int("last_learned", h.last_learned);
+  out.Gbk("name", FieldText(h.name));
+  out.Gbk("created", FieldText(h.created));
+  out.Gbk("data_file", FieldText(h.data_file));
+  out.EndRecord();
 }
 
-void WriteTsv(CliContext& context, const ArchiveHeader& h, const std::vector<Shown>& shown) {
-  auto n = [](long long value) { return std::to_string(value); };
-  WriteTsvLine(context.out(),
-               {n(h.total_words), n(h.unlearned_count), n(h.hard_count), n(h.category), n(h.order),
-                n(h.last_learned), GbkToUtf8(FieldText(h.name)), GbkToUtf8(FieldText(h.created)),
-                GbkToUtf8(FieldText(h.data_file))});
-  for (const Shown& s : shown) {
-    const WordRecord& r = s.record;
-    WriteTsvLine(context.out(),
-                 {n(s.position), n(r.offset), n(r.word_id), n(r.learned), n(r.voice), n(r.hard),
-                  GbkToUtf8(FieldText(r.word)), GbkToUtf8(FieldText(r.phonetic)),
-                  GbkToUtf8(FieldText(r.explanation))});
-  }
+void WriteRecord(RecordWriter& out, const WordRecord& r, int position) {
+  out.BeginRecord();
+  out.Int("position", position);
+  out.Int("offset", r.offset);
+  out.Int("word_id", r.word_id);
+  out.Int("learned", r.learned);
+  out.Int("voice", r.voice);
+  out.Int("hard", r.hard);
+  out.Gbk("word", FieldText(r.word));
+  out.Phonetic("phonetic", FieldText(r.phonetic));
+  out.Explanation("explanation", FieldText(r.explanation));
+  out.EndRecord();
 }
 
 }  // namespace
@@ -72,23 +45,22 @@ int ArchiveShowCommand(CliContext& context, Args args) {
   CArchiveStore store = MakeStore(context);
   StudyArchive archive;
   if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
-
-  std::vector<Shown> shown;
-  auto sink = [&](const WordRecord& record, int position) { shown.push_back({record, position}); };
-  bool read;
+  if (!CheckDataFile(context, store, archive)) return kExitFailure;
   if (hard) {
     // The study view shows at most this many hard words.
     archive.header.hard_count = std::min(archive.header.hard_count, kMaxHardWords);
-    read = store.ReadHardWords(archive, sink);
-  } else {
-    read = store.ReadPage(archive, page - 1, sink);
   }
+
+  auto out = context.Writer();
+  out->BeginRecord();
+  WriteHeader(*out, archive.header);
+  out->BeginList("records");
+  auto sink = [&](const WordRecord& record, int position) { WriteRecord(*out, record, position); };
+  bool read = hard ? store.ReadHardWords(archive, sink) : store.ReadPage(archive, page - 1, sink);
   if (!read) return context.Fail("cannot read the data file of " + archive.index_path);
-  if (context.json()) {
-    WriteJson(context, archive.header, shown);
-  } else {
-    WriteTsv(context, archive.header, shown);
-  }
+  out->EndList();
+  out->EndRecord();
+  out->Finish();
   return kExitOk;
 }
 

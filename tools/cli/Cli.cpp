@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Database.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 namespace {
@@ -16,6 +17,8 @@ void PrintUsage(std::ostream& err) {
   for (const CliCommand& command : Commands()) {
     err << "  " << command.name << ' ' << command.usage << '\n';
   }
+  err << "Output: a line of tab-separated fields a record, the phonetic in IPA, the explanation's\n"
+         "lines below it. --json: one document with the stored fields, \"ipa\" and \"senses\".\n";
 }
 
 // The command whose name (one word or two) begins `args`; null when there is none.
@@ -65,6 +68,11 @@ int CliContext::Fail(std::string_view message) {
   return kExitFailure;
 }
 
+int CliContext::BadArgument(std::string_view message) {
+  Fail(message);
+  return kExitUsage;
+}
+
 bool ParseInt(std::string_view text, int& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
@@ -74,6 +82,12 @@ bool ParseInt(std::string_view text, int& value) {
 
 bool ParseCategory(std::string_view text, int& category, int min) {
   return ParseInt(text, category) && category >= min && category < kCategoryCount;
+}
+
+bool ArgumentToGbk(std::string_view utf8, std::string& gbk) {
+  std::size_t dropped = 0;
+  gbk = Utf8ToGbk(utf8, &dropped);
+  return dropped == 0;
 }
 
 int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::ostream& err) {

@@ -3,16 +3,18 @@
 // Each command lives in its own source file as one function and is registered in the command
 // table (Commands.cpp) with its name, its usage and how many arguments it takes. A command gets
 // its arguments as UTF-8 text, converts them to GBK where the program's logic needs them,
-// writes its result to `out` (tab-separated lines, or one JSON document with --json) and
-// returns the exit status: 0 on success, 1 after a one-line message on `err`, 2 for bad usage
-// (the dispatcher then prints the command's usage).
+// describes its result to a RecordWriter (Writer(): text for a person, or one JSON document
+// with --json) and returns the exit status: 0 on success, 1 after a one-line message on `err`,
+// 2 for bad usage (the dispatcher then prints the command's usage).
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "RecordWriter.h"
 #include "app/Database.h"
 
 namespace vocabrix::cli {
@@ -32,6 +34,8 @@ class CliContext {
   bool json() const { return json_; }
   std::ostream& out() { return out_; }
   std::ostream& err() { return err_; }
+  // The writer of the command's result in the chosen form, onto out().
+  std::unique_ptr<RecordWriter> Writer() { return MakeRecordWriter(json_, out_); }
 
   // Opens Vocabrix.dll of the program directory once; false after printing why it failed.
   bool OpenDictionary();
@@ -39,6 +43,8 @@ class CliContext {
 
   // Prints "vocabrix-cli: MESSAGE" (UTF-8) on err and returns kExitFailure.
   int Fail(std::string_view message);
+  // The same for an argument that cannot be used; returns kExitUsage.
+  int BadArgument(std::string_view message);
 
  private:
   std::string program_dir_;
@@ -71,5 +77,8 @@ int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::os
 bool ParseInt(std::string_view text, int& value);
 // A category id 0 to 10 (with `min` raising the lowest allowed id).
 bool ParseCategory(std::string_view text, int& category, int min = 0);
+// A text argument in GBK, the program's encoding. False when it holds a character GBK cannot
+// write (an emoji, say) or is not UTF-8: converting would silently drop those bytes.
+bool ArgumentToGbk(std::string_view utf8, std::string& gbk);
 
 }  // namespace vocabrix::cli

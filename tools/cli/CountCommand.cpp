@@ -1,6 +1,8 @@
-// count CATEGORY: the number of words of a category.
+// count CATEGORY: the number of words of a category. A count that cannot be taken (no word
+// table, damaged pages) is a failure, never 0.
+#include <optional>
+
 #include "CliCommand.h"
-#include "CliOutput.h"
 #include "library/WordQueries.h"
 
 namespace vocabrix::cli {
@@ -9,17 +11,14 @@ int CountCommand(CliContext& context, Args args) {
   int category = 0;
   if (!ParseCategory(args[0], category)) return kExitUsage;
   if (!context.OpenDictionary()) return kExitFailure;
-  int count = CountWords(context.db(), category);
-  if (context.json()) {
-    JsonWriter(context.out())
-        .BeginObject()
-        .Field("category", category)
-        .Field("count", count)
-        .EndObject()
-        .Finish();
-  } else {
-    WriteTsvLine(context.out(), {std::to_string(category), std::to_string(count)});
-  }
+  std::optional<int> count = CountWordsChecked(context.db(), category);
+  if (!count) return context.Fail("cannot count the words: the dictionary's word table is damaged");
+  auto out = context.Writer();
+  out->BeginRecord();
+  out->Int("category", category);
+  out->Int("count", *count);
+  out->EndRecord();
+  out->Finish();
   return kExitOk;
 }
 

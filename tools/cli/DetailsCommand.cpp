@@ -1,6 +1,6 @@
-// details ID: one word with its explanation prepared as the details panel shows it.
+// details ID: one word, its explanation laid out as the details panel shows it (with the
+// panel's markup in JSON).
 #include "CliCommand.h"
-#include "CliOutput.h"
 #include "app/WordText.h"
 #include "library/WordQueries.h"
 #include "platform/text/Gbk.h"
@@ -15,24 +15,15 @@ int DetailsCommand(CliContext& context, Args args) {
   if (!FetchDetails(context.db(), id, details)) {
     return context.Fail("no word with id " + std::to_string(id));
   }
-  std::string word = GbkToUtf8(FieldText(details.d_word));
-  std::string symbol = GbkToUtf8(FieldText(details.d_symbol));
-  std::string comment = GbkToUtf8(FieldText(details.d_comment));
-  std::string explanation = GbkToUtf8(PrepareExplanation(FieldText(details.d_comment)));
-  if (context.json()) {
-    JsonWriter(context.out())
-        .BeginObject()
-        .StringField("d_word", word)
-        .StringField("d_symbol", symbol)
-        .Field("d_voice", details.d_voice)
-        .StringField("d_comment", comment)
-        .StringField("explanation", explanation)
-        .EndObject()
-        .Finish();
-  } else {
-    WriteTsvLine(context.out(),
-                 {word, symbol, std::to_string(details.d_voice), comment, explanation});
-  }
+  auto out = context.Writer();
+  out->BeginRecord();
+  out->Gbk("d_word", FieldText(details.d_word));
+  out->Phonetic("d_symbol", FieldText(details.d_symbol));
+  out->Int("d_voice", details.d_voice);
+  out->Explanation("d_comment", FieldText(details.d_comment));
+  out->Markup("explanation", PrepareExplanation(FieldText(details.d_comment)));
+  out->EndRecord();
+  out->Finish();
   return kExitOk;
 }
 

@@ -16,7 +16,9 @@ int PageCommand(CliContext& context, Args args) {
   if (!FetchPage(context.db(), category, page - 1, rows)) {
     return context.Fail("the page query failed");
   }
-  WriteWordRows(context.out(), context.json(), rows);
+  auto out = context.Writer();
+  WriteWordRows(*out, rows);
+  out->Finish();
   return kExitOk;
 }
 

@@ -1,8 +1,11 @@
 // speak ID [--wav FILE]: speaks a word the way the program does and waits until it has been
-// heard; with --wav the decoded recording goes to FILE instead of the sound output.
+// heard; with --wav the decoded recording goes to FILE instead of the sound output, and FILE is
+// written whole or not at all (WavFile.h).
+#include <optional>
 #include <string>
 
 #include "CliCommand.h"
+#include "WavFile.h"
 #include "app/SpeakWord.h"
 #include "platform/text/Gbk.h"
 
@@ -11,9 +14,9 @@ namespace vocabrix::cli {
 int SpeakCommand(CliContext& context, Args args) {
   int id = 0;
   if (!ParseInt(args[0], id)) return kExitUsage;
-  Mp3Output output;
+  std::optional<WavTarget> wav;
   if (args.size() == 3 && args[1] == "--wav") {
-    output = {.driver = "wav", .device = args[2]};
+    wav.emplace(args[2]);
   } else if (args.size() != 1) {
     return kExitUsage;
   }
@@ -21,12 +24,18 @@ int SpeakCommand(CliContext& context, Args args) {
   if (FileReadable(context.program_dir() + kVoiceFileName) && !context.OpenDictionary()) {
     return kExitFailure;
   }
+  Mp3Output output;
+  if (wav) {
+    if (!wav->Create()) return context.Fail("cannot write " + args[2]);
+    output = {.driver = "wav", .device = wav->temp_path()};
+  }
   CVoicePlayer player(output);
   SpeakOutcome outcome = SpeakWordOutcome(player, context.db(), context.program_dir(), id);
   player.WaitUntilIdle();
   std::string word = "word " + std::to_string(id);
   switch (outcome) {
     case SpeakOutcome::kPlaying:
+      if (wav && !wav->Commit()) return context.Fail("cannot write " + args[2]);
       return kExitOk;
     case SpeakOutcome::kNoVoiceFile:
       return context.Fail(GbkToUtf8(kNoVoiceLibraryText));

@@ -1,19 +1,96 @@
-// vocabrix-cli on a fixture dictionary: one test per command, run in-process, and the built
-// executable once for the edge (arguments, exit status, UTF-8 output).
+// vocabrix-cli on a fixture dictionary: one test per command, run in-process; the built
+// executable for the edge (arguments, exit status, UTF-8 output) and for the table of failures,
+// some of which need a process of their own (a file size limit).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "CliCommand.h"
 #include "DictionaryFixture.h"
 #include "SoundSupport.h"
+#include "WavFile.h"
 #include "app/SpeakWord.h"
 #include "platform/text/Gbk.h"
+#include "study/ArchiveStore.h"
 
 namespace vocabrix::cli {
 namespace {
+
+// Transcriptions of the fixture words in IPA (UTF-8; the sources' literals are GBK).
+const std::string kIpaAbandon =
+    "\xC9\x99\xCB\x88"
+    "b\xC3\xA6nd\xC9\x99n";  // əˈbændən
+const std::string kIpaAbility =
+    "\xC9\x99\xCB\x88"
+    "b\xC9\xAAl\xC9\x99t\xC9\xAA";                   // əˈbɪlətɪ
+const std::string kIpaDont = "d\xC9\x99\xCA\x8Ant";  // dəʊnt
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+// Runs the built vocabrix-cli with `args`, TMPDIR set to `tmpdir` and, when `file_limit` is
+// above 0, files limited to that many bytes (as on a nearly full disk).
+ProcessResult RunExecutable(const std::vector<std::string>& args, const std::string& tmpdir,
+                            rlim_t file_limit = 0) {
+  std::vector<std::string> owned = {VOCABRIX_CLI_PATH};
+  owned.insert(owned.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : owned) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string tmp = "TMPDIR=" + tmpdir;
+  char* envp[] = {tmp.data(), nullptr};
+  int out_pipe[2];
+  int err_pipe[2];
+  ProcessResult result;
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+    if (file_limit > 0) {
+      rlimit limit{file_limit, file_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execve(argv[0], argv.data(), envp);
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  result.out = ReadAll(out_pipe[0]);  // both are far below a pipe's capacity
+  result.err = ReadAll(err_pipe[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+std::set<std::string> FileNames(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(dir)) {
+    names.insert(file.path().filename().string());
+  }
+  return names;
+}
 
 class CliTest : public ::testing::Test {
  protected:
@@ -62,47 +139,82 @@ TEST_F(CliTest, Count) {
 }
 
 TEST_F(CliTest, Page) {
+  // JSON keeps the stored fields and adds the IPA and the explanation's lines.
   ASSERT_EQ(Run({"--json", "page", "2", "1"}), kExitOk);
   EXPECT_EQ(out(),
-            GbkToUtf8("[{\"d_id\":1,\"d_word\":\"abandon\",\"d_symbol\":\"XPbCndXn\",\"d_voice\":1,"
-                      "\"d_comment\":\"vt.\\\\n放弃, 抛弃\\\\nn.\\\\n放任\"},"
-                      "{\"d_id\":3,\"d_word\":\"don't\",\"d_symbol\":\"dXUnt\",\"d_voice\":2,"
-                      "\"d_comment\":\"abbr.\\\\n不要\\t(缩写)\"}]\n"));
-  // Page 2 of category 3 holds the last two of its twelve words, one tab-separated line each.
+            "[{\"d_id\":1,\"d_word\":\"abandon\",\"d_symbol\":\"XPbCndXn\",\"ipa\":\"" +
+                kIpaAbandon +
+                GbkToUtf8("\",\"d_voice\":1,\"d_comment\":\"vt.\\\\n放弃, 抛弃\\\\nn.\\\\n放任\","
+                          "\"senses\":[\"vt.  放弃, 抛弃\",\"n.   放任\"]},"
+                          "{\"d_id\":3,\"d_word\":\"don't\",\"d_symbol\":\"dXUnt\",\"ipa\":\"") +
+                kIpaDont +
+                GbkToUtf8("\",\"d_voice\":2,\"d_comment\":\"abbr.\\\\n不要\\t(缩写)\","
+                          "\"senses\":[\"abbr.不要\\t(缩写)\"]}]\n"));
+  // Page 2 of category 3 holds the last two of its twelve words (without transcriptions), each
+  // a line with its explanation below.
   ASSERT_EQ(Run({"page", "3", "2"}), kExitOk);
-  EXPECT_EQ(out(), GbkToUtf8("20\tzz20\t\t0\tn.\\n词\n21\tzz21\t\t0\tn.\\n词\n"));
+  EXPECT_EQ(out(), GbkToUtf8("20\tzz20\t\t0\n    n.   词\n21\tzz21\t\t0\n    n.   词\n"));
   EXPECT_EQ(Run({"page", "3", "0"}), kExitUsage);
 }
 
 TEST_F(CliTest, Search) {
   ASSERT_EQ(Run({"search", "don'"}), kExitOk);
-  EXPECT_EQ(out(),
-            GbkToUtf8("3\tdon't\tdXUnt\t2\tabbr.\\n不要\\t(缩写)\n"));  // a tab stays on its line
+  // A tab inside a field would be written \t; inside an explanation line it stays a tab.
+  EXPECT_EQ(out(), "3\tdon't\t[" + kIpaDont + "]\t2\n" + GbkToUtf8("    abbr.不要\t(缩写)\n"));
   ASSERT_EQ(Run({"--json", "search", GbkToUtf8("放"), "2"}), kExitOk);
   EXPECT_NE(out().find("\"d_word\":\"abandon\""), std::string::npos);
   ASSERT_EQ(Run({"search", GbkToUtf8("能力"), "2"}), kExitOk);
   EXPECT_EQ(out(), "");
+  ASSERT_EQ(Run({"--json", "search", GbkToUtf8("能力"), "2"}), kExitOk);
+  EXPECT_EQ(out(), "[]\n");
 }
 
 TEST_F(CliTest, Details) {
   ASSERT_EQ(Run({"--json", "details", "2"}), kExitOk);
-  EXPECT_EQ(out(),
-            GbkToUtf8("{\"d_word\":\"ability\",\"d_symbol\":\"XPbIlXtI\",\"d_voice\":0,"
-                      "\"d_comment\":\"n.\\\\n能力, 才能\","
-                      "\"explanation\":\"<font color=red><i>n.   </i></font>能力, 才能\"}\n"));
+  EXPECT_EQ(out(), "{\"d_word\":\"ability\",\"d_symbol\":\"XPbIlXtI\",\"ipa\":\"" + kIpaAbility +
+                       GbkToUtf8("\",\"d_voice\":0,\"d_comment\":\"n.\\\\n能力, 才能\","
+                                 "\"senses\":[\"n.   能力, 才能\"],"
+                                 "\"explanation\":\"<font color=red><i>n.   </i></font>能力, "
+                                 "才能\"}\n"));
+  ASSERT_EQ(Run({"details", "1"}), kExitOk);
+  EXPECT_EQ(out(), "abandon\t[" + kIpaAbandon + "]\t1\n" +
+                       GbkToUtf8("    vt.  放弃, 抛弃\n    n.   放任\n"));
   EXPECT_EQ(Run({"details", "99"}), kExitFailure);
   EXPECT_EQ(err(), "vocabrix-cli: no word with id 99\n");
+}
+
+TEST_F(CliTest, LongExplanationsAreWrappedAndCutOnesLoseTheirHalfCharacter) {
+  // Forty characters of explanation: the details panel wraps the line at 63 bytes, and a list
+  // keeps 63 bytes of the stored text, the last of them half a character.
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "词";
+  const std::string first29 = forty.substr(0, 58);
+  ASSERT_TRUE(
+      test::WriteDictionary(dir_.File("Vocabrix.dll"), {{1, "word", "", 0, "n.\\n" + forty, 1}}));
+  ASSERT_EQ(Run({"details", "1"}), kExitOk);
+  EXPECT_EQ(out(),
+            GbkToUtf8("word\t\t0\n    n.   " + first29 + "\n    " + forty.substr(58) + "\n"));
+  ASSERT_EQ(Run({"--json", "details", "1"}), kExitOk);
+  EXPECT_NE(out().find(GbkToUtf8("\"senses\":[\"n.   " + forty + "\"]")), std::string::npos);
+
+  ASSERT_EQ(Run({"search", "word"}), kExitOk);
+  EXPECT_EQ(out(), GbkToUtf8("1\tword\t\t0\n    n.   " + first29 + "\n"));
+  ASSERT_EQ(Run({"--json", "search", "word"}), kExitOk);
+  EXPECT_NE(out().find(GbkToUtf8("\"d_comment\":\"n.\\\\n" + first29) + "\xEF\xBF\xBD\","),
+            std::string::npos)
+      << out();  // the stored bytes, as they were
+  EXPECT_NE(out().find(GbkToUtf8("\"senses\":[\"n.   " + first29 + "\"]")), std::string::npos);
 }
 
 TEST_F(CliTest, Speak) {
   // A dictionary with one recording (word 1) and a word without one (word 2).
   std::string tone = test::ToneBytes(test::kToneMpeg1);
   test::WriteFileBytes(dir_.File("voclib.dat"), "padding!" + tone);
-  ASSERT_TRUE(test::WriteDictionary(
-      dir_.File("Vocabrix.dll"),
-      {.words = {{1, "abandon", "", 1, "", 1}, {2, "ability", "", 0, "", 1}},
-       .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
-       .extra_sql = {}}));
+  ASSERT_TRUE(
+      test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                            {.words = {{1, "abandon", "", 1, "", 1}, {2, "ability", "", 0, "", 1}},
+                             .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
+                             .extra_sql = {}}));
 
   std::string wav = dir_.File("abandon.wav");
   ASSERT_EQ(Run({"speak", "1", "--wav", wav}), kExitOk) << err();
@@ -164,13 +276,16 @@ TEST_F(CliTest, ArchiveShow) {
   std::string name = index.substr(index.rfind('/') + 1);
   ASSERT_EQ(Run({"archive", "show", name}), kExitOk) << err();  // a name is found in study/
   std::istringstream lines(out());
-  std::string header, first, second;
-  std::getline(lines, header);
-  std::getline(lines, first);
-  std::getline(lines, second);
+  std::string header, first, first_pos, first_pos2, second, second_pos;
+  for (std::string* line : {&header, &first, &first_pos, &first_pos2, &second, &second_pos}) {
+    std::getline(lines, *line);
+  }
   EXPECT_TRUE(header.starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << header;
-  EXPECT_EQ(first, GbkToUtf8("1\t0\t1\t0\t1\t0\tabandon\tXPbCndXn\tvt.\\n放弃, 抛弃\\nn.\\n放任"));
-  EXPECT_TRUE(second.starts_with("2\t139\t3\t0\t2\t0\tdon't\t")) << second;
+  EXPECT_EQ(first, "1\t0\t1\t0\t1\t0\tabandon\t[" + kIpaAbandon + "]");
+  EXPECT_EQ(first_pos, GbkToUtf8("    vt.  放弃, 抛弃"));
+  EXPECT_EQ(first_pos2, GbkToUtf8("    n.   放任"));
+  EXPECT_EQ(second, "2\t139\t3\t0\t2\t0\tdon't\t[" + kIpaDont + "]");
+  EXPECT_EQ(second_pos, GbkToUtf8("    abbr.不要\t(缩写)"));
 
   ASSERT_EQ(Run({"--json", "archive", "show", index, "2"}), kExitOk);
   EXPECT_TRUE(
@@ -262,17 +377,170 @@ TEST_F(CliTest, FailuresAndUsage) {
 }
 
 TEST_F(CliTest, BuiltExecutableSpeaksUtf8AndReportsStatus) {
-  std::string command = std::string(VOCABRIX_CLI_PATH) + " --dir '" + dir_.path() + "' search '" +
-                        GbkToUtf8("放弃") + "' 2>&1; echo \"status $?\"";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  pclose(pipe);
-  EXPECT_EQ(output,
-            "1\tabandon\tXPbCndXn\t1\tvt.\\n\xE6\x94\xBE\xE5\xBC\x83, "  // 放弃 in UTF-8
-            "\xE6\x8A\x9B\xE5\xBC\x83\\nn.\\n\xE6\x94\xBE\xE4\xBB\xBB\nstatus 0\n");
+  ProcessResult result =
+      RunExecutable({"--dir", dir_.path(), "search", GbkToUtf8("放弃")}, dir_.path());
+  EXPECT_EQ(result.status, kExitOk) << result.err;
+  EXPECT_EQ(result.out,
+            "1\tabandon\t[" + kIpaAbandon +
+                "]\t1\n"
+                "    vt.  \xE6\x94\xBE\xE5\xBC\x83, \xE6\x8A\x9B\xE5\xBC\x83\n"  // 放弃, 抛弃
+                "    n.   \xE6\x94\xBE\xE4\xBB\xBB\n");                          // 放任
+}
+
+// Each row: a damaged or unusual situation, the command on it, and the failure it must report.
+// Every row runs the built executable: some need a process of their own (a file size limit).
+TEST_F(CliTest, FailuresAreReportedAsFailures) {
+  // A program directory with a recording of word 1, for the WAV rows.
+  const std::string voice = dir_.File("voice");
+  std::filesystem::create_directory(voice);
+  const std::string tone = test::ToneBytes(test::kToneMpeg1);
+  test::WriteFileBytes(voice + "/voclib.dat", "padding!" + tone);
+  ASSERT_TRUE(test::WriteDictionary(voice + "/Vocabrix.dll",
+                                    {.words = {{1, "abandon", "", 1, "", 1}},
+                                     .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
+                                     .extra_sql = {}}));
+  const std::string wav = voice + "/abandon.wav";
+  const std::string tmp = dir_.File("tmp");
+  std::filesystem::create_directory(tmp);
+
+  // Dictionaries that open but cannot be counted: no word table; damaged pages after the first
+  // (which holds the schema).
+  const std::string no_table = dir_.File("no_table");
+  std::filesystem::create_directory(no_table);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((no_table + "/Vocabrix.dll").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE words (d_id INTEGER)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string damaged = dir_.File("damaged");
+  std::filesystem::create_directory(damaged);
+  std::string bytes = test::ReadFileBytes(dir_.File("Vocabrix.dll"));
+  const std::size_t page_size =
+      static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GT(bytes.size(), page_size);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page_size), bytes.end(), '\xFF');
+  test::WriteFileBytes(damaged + "/Vocabrix.dll", bytes);
+
+  // Archives: one whose data file is gone, one whose data file lost its last record, and a
+  // copy of a sound one kept outside the study folder.
+  const DictConnection no_connection;
+  const CArchiveStore store(no_connection, dir_.path());
+  auto create = [&] {
+    EXPECT_EQ(Run({"archive", "create", "theme", "2", "0"}), kExitOk) << err();
+    StudyArchive archive;
+    EXPECT_TRUE(store.OpenArchive(archive, out().substr(0, out().find('\t'))));
+    return std::pair(archive.index_path, store.DataFilePath(archive.header));
+  };
+  auto [no_data, no_data_file] = create();
+  std::filesystem::remove(no_data_file);
+  auto [short_data, short_data_file] = create();
+  std::filesystem::resize_file(short_data_file, kWordRecordSize);  // one of two records
+  auto [sound, sound_data] = create();
+  const std::string backup = dir_.File("backup");
+  std::filesystem::create_directory(backup);
+  const std::string sound_name = sound.substr(sound.rfind('/') + 1);
+  std::filesystem::copy(sound, backup + "/" + sound_name);
+  std::filesystem::copy(sound_data, backup + "/" + sound_data.substr(sound_data.rfind('/') + 1));
+  std::filesystem::create_symlink(backup + "/" + sound_name, dir_.File("study/idx_link"));
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // part of stderr
+    rlim_t file_limit = 0;
+  };
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const Case cases[] = {
+      {"wav_to_a_full_device",
+       {"--dir", voice, "speak", "1", "--wav", "/dev/full"},
+       kExitFailure,
+       "cannot write /dev/full"},
+      {"wav_onto_a_full_disk",
+       {"--dir", voice, "speak", "1", "--wav", wav},
+       kExitFailure,
+       "cannot write " + wav,
+       4096},
+      {"wav_into_a_missing_folder",
+       {"--dir", voice, "speak", "1", "--wav", voice + "/no/x.wav"},
+       kExitFailure,
+       "cannot write " + voice + "/no/x.wav"},
+      {"count_without_word_table", {"--dir", no_table, "count", "0"}, kExitFailure, "cannot count"},
+      {"count_on_damaged_pages", {"--dir", damaged, "count", "2"}, kExitFailure, "cannot count"},
+      {"show_hard_without_data_file",
+       {"archive", "show", no_data, "--hard"},
+       kExitFailure,
+       "the data file " + no_data_file + " of the archive " +
+           std::filesystem::canonical(no_data).string() + " is missing"},
+      {"export_without_data_file", {"archive", "export", no_data}, kExitFailure, "is missing"},
+      {"export_of_short_data_file",
+       {"archive", "export", short_data},
+       kExitFailure,
+       "the data file " + short_data_file + " holds 1 of the 2 records"},
+      {"show_of_short_data_file",
+       {"archive", "show", short_data},
+       kExitFailure,
+       "holds 1 of the 2 records"},
+      {"search_for_an_emoji", {"search", emoji}, kExitUsage, "GBK cannot write"},
+      {"search_with_a_gbk_word_and_an_emoji",
+       {"search", GbkToUtf8("放") + emoji},
+       kExitUsage,
+       "GBK cannot write"},
+      {"search_for_invalid_utf8", {"search", "ab\xFF"}, kExitUsage, "not UTF-8"},
+      {"search_for_a_lone_surrogate", {"search", "\xED\xA0\x80"}, kExitUsage, "not UTF-8"},
+      {"theme_with_an_emoji",
+       {"archive", "create", "theme" + emoji, "2", "0"},
+       kExitUsage,
+       "GBK cannot write"},
+      {"index_copy_outside_study",
+       {"archive", "show", backup + "/" + sound_name},
+       kExitFailure,
+       "is not in the study folder"},
+      {"index_through_dot_dot",
+       {"archive", "export", dir_.File("study/../backup/" + sound_name)},
+       kExitFailure,
+       "is not in the study folder"},
+      {"index_by_link_in_study",
+       {"archive", "show", "idx_link"},
+       kExitFailure,
+       "is not in the study folder"},
+      {"delete_index_outside_study",
+       {"archive", "delete", backup + "/" + sound_name},
+       kExitFailure,
+       "is not in the study folder"},
+  };
+  const std::set<std::string> voice_files = FileNames(voice);
+  const std::set<std::string> study_files = FileNames(dir_.File("study"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--dir", dir_.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult result = RunExecutable(args, tmp, c.file_limit);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+    // Nothing is left behind: no WAV, no temporary file, no archive, the copy kept.
+    EXPECT_EQ(FileNames(voice), voice_files);
+    EXPECT_TRUE(FileNames(tmp).empty());
+    EXPECT_EQ(FileNames(dir_.File("study")), study_files);
+    EXPECT_TRUE(test::FileExists(backup + "/" + sound_name));
+  }
+
+  // A failed write leaves a WAV that was there as it was; with room, the WAV is written whole.
+  test::WriteFileBytes(wav, "old");
+  ProcessResult full = RunExecutable({"--dir", voice, "speak", "1", "--wav", wav}, tmp, 4096);
+  EXPECT_EQ(full.status, kExitFailure);
+  EXPECT_EQ(test::ReadFileBytes(wav), "old");
+  ProcessResult room = RunExecutable({"--dir", voice, "speak", "1", "--wav", wav}, tmp);
+  EXPECT_EQ(room.status, kExitOk) << room.err;
+  EXPECT_TRUE(IsWholeWav(wav));
+  EXPECT_NEAR(test::ReadWavInfo(wav).Seconds(), test::kToneMpeg1Seconds, 0.012);
+  EXPECT_TRUE(FileNames(tmp).empty());
+  // Into a pipe (no file to seek back in), the WAV arrives whole too.
+  ProcessResult piped = RunExecutable({"--dir", voice, "speak", "1", "--wav", "/dev/stdout"}, tmp);
+  EXPECT_EQ(piped.status, kExitOk) << piped.err;
+  EXPECT_EQ(piped.out, test::ReadFileBytes(wav));
+  EXPECT_TRUE(FileNames(tmp).empty());
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// A small JSON writer for vocabrix-cli: one compact document, appended to a string.
+//
+// Keys and strings are given as UTF-8 and escaped as JSON requires (quotes, backslashes and
+// control characters); the bytes are not checked further. Containers are closed by the caller
+// in order; Finish ends the document with a line break.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vocabrix::cli {
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  JsonWriter& Key(std::string_view key);
+  JsonWriter& String(std::string_view utf8);
+  JsonWriter& Int(long long value);
+  void Finish();
+
+ private:
+  void BeforeValue();
+  std::string& out_;
+  std::vector<bool> first_;  // per open container: no element written yet
+  bool after_key_ = false;
+};
+
+}  // namespace vocabrix::cli

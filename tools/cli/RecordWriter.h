@@ -1,0 +1,56 @@
+// How vocabrix-cli writes its results: every command describes its records once, field by
+// field, to a RecordWriter, and the writer that --json chooses gives them their form.
+//
+// JSON, for scripts: a record is an object, a list an array. Every field keeps its stored value
+// (GBK texts converted to UTF-8); a phonetic brings "ipa" after it (the transcription in IPA)
+// and an explanation "senses" (its lines: each part of speech with its meanings, the marker
+// padded to five characters as ExplanationLines pads it). Markup fields appear in JSON only.
+//
+// Text, for a person: a record is one line of tab-separated fields (a tab or line break inside
+// a field is written as \t, \n or \r), the phonetic in IPA between brackets; an explanation's
+// lines follow the record's line, indented by four spaces and laid out as the word details
+// panel lays them out (each part of speech on its own line, long lines wrapped). A list is its
+// records one after another.
+//
+// In both forms an explanation cut short by a list's field loses the half character at its
+// end (the stored field keeps its bytes). Nothing reaches the stream before Finish, so a
+// command that fails half-way prints no partial result.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+namespace vocabrix::cli {
+
+class RecordWriter {
+ public:
+  virtual ~RecordWriter() = default;
+
+  // A list of records: the whole result, or the value of `key` in the open record.
+  virtual void BeginList(std::string_view key = {}) = 0;
+  virtual void EndList() = 0;
+  // A record: the whole result, an element of the open list, or the value of `key` in the open
+  // record.
+  virtual void BeginRecord(std::string_view key = {}) = 0;
+  virtual void EndRecord() = 0;
+
+  virtual void Int(std::string_view key, long long value) = 0;
+  // A text that is UTF-8 already (a file path, a date).
+  virtual void Utf8(std::string_view key, std::string_view utf8) = 0;
+  // A text of the program (GBK).
+  void Gbk(std::string_view key, std::string_view gbk);
+  // A stored transcription (d_symbol, an archive record's phonetic).
+  virtual void Phonetic(std::string_view key, std::string_view stored) = 0;
+  // A stored explanation (d_comment, an archive record's explanation).
+  virtual void Explanation(std::string_view key, std::string_view stored) = 0;
+  // A GBK text with the details panel's markup.
+  virtual void Markup(std::string_view key, std::string_view gbk) = 0;
+
+  // Writes the result to the stream.
+  virtual void Finish() = 0;
+};
+
+std::unique_ptr<RecordWriter> MakeRecordWriter(bool json, std::ostream& out);
+
+}  // namespace vocabrix::cli
