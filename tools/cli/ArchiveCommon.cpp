@@ -73,10 +73,10 @@ bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string
   return false;
 }
 
-bool CheckDataFile(CliContext& context, const CArchiveStore& store, const StudyArchive& archive) {
-  std::string path = store.DataFilePath(archive.header);
+bool CheckDataFile(CliContext& context, const StudyArchive& archive) {
+  std::string path = CArchiveStore::DataFilePath(archive);
   if (path.empty()) {
-    context.Fail("the archive " + archive.index_path + " names no data file in the study folder");
+    context.Fail("the archive " + archive.index_path + " names no valid data file beside it");
     return false;
   }
   struct stat info {};

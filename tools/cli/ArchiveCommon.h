@@ -28,7 +28,7 @@ bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string
 
 // True when the archive's data file is a regular file holding every record its header counts;
 // false after printing what is wrong (the store itself reads only what the file holds).
-bool CheckDataFile(CliContext& context, const CArchiveStore& store, const StudyArchive& archive);
+bool CheckDataFile(CliContext& context, const StudyArchive& archive);
 
 // Entries as records of index_path, name, category and created: one record, or a list.
 void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool as_list);

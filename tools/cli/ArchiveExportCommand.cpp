@@ -13,7 +13,7 @@ int ArchiveExportCommand(CliContext& context, Args args) {
   CArchiveStore store = MakeStore(context);
   StudyArchive archive;
   if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
-  if (!CheckDataFile(context, store, archive)) return kExitFailure;
+  if (!CheckDataFile(context, archive)) return kExitFailure;
   std::string csv;
   auto sink = [&](const WordRecord& r, int) {
     std::string tags;

@@ -45,7 +45,7 @@ int ArchiveShowCommand(CliContext& context, Args args) {
   CArchiveStore store = MakeStore(context);
   StudyArchive archive;
   if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
-  if (!CheckDataFile(context, store, archive)) return kExitFailure;
+  if (!CheckDataFile(context, archive)) return kExitFailure;
   if (hard) {
     // The study view shows at most this many hard words.
     archive.header.hard_count = std::min(archive.header.hard_count, kMaxHardWords);

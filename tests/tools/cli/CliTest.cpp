@@ -429,7 +429,7 @@ TEST_F(CliTest, FailuresAreReportedAsFailures) {
     EXPECT_EQ(Run({"archive", "create", "theme", "2", "0"}), kExitOk) << err();
     StudyArchive archive;
     EXPECT_TRUE(store.OpenArchive(archive, out().substr(0, out().find('\t'))));
-    return std::pair(archive.index_path, store.DataFilePath(archive.header));
+    return std::pair(archive.index_path, CArchiveStore::DataFilePath(archive));
   };
   auto [no_data, no_data_file] = create();
   std::filesystem::remove(no_data_file);
