@@ -35,8 +35,9 @@ std::uint8_t* CDibSurface::Create(int width, int height, int bits_per_pixel) {
   if (width < 0 || height < 0 || bits_per_pixel <= 0 || bits_per_pixel > 32) return nullptr;
   const std::int64_t stride = DibStride(width, bits_per_pixel);
   const std::uint16_t palette = PaletteSizeFor(bits_per_pixel);
-  const std::int64_t size = kHeaderSize + palette * 4 + stride * height;
-  if (size > kMaxBlock) return nullptr;
+  const std::int64_t head = std::int64_t{kHeaderSize} + palette * 4;
+  if (!DibFits(stride, height, kMaxBlock - head)) return nullptr;
+  const std::int64_t size = head + stride * height;
   block_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]());
   if (!block_) return nullptr;
   stride_ = static_cast<int>(stride);

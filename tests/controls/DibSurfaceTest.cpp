@@ -60,6 +60,18 @@ TEST(DibSurfaceTest, PixelIndexCountsRowsFromTheTop) {
   EXPECT_EQ(deep.Bits()[2 * 32], 0);
 }
 
+// Regression: Create multiplied the stride by the height in 64 bits, which wraps for a width
+// times height beyond 2^61, so a 1073741825 x 2147483647 surface passed the size check.
+TEST(DibSurfaceTest, HugeAreaIsRefusedNotWrapped) {
+  CDibSurface surface;
+  for (int bits : {1, 4, 8, 24, 32}) {
+    SCOPED_TRACE(bits);
+    EXPECT_EQ(surface.Create(1073741825, INT_MAX, bits), nullptr);
+    EXPECT_EQ(surface.Create(INT_MAX, INT_MAX, bits), nullptr);
+    EXPECT_EQ(surface.Bits(), nullptr);
+  }
+}
+
 TEST(DibSurfaceTest, PaletteEntriesAndTint) {
   CDibSurface surface;
   surface.Create(2, 2, 8);

@@ -19,7 +19,7 @@ constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 28;
 HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up) {
   if (width <= 0 || height <= 0) return nullptr;
   if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
-  if (DibStride(width, bpp) * height > kMaxBitmapBytes) return nullptr;
+  if (!DibFits(DibStride(width, bpp), height, kMaxBitmapBytes)) return nullptr;
   auto* bitmap = new Bitmap(width, height, bpp, bottom_up);
   if (!bitmap->pixels) {
     delete bitmap;

@@ -94,6 +94,12 @@ constexpr std::int64_t DibStride(std::int64_t width, int bits_per_pixel) {
   return ((width * bits_per_pixel + 31) / 32) * 4;
 }
 
+// Whether `rows` rows of `stride` bytes take at most `limit` bytes. Compared by division, so
+// that the product of a huge stride and a huge row count cannot wrap around below the limit.
+constexpr bool DibFits(std::int64_t stride, std::int64_t rows, std::int64_t limit) {
+  return stride >= 0 && rows >= 0 && limit >= 0 && (rows == 0 || stride <= limit / rows);
+}
+
 // number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit in an int (as the Windows call).
 int MulDiv(int number, int numerator, int denominator);

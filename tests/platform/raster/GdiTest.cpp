@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,45 @@ TEST(BitmapTest, HugeWidthIsRefusedNotWrapped) {
   void* bits = nullptr;
   EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
+}
+
+// Regression: the size check multiplied the stride by the height in 64 bits, which wraps for a
+// width times height beyond 2^61: a 1073741825 x 2147483647 bitmap passed, its stride was cut to
+// an int and 8 GiB were allocated with overlapping rows.
+TEST(BitmapTest, SizeCheckDoesNotWrapForAHugeArea) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 28;
+  const struct {
+    const char* name;
+    std::int64_t stride, rows;
+    bool fits;
+  } checks[] = {
+      {"at the limit", 1 << 14, 1 << 14, true},
+      {"one row more", 1 << 14, (1 << 14) + 1, false},
+      {"no rows", std::int64_t{1} << 40, 0, true},
+      {"product wraps", DibStride(1073741825, 32), INT_MAX, false},
+      {"product wraps to zero", std::int64_t{1} << 32, std::int64_t{1} << 32, false},
+  };
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DibFits(c.stride, c.rows, kLimit), c.fits);
+  }
+  HDC screen = GetDC(nullptr);
+  for (auto [width, height] : {std::pair{1073741825, INT_MAX}, std::pair{INT_MAX, INT_MAX}}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(CreateCompatibleBitmap(screen, width, height), nullptr);
+    for (unsigned bits : {1u, 8u, 32u})
+      EXPECT_EQ(CreateBitmap(width, height, 1, bits, nullptr), nullptr);
+    for (int sign : {1, -1}) {
+      BITMAPINFO info{};
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = sign * height;
+      info.bmiHeader.biBitCount = 32;
+      void* bits = nullptr;
+      EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+      EXPECT_EQ(bits, nullptr);
+    }
+  }
+  ReleaseDC(nullptr, screen);
 }
 
 // Regression: blit positions were added and subtracted in int, so blocks far outside the
