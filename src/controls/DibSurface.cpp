@@ -105,6 +105,8 @@ void CDibSurface::FillBytes(int value) {
 void CDibSurface::SetPixelIndex(int x, int y, int value) {
   if (!block_ || palette_size_ == 0) return;
   if (x < 0 || y < 0 || x >= header_.biWidth || y >= header_.biHeight) return;
+  // One byte per index whatever the depth: below 8 bits a row holds fewer bytes than pixels.
+  if (x >= stride_) return;
   Bits()[static_cast<std::size_t>(header_.biHeight - y - 1) * stride_ + x] =
       static_cast<std::uint8_t>(value);
 }

@@ -40,6 +40,9 @@ class CDibSurface {
   void SetPaletteEntry(int index, BYTE red, BYTE green, BYTE blue);
   void TintPalette(COLORREF colour, int percent);
   void FillBytes(int value);
+  // Writes `value` into byte x of row y (rows counted from the top), one byte per index as at
+  // 8 bits. Only with a palette, and only where the row holds that byte: a position outside the
+  // picture, or beyond a 1- or 4-bit row's bytes, changes nothing.
   void SetPixelIndex(int x, int y, int value);
   void Draw(HDC dc, int x, int y);
 

@@ -72,6 +72,29 @@ TEST(DibSurfaceTest, HugeAreaIsRefusedNotWrapped) {
   }
 }
 
+// Regression: SetPixelIndex took x up to the width on 1- and 4-bit surfaces, whose rows hold
+// fewer bytes than pixels: it wrote into the next row, and past the block from the top row.
+TEST(DibSurfaceTest, PixelIndexStaysInsideTheRowBelowEightBits) {
+  struct Case {
+    const char* name;
+    int bits;
+    int stride;
+  } cases[] = {{"1 bit", 1, 8}, {"4 bits", 4, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDibSurface surface;
+    ASSERT_NE(surface.Create(40, 2, c.bits), nullptr);
+    ASSERT_EQ(surface.Stride(), c.stride);
+    for (int x = 0; x < 40; ++x) surface.SetPixelIndex(x, 0, 0xCD);  // the last row in memory
+    for (int x = 0; x < 40; ++x) surface.SetPixelIndex(x, 1, 0xAB);  // the first row in memory
+    const std::uint8_t* bits = surface.Bits();
+    for (int i = 0; i < c.stride; ++i) {
+      EXPECT_EQ(bits[i], 0xAB) << i;
+      EXPECT_EQ(bits[c.stride + i], 0xCD) << i;
+    }
+  }
+}
+
 TEST(DibSurfaceTest, PaletteEntriesAndTint) {
   CDibSurface surface;
   surface.Create(2, 2, 8);
