@@ -90,15 +90,21 @@ void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORR
 
 void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to,
                                   bool horizontal) {
-  const int w = RectWidth(rect), h = RectHeight(rect);
+  // In 64 bits: (k + 1) x the extent of a wide area does not fit in an int. Each band edge lies
+  // between the area's edges, so it fits again.
+  const std::int64_t w = std::int64_t{rect.right} - rect.left;
+  const std::int64_t h = std::int64_t{rect.bottom} - rect.top;
+  auto edge = [](int start, std::int64_t extent, int k) {
+    return static_cast<int>(start + ((k * extent) >> 6));
+  };
   for (int k = 0; k < 64; ++k) {
     RECT band = rect;
     if (horizontal) {
-      band.left = rect.left + ((k * w) >> 6);
-      band.right = rect.left + (((k + 1) * w) >> 6);
+      band.left = edge(rect.left, w, k);
+      band.right = edge(rect.left, w, k + 1);
     } else {
-      band.top = rect.top + ((k * h) >> 6);
-      band.bottom = rect.top + (((k + 1) * h) >> 6);
+      band.top = edge(rect.top, h, k);
+      band.bottom = edge(rect.top, h, k + 1);
     }
     const COLORREF colour =
         RGB(Channel(GetRValue(from), GetRValue(to), k), Channel(GetGValue(from), GetGValue(to), k),

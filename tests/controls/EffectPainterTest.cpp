@@ -66,6 +66,23 @@ TEST_F(EffectPainterTest, GradientHasSixtyFourBandsThatStopShortOfTheEndColour) 
   EXPECT_EQ(Red(0, 9), 63 * 255 / 64);
 }
 
+// Regression: the band edges were computed as (k + 1) x width in int, which overflows for areas
+// wider than 2^25 pixels: later bands wrapped around onto the canvas in their own colours.
+TEST_F(EffectPainterTest, GradientBandsOfAHugeAreaStayInPlace) {
+  constexpr int kHuge = 1 << 30;  // each band is 2^24 pixels wide
+  painter_.FillGradient(dc(), {0, 0, kHuge, 4}, kBlack, kRed, true);
+  EXPECT_EQ(GetPixel(dc(), 0, 0), kBlack);  // band 0 covers the whole canvas
+  EXPECT_EQ(GetPixel(dc(), 139, 3), kBlack);
+  // An area as wide that ends on the canvas: its last band.
+  painter_.FillGradient(dc(), {70 - kHuge, 10, 70, 14}, kBlack, kRed, true);
+  EXPECT_EQ(Red(0, 10), 63 * 255 / 64);
+  EXPECT_EQ(Red(69, 13), 63 * 255 / 64);
+  EXPECT_EQ(GetPixel(dc(), 70, 10), kWhite);
+  painter_.FillGradient(dc(), {100, 20, 104, 20 + kHuge}, kBlack, kRed, false);
+  EXPECT_EQ(GetPixel(dc(), 100, 20), kBlack);
+  EXPECT_EQ(GetPixel(dc(), 103, 63), kBlack);
+}
+
 TEST_F(EffectPainterTest, SplitGradientsPutTheOddColumnInTheSecondHalf) {
   painter_.FillBackground(dc(), BgHCGradient, {0, 0, 5, 2}, kBlack, kBlue, kRed, 0, 0);
   const int expected[] = {123, 251, 171, 87, 3};
