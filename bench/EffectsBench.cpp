@@ -35,8 +35,16 @@ void BM_BitmapSoftShadow(benchmark::State& state) {
   }
   CEffectPainter painter;
   for (auto _ : state) {
-    painter.DrawBitmapEffect(canvas.dc(), 10, 10, 64, 64, bitmap, true, RGB(0, 0, 0), ImgSoftShadow,
-                             true, 4, 4, 5, 5, RGB(128, 128, 128));
+    painter.DrawBitmapEffect(canvas.dc(), 10, 10, 64, 64, bitmap,
+                             {.use_key = true,
+                              .key = RGB(0, 0, 0),
+                              .flags = ImgSoftShadow,
+                              .effect_colour = RGB(128, 128, 128),
+                              .shadow = true,
+                              .dx = 4,
+                              .dy = 4,
+                              .blur_width = 5,
+                              .blur_height = 5});
   }
   DeleteObject(bitmap);
 }

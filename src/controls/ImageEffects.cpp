@@ -44,6 +44,14 @@ class SelectedDC {
   HBITMAP previous_ = nullptr;
 };
 
+// The options of a mask copy: key pixels white, all others black.
+ImageEffectOptions MaskOptions(const ImageEffectOptions& options) {
+  return {.use_key = options.use_key,
+          .key = options.key,
+          .flags = ImgColorize | ImgInvert,
+          .effect_colour = kWhite};
+}
+
 std::uint32_t Scale(std::uint32_t rgb, double factor) {
   std::uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -55,8 +63,8 @@ std::uint32_t Scale(std::uint32_t rgb, double factor) {
 
 }  // namespace
 
-HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height, int flags,
-                                       bool use_key, COLORREF key, COLORREF effect_colour) {
+HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height,
+                                       const ImageEffectOptions& options) {
   if (bitmap == nullptr || width <= 0 || height <= 0) return nullptr;
   HDC screen = GetDC(nullptr);
   std::uint32_t* bits = nullptr;
@@ -69,15 +77,16 @@ HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height, in
   ReleaseDC(nullptr, screen);
   if (section == nullptr) return nullptr;
 
-  const std::uint32_t key_pixel = ColorToPixel(key);
-  const std::uint32_t colorize = ColorToPixel(effect_colour);
+  const std::uint32_t key_pixel = ColorToPixel(options.key);
+  const std::uint32_t colorize = ColorToPixel(options.effect_colour);
+  const int flags = options.flags;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = bits[i];
     const std::uint32_t alpha = p & 0xFF000000u;
     if (alpha != 0) alpha_seen_ = true;
     std::uint32_t colour = 0;
-    if (!(use_key && p == key_pixel)) {
+    if (!(options.use_key && p == key_pixel)) {
       colour = p & 0xFFFFFF;
       if (flags & ImgGray) {
         const double v = 0.587 * ((colour >> 8) & 0xFF) + 0.299 * ((colour >> 16) & 0xFF) +
@@ -96,8 +105,7 @@ HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height, in
 }
 
 void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
-                                      bool use_key, COLORREF key, int flags, bool shadow, int dx,
-                                      int dy, int bw, int bh, COLORREF effect_colour) {
+                                      const ImageEffectOptions& options) {
   alpha_seen_ = false;
   if (bitmap == nullptr || width <= 0 || height <= 0) return;
   const SIZE size = GetBitmapSize(bitmap);
@@ -112,19 +120,16 @@ void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int heigh
       StretchBlt(target, 0, 0, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
     }
   }
-  DrawWorkBitmap(dc, x, y, width, height, work, use_key, key, flags, shadow, dx, dy, bw, bh,
-                 effect_colour);
+  DrawWorkBitmap(dc, x, y, width, height, work, options);
   DeleteObject(work);
 }
 
 void CEffectPainter::DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work,
-                                    bool use_key, COLORREF key, int flags, bool shadow, int dx,
-                                    int dy, int bw, int bh, COLORREF effect_colour) {
+                                    const ImageEffectOptions& options) {
   // Key pixels end white in the mask and all others black.
-  HBITMAP mask = MakeEffectCopy(work, width, height, ImgColorize | ImgInvert, use_key, key, kWhite);
-  HBITMAP image = MakeEffectCopy(work, width, height, flags, use_key, key, effect_colour);
-  CastShadow(dc, x, y, width, height, work, use_key, key, flags, shadow, dx, dy, bw, bh,
-             effect_colour);
+  HBITMAP mask = MakeEffectCopy(work, width, height, MaskOptions(options));
+  HBITMAP image = MakeEffectCopy(work, width, height, options);
+  CastShadow(dc, x, y, width, height, work, options);
   if (mask != nullptr && image != nullptr) {
     SelectedDC image_dc(dc, image);
     if (alpha_seen_) {
@@ -140,24 +145,24 @@ void CEffectPainter::DrawWorkBitmap(HDC dc, int x, int y, int width, int height,
 }
 
 void CEffectPainter::CastShadow(HDC dc, int& x, int& y, int width, int height, HBITMAP source,
-                                bool use_key, COLORREF key, int flags, bool shadow, int dx, int dy,
-                                int bw, int bh, COLORREF effect_colour) {
-  if (!shadow) return;
-  if (flags & (ImgShadow | ImgSoftShadow)) {
+                                const ImageEffectOptions& options) {
+  if (!options.shadow) return;
+  if (options.flags & (ImgShadow | ImgSoftShadow)) {
     // The inverted effect colour, inverted again: the effect colour where opaque, white where not.
-    HBITMAP cast = MakeEffectCopy(source, width, height, ImgColorize | ImgInvert, use_key, key,
-                                  effect_colour ^ 0xFFFFFF);
-    DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
+    ImageEffectOptions cast_options = MaskOptions(options);
+    cast_options.effect_colour = options.effect_colour ^ 0xFFFFFF;
+    HBITMAP cast = MakeEffectCopy(source, width, height, cast_options);
+    DrawShadow(dc, x + options.dx, y + options.dy, width, height, cast,
+               (options.flags & ImgSoftShadow) != 0, options.blur_width, options.blur_height);
     DeleteObject(cast);
   } else {
-    x += dx;
-    y += dy;
+    x += options.dx;
+    y += options.dy;
   }
 }
 
 void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
-                                    int flags, bool shadow, int dx, int dy, int bw, int bh,
-                                    COLORREF effect_colour) {
+                                    const ImageEffectOptions& options) {
   alpha_seen_ = false;
   if (icon == nullptr || width <= 0 || height <= 0) return;
   const SIZE size = GetIconSize(icon);
@@ -168,12 +173,15 @@ void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height,
     DestroyIcon(copy);
     return;
   }
-  HBITMAP image =
-      (flags & ImgColorize)
-          ? MakeEffectCopy(info.hbmMask, width, height, flags, true, kWhite, effect_colour)
-          : MakeEffectCopy(info.hbmColor, width, height, flags, true, kBlack, effect_colour);
-  CastShadow(dc, x, y, width, height, info.hbmMask, true, kWhite, flags, shadow, dx, dy, bw, bh,
-             effect_colour);
+  // The mask is keyed on its white (transparent) part, the colour bitmap on its black one.
+  ImageEffectOptions on_mask = options, on_colour = options;
+  on_mask.use_key = on_colour.use_key = true;
+  on_mask.key = kWhite;
+  on_colour.key = kBlack;
+  HBITMAP image = (options.flags & ImgColorize)
+                      ? MakeEffectCopy(info.hbmMask, width, height, on_mask)
+                      : MakeEffectCopy(info.hbmColor, width, height, on_colour);
+  CastShadow(dc, x, y, width, height, info.hbmMask, on_mask);
   if (image != nullptr) {
     SelectedDC image_dc(dc, image);
     if (alpha_seen_) {
@@ -197,9 +205,8 @@ void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height,
 }
 
 void CEffectPainter::DrawStripCell(HDC dc, int x, int y, int width, int height, HBITMAP strip,
-                                   int index, int cell_width, int cell_height, bool use_key,
-                                   COLORREF key, int flags, bool shadow, int dx, int dy, int bw,
-                                   int bh, COLORREF effect_colour) {
+                                   int index, SIZE cell_size, const ImageEffectOptions& options) {
+  const int cell_width = cell_size.cx, cell_height = cell_size.cy;
   if (strip == nullptr || cell_width <= 0 || cell_height <= 0) return;
   const SIZE size = GetBitmapSize(strip);
   const int columns = size.cx / cell_width, rows = size.cy / cell_height;
@@ -212,8 +219,7 @@ void CEffectPainter::DrawStripCell(HDC dc, int x, int y, int width, int height, 
     BitBlt(target, 0, 0, cell_width, cell_height, source, cell_width * (index % columns),
            cell_height * (index / columns), SRCCOPY);
   }
-  DrawBitmapEffect(dc, x, y, width, height, cell, use_key, key, flags, shadow, dx, dy, bw, bh,
-                   effect_colour);
+  DrawBitmapEffect(dc, x, y, width, height, cell, options);
   DeleteObject(cell);
 }
 

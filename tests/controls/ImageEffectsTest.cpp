@@ -71,7 +71,9 @@ TEST_F(ImageEffectsTest, EffectCopyAppliesKeyGrayDarkenLightenColorizeThenInvert
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HBITMAP bitmap = MakeBitmap(1, 1, {c.pixel});
-    HBITMAP copy = painter_.MakeEffectCopy(bitmap, 1, 1, c.flags, true, kMagenta, effect);
+    HBITMAP copy = painter_.MakeEffectCopy(
+        bitmap, 1, 1,
+        {.use_key = true, .key = kMagenta, .flags = c.flags, .effect_colour = effect});
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(FirstPixel(copy), c.expected);
     DeleteObject(copy);
@@ -81,20 +83,20 @@ TEST_F(ImageEffectsTest, EffectCopyAppliesKeyGrayDarkenLightenColorizeThenInvert
 
 TEST_F(ImageEffectsTest, KeyedBitmapIsMaskedAndAlphaBitmapIsBlended) {
   HBITMAP keyed = MakeBitmap(2, 1, {0x00FF00FF, 0x00102030});
-  painter_.DrawBitmapEffect(dc(), 4, 4, 2, 1, keyed, true, kMagenta, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawBitmapEffect(dc(), 4, 4, 2, 1, keyed, {.use_key = true, .key = kMagenta});
   EXPECT_FALSE(painter_.alpha_seen());
   EXPECT_EQ(At(4, 4), kGray);
   EXPECT_EQ(At(5, 4), RGB(0x10, 0x20, 0x30));
 
   // Inverted, the key pixels come out white.
-  painter_.DrawBitmapEffect(dc(), 4, 6, 2, 1, keyed, true, kMagenta, ImgInvert, false, 0, 0, 0, 0,
-                            0);
+  painter_.DrawBitmapEffect(dc(), 4, 6, 2, 1, keyed,
+                            {.use_key = true, .key = kMagenta, .flags = ImgInvert});
   EXPECT_EQ(At(4, 6), kWhite);
   EXPECT_EQ(At(5, 6), RGB(0xEF, 0xDF, 0xCF));
   DeleteObject(keyed);
 
   HBITMAP half = MakeBitmap(1, 1, {0x80000000});  // black at alpha 128
-  painter_.DrawBitmapEffect(dc(), 8, 8, 1, 1, half, false, 0, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawBitmapEffect(dc(), 8, 8, 1, 1, half, {});
   EXPECT_TRUE(painter_.alpha_seen());
   EXPECT_EQ(At(8, 8), RGB(99, 99, 99));  // 200 x (1 - 128/255), truncated
   DeleteObject(half);
@@ -102,7 +104,7 @@ TEST_F(ImageEffectsTest, KeyedBitmapIsMaskedAndAlphaBitmapIsBlended) {
 
 TEST_F(ImageEffectsTest, BitmapIsScaledToTheRequestedSize) {
   HBITMAP two = MakeBitmap(2, 1, {0x00FF0000, 0x000000FF});
-  painter_.DrawBitmapEffect(dc(), 0, 0, 4, 2, two, false, 0, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawBitmapEffect(dc(), 0, 0, 4, 2, two, {});
   EXPECT_EQ(At(1, 1), RGB(255, 0, 0));
   EXPECT_EQ(At(2, 0), RGB(0, 0, 255));
   EXPECT_EQ(At(4, 0), kGray);
@@ -111,7 +113,8 @@ TEST_F(ImageEffectsTest, BitmapIsScaledToTheRequestedSize) {
 
 TEST_F(ImageEffectsTest, ShadowRequestWithoutShadowFlagsOnlyMovesThePicture) {
   HBITMAP dot = MakeBitmap(1, 1, {0x00000000});
-  painter_.DrawBitmapEffect(dc(), 10, 10, 1, 1, dot, false, 0, 0, true, 3, 2, 5, 5, 0);
+  painter_.DrawBitmapEffect(dc(), 10, 10, 1, 1, dot,
+                            {.shadow = true, .dx = 3, .dy = 2, .blur_width = 5, .blur_height = 5});
   EXPECT_EQ(At(10, 10), kGray);
   EXPECT_EQ(At(13, 12), RGB(0, 0, 0));
   DeleteObject(dot);
@@ -119,8 +122,14 @@ TEST_F(ImageEffectsTest, ShadowRequestWithoutShadowFlagsOnlyMovesThePicture) {
 
 TEST_F(ImageEffectsTest, HardShadowDarkensByTheBlueOfTheShadowColour) {
   HBITMAP square = MakeBitmap(2, 2, {0x00FF00FF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF});
-  painter_.DrawBitmapEffect(dc(), 10, 10, 2, 2, square, true, kMagenta, ImgShadow, true, 1, 1, 0, 0,
-                            RGB(255, 0, 128));
+  painter_.DrawBitmapEffect(dc(), 10, 10, 2, 2, square,
+                            {.use_key = true,
+                             .key = kMagenta,
+                             .flags = ImgShadow,
+                             .effect_colour = RGB(255, 0, 128),
+                             .shadow = true,
+                             .dx = 1,
+                             .dy = 1});
   EXPECT_EQ(At(12, 12), RGB(100, 100, 100));  // shadow only: 200 x 128 / 255
   EXPECT_EQ(At(11, 11), kWhite);              // the picture on top of its shadow
   EXPECT_EQ(At(10, 10), kGray);               // key pixel, and no shadow cast there
@@ -172,13 +181,12 @@ TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
     }
   }
   HBITMAP strip = CreateBitmapFromImage(image);
-  painter_.DrawStripCell(dc(), 0, 0, 8, 8, strip, 3, 32, 32, false, 0, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawStripCell(dc(), 0, 0, 8, 8, strip, 3, {32, 32}, {});
   EXPECT_EQ(At(4, 4), RGB(0, 0, 4));
   for (int index : {6, -1}) {
-    painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, index, 32, 32, false, 0, 0, false, 0, 0, 0, 0,
-                           0);
+    painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, index, {32, 32}, {});
   }
-  painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, 0, 0, 32, false, 0, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, 0, {0, 32}, {});
   EXPECT_EQ(At(24, 4), kGray);
   DeleteObject(strip);
 }
@@ -188,13 +196,13 @@ TEST_F(ImageEffectsTest, IconsDrawThroughTheirMask) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(CEffectPainter::GetIconSize(icon).cx, 16);
 
-  painter_.DrawIconEffect(dc(), 0, 0, 16, 16, icon, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawIconEffect(dc(), 0, 0, 16, 16, icon, {});
   EXPECT_EQ(At(0, 0), kGray);
   EXPECT_EQ(At(4, 4), RGB(0, 0, 255));
   EXPECT_FALSE(painter_.alpha_seen());
 
-  painter_.DrawIconEffect(dc(), 20, 0, 32, 32, icon, ImgColorize, false, 0, 0, 0, 0,
-                          RGB(0, 200, 0));
+  painter_.DrawIconEffect(dc(), 20, 0, 32, 32, icon,
+                          {.flags = ImgColorize, .effect_colour = RGB(0, 200, 0)});
   EXPECT_EQ(At(20 + 7, 7), kGray);  // scaled: the square covers 8..23
   EXPECT_EQ(At(20 + 8, 8), RGB(0, 200, 0));
   EXPECT_EQ(At(20 + 23, 23), RGB(0, 200, 0));
