@@ -29,6 +29,10 @@ int PenStyleFor(int style) {
 // the rule positions stay in range, and no area the program draws is as large.
 constexpr int kMaxLineWidth = 32767;
 
+int Offset(int position, int by) {
+  return ClampToInt(std::int64_t{position} + by);
+}
+
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
@@ -253,16 +257,19 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   if (style == BorderNone || width < 1) return;
   width = std::min(width, kMaxLineWidth);
   const int pen_style = PenStyleFor(style);
+  // The sides run along the middle of the pen, and the inner rules of a double border 2 x width
+  // further in; positions beyond the int range are drawn at its ends.
   const int h = width / 2;
-  const int L = rect.left + h, T = rect.top + h, R = rect.right - h, B = rect.bottom - h;
+  const int L = Offset(rect.left, h), T = Offset(rect.top, h), R = Offset(rect.right, -h),
+            B = Offset(rect.bottom, -h);
   const int d = 2 * width;
   HPEN pen = CreatePen(pen_style, width, light);
   HPEN previous = SelectObject(dc, pen);
   Line(dc, L, B, L, T);
   LineTo(dc, R, T);
   if (style == BorderDouble) {
-    Line(dc, L + d, B - d, L + d, T + d);
-    LineTo(dc, R - d, T + d);
+    Line(dc, Offset(L, d), Offset(B, -d), Offset(L, d), Offset(T, d));
+    LineTo(dc, Offset(R, -d), Offset(T, d));
   }
   if (dark != light) {
     HPEN dark_pen = CreatePen(pen_style, width, dark);
@@ -273,8 +280,8 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   Line(dc, R, T, R, B);
   LineTo(dc, L, B);
   if (style == BorderDouble) {
-    Line(dc, R - d, T + d, R - d, B - d);
-    LineTo(dc, L + d, B - d);
+    Line(dc, Offset(R, -d), Offset(T, d), Offset(R, -d), Offset(B, -d));
+    LineTo(dc, Offset(L, d), Offset(B, -d));
   }
   SelectObject(dc, previous);
   DeleteObject(pen);
@@ -290,12 +297,12 @@ void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLO
   if (style == BorderDouble) {
     const int d = 2 * width;
     if (x1 != x2) {
-      y1 += d;
-      y2 += d;
+      y1 = Offset(y1, d);
+      y2 = Offset(y2, d);
     }
     if (y1 != y2) {
-      x1 += d;
-      x2 += d;
+      x1 = Offset(x1, d);
+      x2 = Offset(x2, d);
     }
     Line(dc, x1, y1, x2, y2);
   }

@@ -239,6 +239,27 @@ TEST_F(EffectPainterTest, HugeLineWidthsDrawQuicklyWithoutOverflow) {
   EXPECT_EQ(GetPixel(dc(), 9, 9), kBlue);
 }
 
+// Regression (found by the raster fuzz target): the sides and inner rules of a border were placed
+// by adding half and twice the pen width to the rectangle's edges in int, which overflowed for
+// edges near the ends of the range; a wrapped bottom edge ran the sides down over the bitmap.
+TEST_F(EffectPainterTest, BorderEdgesNearTheEndsOfTheRangeDoNotOverflow) {
+  // Pen 10 wide: the outer sides along 5, the inner rules 20 further in, along 25.
+  painter_.DrawBorder(dc(), {0, 0, 100, INT_MIN}, kRed, kBlue, BorderDouble, 10);
+  // Row 5: the top side, the inner left and right rules, the right side; row 15 the inner rules.
+  EXPECT_EQ(Row(5, 0, 140, kRed, kBlue), std::string(70, 'L') + std::string(10, 'D') +
+                                             std::string(10, 'L') + std::string(10, 'D') +
+                                             std::string(40, '.'));
+  EXPECT_EQ(Row(15, 0, 140, kRed, kBlue), std::string(20, '.') + std::string(10, 'L') +
+                                              std::string(40, '.') + std::string(10, 'D') +
+                                              std::string(60, '.'));
+  EXPECT_EQ(Row(35, 0, 140, kRed, kBlue), std::string(140, '.'));
+  // The second rule of a double line beyond INT_MAX lies as far off the bitmap.
+  Clear(kWhite);
+  painter_.DrawStyledLine(dc(), 0, INT_MAX - 10, 140, INT_MAX - 10, kRed, BorderDouble, 40);
+  painter_.DrawStyledLine(dc(), INT_MAX - 10, 0, INT_MAX - 10, 60, kRed, BorderDouble, 40);
+  for (int y : {0, 63}) EXPECT_EQ(Row(y, 0, 140, kRed, kBlue), std::string(140, '.'));
+}
+
 TEST(EffectSizeTest, IconAndBitmapSizes) {
   EXPECT_EQ(CEffectPainter::GetIconSize(nullptr).cx, 0);
   EXPECT_EQ(CEffectPainter::GetBitmapSize(nullptr).cy, 0);

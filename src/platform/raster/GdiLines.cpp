@@ -1,7 +1,6 @@
 // Pens, lines and rectangles of the raster layer.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -81,15 +80,12 @@ void StampRun(Bitmap& bitmap, int x1, int y1, int x2, int y2, int width, COLORRE
   // Only the tip rows that can reach the bitmap.
   const std::int64_t first = std::max<std::int64_t>(lo, -bottom);
   const std::int64_t last = std::min<std::int64_t>(hi, bitmap.height - 1 - top);
-  auto clampInt = [](std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-  };
   for (std::int64_t dy = first; dy <= last; ++dy) {
     int from = 0, to = 0;
     if (!TipSpan(width, static_cast<int>(dy), from, to)) continue;
     FillPixels(bitmap,
-               RECT{clampInt(left + from), clampInt(top + dy), clampInt(right + to + 1),
-                    clampInt(bottom + dy + 1)},
+               RECT{ClampToInt(left + from), ClampToInt(top + dy), ClampToInt(right + to + 1),
+                    ClampToInt(bottom + dy + 1)},
                colour);
   }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace vocabrix {
 
@@ -98,6 +99,13 @@ constexpr std::int64_t DibStride(std::int64_t width, int bits_per_pixel) {
 // that the product of a huge stride and a huge row count cannot wrap around below the limit.
 constexpr bool DibFits(std::int64_t stride, std::int64_t rows, std::int64_t limit) {
   return stride >= 0 && rows >= 0 && limit >= 0 && (rows == 0 || stride <= limit / rows);
+}
+
+// A position computed in 64 bits, cut to the int range (whose ends lie far off any bitmap).
+constexpr int ClampToInt(std::int64_t v) {
+  return v < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+         : v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                               : static_cast<int>(v);
 }
 
 // number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
