@@ -55,7 +55,9 @@ std::uint8_t Byte(int v) {
 
 void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORREF colour1,
                                     COLORREF colour2, COLORREF colour3, int grain, int tint) {
-  const int w = RectWidth(rect), h = RectHeight(rect);
+  // Extents in 64 bits: the area may reach from one end of the int range to the other. The
+  // middle of an area lies inside it, so it fits an int again.
+  const std::int64_t w = WideRectWidth(rect), h = WideRectHeight(rect);
   RECT first = rect, second = rect;
   switch (effect) {
     case BgHGradient:
@@ -64,16 +66,17 @@ void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORR
       return;
     case BgHCGradient:
     case Bg3HGradient:
-      first.right = second.left = rect.left + w / 2;
+      first.right = second.left = static_cast<int>(rect.left + w / 2);
       break;
     case BgVCGradient:
     case Bg3VGradient:
-      first.bottom = second.top = rect.top + h / 2;
+      first.bottom = second.top = static_cast<int>(rect.top + h / 2);
       break;
     default:
       if (effect >= BgNoise && effect <= BgMetal) {
         if (w <= 0 || h <= 0) return;
-        RenderTexture(w, h, effect, grain & 0xFF, tint & 0xFF, colour1, colour2, colour3);
+        RenderTexture(ClampToInt(w), ClampToInt(h), effect, grain & 0xFF, tint & 0xFF, colour1,
+                      colour2, colour3);
         texture_.Draw(dc, rect.left, rect.top);
         return;
       }
@@ -96,8 +99,7 @@ void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLOR
                                   bool horizontal) {
   // In 64 bits: (k + 1) x the extent of a wide area does not fit in an int. Each band edge lies
   // between the area's edges, so it fits again.
-  const std::int64_t w = std::int64_t{rect.right} - rect.left;
-  const std::int64_t h = std::int64_t{rect.bottom} - rect.top;
+  const std::int64_t w = WideRectWidth(rect), h = WideRectHeight(rect);
   auto edge = [](int start, std::int64_t extent, int k) {
     return static_cast<int>(start + ((k * extent) >> 6));
   };

@@ -83,6 +83,24 @@ TEST_F(EffectPainterTest, GradientBandsOfAHugeAreaStayInPlace) {
   EXPECT_EQ(GetPixel(dc(), 103, 63), kBlack);
 }
 
+// Regression (found by the raster fuzz target): the split and texture effects took the area's
+// width and height in int, which overflowed for an area from one end of the range to the other:
+// the split fell at the area's edge and the bitmap showed the middle of the second gradient.
+TEST_F(EffectPainterTest, AreasAcrossTheWholeRangeSplitInTheirMiddle) {
+  // The second half starts at -1 in colour 3 (its first band is 2^25 pixels wide).
+  painter_.FillBackground(dc(), BgHCGradient, {INT_MIN, 0, INT_MAX, 10}, kBlack, kBlue, kRed, 0, 0);
+  EXPECT_EQ(GetPixel(dc(), 0, 5), kRed);
+  EXPECT_EQ(GetPixel(dc(), 139, 5), kRed);
+  // The second half starts at -1 in colour 2.
+  painter_.FillBackground(dc(), Bg3VGradient, {0, INT_MIN, 10, INT_MAX}, kBlack, kBlue, kRed, 0, 0);
+  EXPECT_EQ(GetPixel(dc(), 5, 20), kBlue);
+  EXPECT_EQ(GetPixel(dc(), 5, 63), kBlue);
+  // A texture that large is refused.
+  painter_.FillBackground(dc(), BgNoise, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kRed, kRed, kRed, 0,
+                          0);
+  EXPECT_EQ(GetPixel(dc(), 50, 30), kWhite);
+}
+
 TEST_F(EffectPainterTest, SplitGradientsPutTheOddColumnInTheSecondHalf) {
   painter_.FillBackground(dc(), BgHCGradient, {0, 0, 5, 2}, kBlack, kBlue, kRed, 0, 0);
   const int expected[] = {123, 251, 171, 87, 3};

@@ -56,11 +56,19 @@ struct RECT {
   int bottom = 0;
 };
 
+// Width and height in int, for rectangles whose extent fits one (areas on a bitmap); the Wide
+// forms take any corners (a rectangle from INT_MIN to INT_MAX is 2^32 - 1 wide).
 constexpr int RectWidth(const RECT& r) {
   return r.right - r.left;
 }
 constexpr int RectHeight(const RECT& r) {
   return r.bottom - r.top;
+}
+constexpr std::int64_t WideRectWidth(const RECT& r) {
+  return std::int64_t{r.right} - r.left;
+}
+constexpr std::int64_t WideRectHeight(const RECT& r) {
+  return std::int64_t{r.bottom} - r.top;
 }
 constexpr bool IsRectEmpty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
