@@ -24,26 +24,6 @@ HBITMAP NewSection(int width, int height, std::uint32_t** bits) {
   return section;
 }
 
-// A memory DC holding one bitmap for the life of the object.
-class SelectedDC {
- public:
-  SelectedDC(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
-    previous_ = SelectObject(dc_, bitmap);
-  }
-  ~SelectedDC() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-  }
-  SelectedDC(const SelectedDC&) = delete;
-  SelectedDC& operator=(const SelectedDC&) = delete;
-  bool ok() const { return previous_ != nullptr; }
-  operator HDC() const { return dc_; }
-
- private:
-  HDC dc_;
-  HBITMAP previous_ = nullptr;
-};
-
 // The options of a mask copy: key pixels white, all others black.
 ImageEffectOptions MaskOptions(const ImageEffectOptions& options) {
   return {.use_key = options.use_key,

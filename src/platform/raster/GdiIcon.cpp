@@ -1,6 +1,7 @@
 #include "platform/raster/GdiIcon.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/SysColors.h"
@@ -35,16 +36,13 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   const Bitmap& c = *info->hbmColor;
   const Bitmap& m = *info->hbmMask;
   if (c.width != m.width || c.height != m.height) return nullptr;
-  auto* icon = new Icon;
-  icon->colour = CopyBitmap(info->hbmColor);
-  icon->mask = CopyBitmap(info->hbmMask);
-  if (icon->colour == nullptr || icon->mask == nullptr) {
-    delete icon;
-    return nullptr;
-  }
+  auto icon = std::make_unique<Icon>();
+  icon->colour.Reset(CopyBitmap(info->hbmColor));
+  icon->mask.Reset(CopyBitmap(info->hbmMask));
+  if (!icon->colour || !icon->mask) return nullptr;
   icon->x_hotspot = c.width / 2;
   icon->y_hotspot = c.height / 2;
-  return icon;
+  return icon.release();
 }
 
 bool GetIconInfo(HICON icon, ICONINFO* info) {
@@ -52,14 +50,11 @@ bool GetIconInfo(HICON icon, ICONINFO* info) {
   info->fIcon = true;
   info->xHotspot = icon->x_hotspot;
   info->yHotspot = icon->y_hotspot;
-  info->hbmColor = CopyBitmap(icon->colour);
-  info->hbmMask = CopyBitmap(icon->mask);
-  if (info->hbmColor == nullptr || info->hbmMask == nullptr) {
-    DeleteObject(info->hbmColor);
-    DeleteObject(info->hbmMask);
-    info->hbmColor = info->hbmMask = nullptr;
-    return false;
-  }
+  GdiOwner<HBITMAP> colour(CopyBitmap(icon->colour)), mask(CopyBitmap(icon->mask));
+  info->hbmColor = info->hbmMask = nullptr;
+  if (!colour || !mask) return false;
+  info->hbmColor = colour.Release();
+  info->hbmMask = mask.Release();
   return true;
 }
 

@@ -118,6 +118,16 @@ constexpr int ClampToInt(std::int64_t v) {
 
 // number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit in an int (as the Windows call).
-int MulDiv(int number, int numerator, int denominator);
+constexpr int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  const std::int64_t product = std::int64_t{number} * numerator;
+  const bool negative = (product < 0) != (denominator < 0);
+  const std::int64_t a = product < 0 ? -product : product;
+  const std::int64_t d = denominator < 0 ? -std::int64_t{denominator} : denominator;
+  std::int64_t q = (a + d / 2) / d;
+  if (negative) q = -q;
+  if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min()) return -1;
+  return static_cast<int>(q);
+}
 
 }  // namespace vocabrix
