@@ -129,6 +129,31 @@ TEST(LineTest, StyledPenWiderThanOnePixelDrawsSolid) {
   EXPECT_EQ(GetPixel(dc, 10, 3), kWhite);
 }
 
+// Regression (found by the raster fuzz target): a wide pen filled one span per row of its tip,
+// each as long as the line, so along a column from INT_MIN a pen INT_MAX wide had a billion tip
+// rows reaching the bitmap and took minutes. Its rows are now filled bitmap row by bitmap row.
+TEST(LineTest, WidePenAlongALongColumnFillsOnlyTheBitmapsRows) {
+  BackBuffer canvas(8, 6);
+  HDC dc = canvas.dc();
+  Fill(dc, {0, 0, 8, 6}, kWhite);
+  HPEN huge = CreatePen(PS_SOLID, INT_MAX, kRed);
+  HPEN old = SelectObject(dc, huge);
+  MoveToEx(dc, -2, 0, nullptr);
+  LineTo(dc, -2, INT_MIN);
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(RowOf(dc, y, 8, kRed), "########") << y;
+  // A pen 7 wide from far below up to row 2: the rounded end of its tip reaches rows 0 and 1.
+  Fill(dc, {0, 0, 8, 6}, kWhite);
+  HPEN seven = CreatePen(PS_SOLID, 7, kRed);
+  SelectObject(dc, seven);
+  MoveToEx(dc, 3, INT_MAX, nullptr);
+  LineTo(dc, 3, 2);
+  EXPECT_EQ(RowOf(dc, 0, 8, kRed), ".#####..");
+  for (int y = 1; y < 6; ++y) EXPECT_EQ(RowOf(dc, y, 8, kRed), "#######.") << y;
+  SelectObject(dc, old);
+  DeleteObject(huge);
+  DeleteObject(seven);
+}
+
 TEST(ObjectTest, SelectedObjectsCannotBeDeleted) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 4);
