@@ -87,7 +87,9 @@ HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height,
 void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
                                       const ImageEffectOptions& options) {
   alpha_seen_ = false;
-  if (bitmap == nullptr || width <= 0 || height <= 0) return;
+  // The effect copies are 32-bit: a picture too large for them draws nothing, so it is not
+  // stretched into a work bitmap first (which on a monochrome DC could be far larger).
+  if (bitmap == nullptr || !BitmapFits(width, height, 32)) return;
   const SIZE size = GetBitmapSize(bitmap);
   HBITMAP work = CreateCompatibleBitmap(dc, width, height);
   if (work == nullptr) return;
@@ -144,7 +146,7 @@ void CEffectPainter::CastShadow(HDC dc, int& x, int& y, int width, int height, H
 void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
                                     const ImageEffectOptions& options) {
   alpha_seen_ = false;
-  if (icon == nullptr || width <= 0 || height <= 0) return;
+  if (icon == nullptr || !BitmapFits(width, height, 32)) return;  // as for bitmaps
   const SIZE size = GetIconSize(icon);
   HICON copy =
       size.cx == width && size.cy == height ? CopyIcon(icon) : StretchIcon(icon, width, height);

@@ -171,6 +171,28 @@ TEST_F(ImageEffectsTest, SoftShadowWithAHugeWindowStaysInRange) {
   DeleteObject(black);
 }
 
+// Regression (found by the raster fuzz target): on a DC holding a monochrome bitmap the work
+// bitmap of a picture 65536 x 32768 was monochrome too, small enough to be made (256 MiB), and
+// the picture was stretched into it pixel by pixel before its 32-bit effect copies were refused.
+TEST_F(ImageEffectsTest, PicturesTooLargeForTheEffectCopiesAreNotStretchedFirst) {
+  HBITMAP mono = CreateBitmap(8, 8, 1, 1, nullptr);
+  HDC mono_dc = CreateCompatibleDC(nullptr);
+  HBITMAP previous = SelectObject(mono_dc, mono);
+  SetPixel(mono_dc, 0, 0, kWhite);
+  HBITMAP black = CreateCompatibleBitmap(nullptr, 2, 2);
+  painter_.DrawBitmapEffect(mono_dc, 0, 0, 1 << 16, 1 << 15, black, {});
+  HICON icon = LoadIconImage(9002, 0, 0, LR_DEFAULTCOLOR);
+  painter_.DrawIconEffect(mono_dc, 0, 0, 1 << 16, 1 << 15, icon, {});
+  EXPECT_EQ(GetPixel(mono_dc, 0, 0), kWhite);  // nothing drawn
+  EXPECT_FALSE(BitmapFits(1 << 16, 1 << 15, 32));
+  EXPECT_TRUE(BitmapFits(1 << 16, 1 << 15, 1));
+  DestroyIcon(icon);
+  SelectObject(mono_dc, previous);
+  DeleteDC(mono_dc);
+  DeleteObject(black);
+  DeleteObject(mono);
+}
+
 TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
   // 100 x 64 strip of 32-pixel cells: 3 columns, 2 rows; cell i is coloured i + 1.
   QImage image(100, 64, QImage::Format_RGB32);

@@ -69,6 +69,9 @@ struct BITMAPINFO {
 inline constexpr std::uint32_t BI_RGB = 0;
 inline constexpr unsigned DIB_RGB_COLORS = 0;
 
+// Whether a bitmap of this size and depth (1, 8, 24 or 32 bits) can be made: positive sizes of
+// at most 256 MiB of pixels. Lets a caller skip work for a picture that could not be kept.
+bool BitmapFits(int width, int height, int bits_per_pixel);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // planes must be 1; bits per pixel 1, 8 or 32 (8-bit gets a gray palette). bits, when given,
 // holds top-down rows of the bitmap's stride.

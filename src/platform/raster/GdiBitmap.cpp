@@ -16,10 +16,16 @@ constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 28;
 
 }  // namespace
 
+bool BitmapFits(int width, int height, int bits_per_pixel) {
+  if (width <= 0 || height <= 0) return false;
+  if (bits_per_pixel != 1 && bits_per_pixel != 8 && bits_per_pixel != 24 && bits_per_pixel != 32) {
+    return false;
+  }
+  return DibFits(DibStride(width, bits_per_pixel), height, kMaxBitmapBytes);
+}
+
 HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up) {
-  if (width <= 0 || height <= 0) return nullptr;
-  if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
-  if (!DibFits(DibStride(width, bpp), height, kMaxBitmapBytes)) return nullptr;
+  if (!BitmapFits(width, height, bpp)) return nullptr;
   auto* bitmap = new Bitmap(width, height, bpp, bottom_up);
   if (!bitmap->pixels) {
     delete bitmap;
