@@ -2,6 +2,8 @@
 // disabled look, and the alpha rule of images without an alpha channel.
 #include "platform/raster/GdiIcon.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 #include <QImage>
 
@@ -84,6 +86,34 @@ TEST_F(IconTest, DisabledIconIsEmbossedInTheSystemColours) {
   EXPECT_EQ(At(4, 1), GetSysColor(COLOR_3DHILIGHT));  // one pixel down and right
   EXPECT_EQ(At(4, 2), GetSysColor(COLOR_3DHILIGHT));
   EXPECT_EQ(At(1, 0), kGray);
+  DestroyIcon(icon);
+}
+
+// Regression (found by the raster fuzz target): DrawIconEx and DrawState visited every pixel of
+// the drawing, on the bitmap or not, with positions added in int: an icon drawn INT_MAX wide
+// never finished, and one drawn near INT_MAX overflowed.
+TEST_F(IconTest, HugeOrFarOffIconsVisitOnlyTheBitmap) {
+  HICON icon = MakeIcon(false);
+  // Scaled INT_MAX wide, the icon's opaque half starts INT_MAX / 2 columns in: at x = 8.
+  const int x = -(INT_MAX / 2) + 8;
+  DrawIconEx(canvas_.dc(), x, -1, icon, INT_MAX, INT_MAX, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(At(7, 0), kGray);
+  EXPECT_EQ(At(8, 0), RGB(100, 0, 0));
+  EXPECT_EQ(At(15, 3), RGB(100, 0, 0));
+  DrawState(canvas_.dc(), nullptr, nullptr, icon, 0, x, -1, INT_MAX, INT_MAX,
+            DST_ICON | DSS_DISABLED);
+  EXPECT_EQ(At(7, 1), kGray);
+  EXPECT_EQ(At(8, 1), GetSysColor(COLOR_3DSHADOW));
+  EXPECT_EQ(At(15, 3), GetSysColor(COLOR_3DSHADOW));
+  // Near the end of the range nothing lands on the bitmap.
+  const RECT all{0, 0, 16, 4};
+  FillRect(canvas_.dc(), &all, GdiOwner<HBRUSH>(CreateSolidBrush(kGray)));
+  DrawIconEx(canvas_.dc(), INT_MAX - 1, INT_MAX - 1, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  DrawState(canvas_.dc(), nullptr, nullptr, icon, 0, INT_MAX, INT_MAX, 0, 0,
+            DST_ICON | DSS_DISABLED);
+  for (int y = 0; y < 4; ++y) {
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(At(i, y), kGray) << i << ' ' << y;
+  }
   DestroyIcon(icon);
 }
 
