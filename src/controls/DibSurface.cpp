@@ -55,10 +55,8 @@ std::uint8_t* CDibSurface::Create(int width, int height, int bits_per_pixel) {
 }
 
 void CDibSurface::Release() {
-  if (memory_dc_ != nullptr) DeleteDC(memory_dc_);
-  if (section_ != nullptr) DeleteObject(section_);
-  memory_dc_ = nullptr;
-  section_ = nullptr;
+  memory_dc_.Reset();
+  section_.Reset();
   section_bits_ = nullptr;
   block_.reset();
   header_ = BITMAPINFOHEADER{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -113,24 +111,22 @@ void CDibSurface::SetPixelIndex(int x, int y, int value) {
 
 void CDibSurface::Draw(HDC dc, int x, int y) {
   if (!block_) return;
-  if (section_ == nullptr) {
-    section_ = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block_.get()),
-                                DIB_RGB_COLORS, &section_bits_, nullptr, 0);
-    if (section_ == nullptr) return;
+  if (!section_) {
+    section_.Reset(CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block_.get()),
+                                    DIB_RGB_COLORS, &section_bits_, nullptr, 0));
+    if (!section_) return;
     if (section_bits_ == nullptr) {
-      DeleteObject(section_);
-      section_ = nullptr;
+      section_.Reset();
       return;
     }
   }
   std::memcpy(section_bits_, Bits(), header_.biSizeImage);
-  if (memory_dc_ == nullptr) {
-    memory_dc_ = CreateCompatibleDC(dc);
-    if (memory_dc_ == nullptr) return;
+  if (!memory_dc_) {
+    memory_dc_.Reset(CreateCompatibleDC(dc));
+    if (!memory_dc_) return;
   }
-  HBITMAP previous = SelectObject(memory_dc_, section_);
+  const Selection<HBITMAP> selected(memory_dc_, section_);
   BitBlt(dc, x, y, header_.biWidth, header_.biHeight, memory_dc_, 0, 0, SRCCOPY);
-  SelectObject(memory_dc_, previous);
 }
 
 }  // namespace vocabrix

@@ -53,8 +53,8 @@ class CDibSurface {
   BITMAPINFOHEADER header_{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   int stride_ = 0;
   std::uint16_t palette_size_ = 0;
-  HBITMAP section_ = nullptr;
-  HDC memory_dc_ = nullptr;
+  GdiOwner<HBITMAP> section_;  // declared before the DC, which ends first
+  GdiOwner<HDC> memory_dc_;
   void* section_bits_ = nullptr;
 };
 

@@ -80,9 +80,7 @@ void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORR
         texture_.Draw(dc, rect.left, rect.top);
         return;
       }
-      HBRUSH brush = CreateSolidBrush(colour1);
-      FillRect(dc, &rect, brush);
-      DeleteObject(brush);
+      FillRect(dc, &rect, GdiOwner<HBRUSH>(CreateSolidBrush(colour1)));
       return;
   }
   const bool horizontal = effect == BgHCGradient || effect == Bg3HGradient;
@@ -115,9 +113,9 @@ void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLOR
     const COLORREF colour =
         RGB(Channel(GetRValue(from), GetRValue(to), k), Channel(GetGValue(from), GetGValue(to), k),
             Channel(GetBValue(from), GetBValue(to), k));
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (horizontal ? band.right > band.left : band.bottom > band.top) FillRect(dc, &band, brush);
-    DeleteObject(brush);
+    if (horizontal ? band.right > band.left : band.bottom > band.top) {
+      FillRect(dc, &band, GdiOwner<HBRUSH>(CreateSolidBrush(colour)));
+    }
   }
 }
 
@@ -265,36 +263,30 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   const int L = Offset(rect.left, h), T = Offset(rect.top, h), R = Offset(rect.right, -h),
             B = Offset(rect.bottom, -h);
   const int d = 2 * width;
-  HPEN pen = CreatePen(pen_style, width, light);
-  HPEN previous = SelectObject(dc, pen);
+  const GdiOwner<HPEN> light_pen(CreatePen(pen_style, width, light));
+  const GdiOwner<HPEN> dark_pen(dark != light ? CreatePen(pen_style, width, dark) : nullptr);
+  Selection<HPEN> pen(dc, light_pen);
   Line(dc, L, B, L, T);
   LineTo(dc, R, T);
   if (style == BorderDouble) {
     Line(dc, Offset(L, d), Offset(B, -d), Offset(L, d), Offset(T, d));
     LineTo(dc, Offset(R, -d), Offset(T, d));
   }
-  if (dark != light) {
-    HPEN dark_pen = CreatePen(pen_style, width, dark);
-    SelectObject(dc, dark_pen);
-    DeleteObject(pen);
-    pen = dark_pen;
-  }
+  if (dark_pen) pen.Switch(dark_pen);
   Line(dc, R, T, R, B);
   LineTo(dc, L, B);
   if (style == BorderDouble) {
     Line(dc, Offset(R, -d), Offset(T, d), Offset(R, -d), Offset(B, -d));
     LineTo(dc, Offset(L, d), Offset(B, -d));
   }
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour,
                                     int style, int width) {
   if (style == BorderNone || width < 1) return;
   width = std::min(width, kMaxLineWidth);
-  HPEN pen = CreatePen(PenStyleFor(style), width, colour);
-  HPEN previous = SelectObject(dc, pen);
+  const GdiOwner<HPEN> pen(CreatePen(PenStyleFor(style), width, colour));
+  const Selection<HPEN> selected(dc, pen);
   Line(dc, x1, y1, x2, y2);
   if (style == BorderDouble) {
     const int d = 2 * width;
@@ -308,16 +300,12 @@ void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLO
     }
     Line(dc, x1, y1, x2, y2);
   }
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 SIZE CEffectPainter::GetIconSize(HICON icon) {
-  ICONINFO info;
-  if (icon == nullptr || !GetIconInfo(icon, &info)) return {};
-  DeleteObject(info.hbmMask);
-  DeleteObject(info.hbmColor);
-  return {2 * info.xHotspot, 2 * info.yHotspot};
+  const IconInfo info(icon);
+  if (!info.ok()) return {};
+  return {2 * info.x_hotspot, 2 * info.y_hotspot};
 }
 
 SIZE CEffectPainter::GetBitmapSize(HBITMAP bitmap) {

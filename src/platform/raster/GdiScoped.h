@@ -1,6 +1,6 @@
 // Scope helpers of the raster layer: an owner that deletes a GDI object, a DC or an icon when
-// its scope ends, a selection that puts a DC's previous object back when its scope ends, and a
-// memory DC that holds one bitmap for its life.
+// its scope ends, a selection that puts a DC's previous object back when its scope ends, a
+// memory DC that holds one bitmap for its life, and an icon's bitmaps owned.
 //
 // An object cannot be deleted while a DC holds it, and members and locals end in the reverse
 // order of their declaration: declare the owner of an object before any selection of it, so
@@ -93,6 +93,25 @@ class SelectedDC {
  private:
   GdiOwner<HDC> dc_;
   Selection<HBITMAP> selection_;
+};
+
+// The two bitmaps GetIconInfo hands out, owned (both deleted when the scope ends), with the
+// icon's hot spot. ok() is false when there is no icon or its bitmaps could not be copied.
+struct IconInfo {
+  explicit IconInfo(HICON icon) {
+    ICONINFO info;
+    if (icon == nullptr || !GetIconInfo(icon, &info)) return;
+    mask.Reset(info.hbmMask);
+    colour.Reset(info.hbmColor);
+    x_hotspot = info.xHotspot;
+    y_hotspot = info.yHotspot;
+  }
+  bool ok() const { return mask && colour; }
+
+  GdiOwner<HBITMAP> mask;
+  GdiOwner<HBITMAP> colour;
+  int x_hotspot = 0;
+  int y_hotspot = 0;
 };
 
 }  // namespace vocabrix
