@@ -29,10 +29,6 @@ int PenStyleFor(int style) {
 // the rule positions stay in range, and no area the program draws is as large.
 constexpr int kMaxLineWidth = 32767;
 
-int Offset(int position, int by) {
-  return ClampToInt(std::int64_t{position} + by);
-}
-
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
@@ -260,8 +256,8 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   // The sides run along the middle of the pen, and the inner rules of a double border 2 x width
   // further in; positions beyond the int range are drawn at its ends.
   const int h = width / 2;
-  const int L = Offset(rect.left, h), T = Offset(rect.top, h), R = Offset(rect.right, -h),
-            B = Offset(rect.bottom, -h);
+  const int L = ClampedAdd(rect.left, h), T = ClampedAdd(rect.top, h),
+            R = ClampedAdd(rect.right, -h), B = ClampedAdd(rect.bottom, -h);
   const int d = 2 * width;
   const GdiOwner<HPEN> light_pen(CreatePen(pen_style, width, light));
   const GdiOwner<HPEN> dark_pen(dark != light ? CreatePen(pen_style, width, dark) : nullptr);
@@ -269,15 +265,15 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   Line(dc, L, B, L, T);
   LineTo(dc, R, T);
   if (style == BorderDouble) {
-    Line(dc, Offset(L, d), Offset(B, -d), Offset(L, d), Offset(T, d));
-    LineTo(dc, Offset(R, -d), Offset(T, d));
+    Line(dc, ClampedAdd(L, d), ClampedAdd(B, -d), ClampedAdd(L, d), ClampedAdd(T, d));
+    LineTo(dc, ClampedAdd(R, -d), ClampedAdd(T, d));
   }
   if (dark_pen) pen.Switch(dark_pen);
   Line(dc, R, T, R, B);
   LineTo(dc, L, B);
   if (style == BorderDouble) {
-    Line(dc, Offset(R, -d), Offset(T, d), Offset(R, -d), Offset(B, -d));
-    LineTo(dc, Offset(L, d), Offset(B, -d));
+    Line(dc, ClampedAdd(R, -d), ClampedAdd(T, d), ClampedAdd(R, -d), ClampedAdd(B, -d));
+    LineTo(dc, ClampedAdd(L, d), ClampedAdd(B, -d));
   }
 }
 
@@ -291,12 +287,12 @@ void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLO
   if (style == BorderDouble) {
     const int d = 2 * width;
     if (x1 != x2) {
-      y1 = Offset(y1, d);
-      y2 = Offset(y2, d);
+      y1 = ClampedAdd(y1, d);
+      y2 = ClampedAdd(y2, d);
     }
     if (y1 != y2) {
-      x1 = Offset(x1, d);
-      x2 = Offset(x2, d);
+      x1 = ClampedAdd(x1, d);
+      x2 = ClampedAdd(x2, d);
     }
     Line(dc, x1, y1, x2, y2);
   }

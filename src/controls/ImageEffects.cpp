@@ -128,11 +128,11 @@ void CEffectPainter::CastShadow(HDC dc, int& x, int& y, int width, int height, H
     ImageEffectOptions cast_options = MaskOptions(options);
     cast_options.effect_colour = options.effect_colour ^ 0xFFFFFF;
     GdiOwner<HBITMAP> cast(MakeEffectCopy(source, width, height, cast_options));
-    DrawShadow(dc, x + options.dx, y + options.dy, width, height, cast,
+    DrawShadow(dc, ClampedAdd(x, options.dx), ClampedAdd(y, options.dy), width, height, cast,
                (options.flags & ImgSoftShadow) != 0, options.blur_width, options.blur_height);
   } else {
-    x += options.dx;
-    y += options.dy;
+    x = ClampedAdd(x, options.dx);
+    y = ClampedAdd(y, options.dy);
   }
 }
 

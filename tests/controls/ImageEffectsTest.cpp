@@ -120,6 +120,22 @@ TEST_F(ImageEffectsTest, ShadowRequestWithoutShadowFlagsOnlyMovesThePicture) {
   DeleteObject(dot);
 }
 
+// Regression (found by the raster fuzz target): the shadow request moved the picture (or its
+// shadow) by adding the offset in int, so INT_MAX + INT_MAX wrapped around to -2 and the picture
+// drawn far off the bitmap came out at its left edge.
+TEST_F(ImageEffectsTest, ShadowOffsetsBeyondTheIntRangeStayOffTheBitmap) {
+  HBITMAP black = MakeBitmap(4, 1, {0, 0, 0, 0});
+  painter_.DrawBitmapEffect(dc(), INT_MAX, 10, 4, 1, black, {.shadow = true, .dx = INT_MAX});
+  painter_.DrawBitmapEffect(dc(), INT_MAX, 12, 4, 1, black,
+                            {.flags = ImgShadow, .shadow = true, .dx = INT_MAX});
+  painter_.DrawBitmapEffect(dc(), INT_MIN, 14, 4, 1, black,
+                            {.flags = ImgSoftShadow, .shadow = true, .dx = INT_MIN});
+  for (int y : {10, 12, 14}) {
+    for (int x : {0, 1, 2}) EXPECT_EQ(At(x, y), kGray) << x << ' ' << y;
+  }
+  DeleteObject(black);
+}
+
 TEST_F(ImageEffectsTest, HardShadowDarkensByTheBlueOfTheShadowColour) {
   HBITMAP square = MakeBitmap(2, 2, {0x00FF00FF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF});
   painter_.DrawBitmapEffect(dc(), 10, 10, 2, 2, square,

@@ -116,6 +116,11 @@ constexpr int ClampToInt(std::int64_t v) {
                                                : static_cast<int>(v);
 }
 
+// A position moved by an offset, cut to the int range in the same way.
+constexpr int ClampedAdd(int position, int by) {
+  return ClampToInt(std::int64_t{position} + by);
+}
+
 // number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit in an int (as the Windows call).
 constexpr int MulDiv(int number, int numerator, int denominator) {
