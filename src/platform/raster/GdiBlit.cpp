@@ -65,9 +65,12 @@ std::uint32_t WhiteRaw(const Bitmap& b) {
 bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
           std::uint32_t rop) {
   if (dest == nullptr || w <= 0 || h <= 0) return false;
-  Bitmap& dst = *dest->bitmap;
   const bool with_source = NeedsSource(rop);
   if (with_source && (source == nullptr || sw <= 0 || sh <= 0)) return false;
+  // The screen DC keeps no pixels, as for every other drawing call (its bitmap is the 1 x 1
+  // one every memory DC starts with).
+  if (dest->screen) return true;
+  Bitmap& dst = *dest->bitmap;
   const std::uint32_t white = WhiteRaw(dst);
 
   // A source overlapping the destination is read from a copy.

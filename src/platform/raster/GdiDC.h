@@ -12,7 +12,8 @@
 // background colour white, background mode OPAQUE. Drawing goes into the selected bitmap; a
 // widget paints through BackBuffer (Gdi.h), whose DC draws into a 32-bit bitmap of the widget's
 // size. GetDC(nullptr) gives a screen-compatible DC to create others from (release it with
-// ReleaseDC). Every DC reports 96 pixels per inch. Everything runs on the user-interface thread.
+// ReleaseDC); nothing drawn on it is kept. Every DC reports 96 pixels per inch. Everything runs on
+// the user-interface thread.
 #pragma once
 
 #include <cstddef>

@@ -332,6 +332,21 @@ TEST(BitmapTest, HugeWidthIsRefusedNotWrapped) {
   EXPECT_EQ(bits, nullptr);
 }
 
+// Regression: blits onto the screen DC, which keeps no pixels, were written into the 1 x 1
+// bitmap it shares with every new memory DC, so a new DC no longer started black.
+TEST(BlitTest, BlitsOntoTheScreenDcKeepNothing) {
+  HDC screen = GetDC(nullptr);
+  BackBuffer white(2, 2);
+  Fill(white.dc(), {0, 0, 2, 2}, kWhite);
+  EXPECT_TRUE(PatBlt(screen, 0, 0, 4, 4, WHITENESS));
+  EXPECT_TRUE(BitBlt(screen, 0, 0, 2, 2, white.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(screen, 0, 0, 8, 8, white.dc(), 0, 0, 2, 2, SRCCOPY));
+  HDC fresh = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetPixel(fresh, 0, 0), kBlack);
+  DeleteDC(fresh);
+  ReleaseDC(nullptr, screen);
+}
+
 // Regression: the size check multiplied the stride by the height in 64 bits, which wraps for a
 // width times height beyond 2^61: a 1073741825 x 2147483647 bitmap passed, its stride was cut to
 // an int and 8 GiB were allocated with overlapping rows.
