@@ -438,18 +438,13 @@ class Fuzz {
     HICON icon = AnyIcon();
     const int x = Wild(), y = Wild();
     switch (in_.ConsumeIntegralInRange(0, 2)) {
-      case 0: {
-        // Drawn at the icon's size or a small one.
-        const int cx = in_.ConsumeIntegralInRange(-2, 80), cy = in_.ConsumeIntegralInRange(-2, 80);
-        DrawIconEx(dc, x, y, icon, cx, cy, 0, nullptr, in_.ConsumeIntegralInRange(0u, 3u));
+      case 0:
+        DrawIconEx(dc, x, y, icon, Wild(), Wild(), 0, nullptr, in_.ConsumeIntegralInRange(0u, 3u));
         break;
-      }
-      case 1: {
-        const int cx = in_.ConsumeIntegralInRange(-2, 80), cy = in_.ConsumeIntegralInRange(-2, 80);
-        DrawState(dc, nullptr, nullptr, icon, 0, x, y, cx, cy,
+      case 1:
+        DrawState(dc, nullptr, nullptr, icon, 0, x, y, Wild(), Wild(),
                   DST_ICON | (in_.ConsumeBool() ? DSS_DISABLED : DSS_NORMAL));
         break;
-      }
       default: {
         const Size s = PictureSize(32);
         HICON stretched = CEffectPainter::StretchIcon(icon, s.width, s.height);
