@@ -20,10 +20,9 @@ class EffectPainterTest : public ::testing::Test {
  protected:
   EffectPainterTest() : canvas_(140, 64) { Clear(kWhite); }
   void Clear(COLORREF c) {
-    HBRUSH brush = CreateSolidBrush(c);
+    const GdiOwner<HBRUSH> brush(CreateSolidBrush(c));
     const RECT all{0, 0, 140, 64};
     FillRect(dc(), &all, brush);
-    DeleteObject(brush);
   }
   HDC dc() const { return canvas_.dc(); }
   int Red(int x, int y) const { return GetRValue(GetPixel(dc(), x, y)); }
@@ -281,10 +280,9 @@ TEST_F(EffectPainterTest, BorderEdgesNearTheEndsOfTheRangeDoNotOverflow) {
 TEST(EffectSizeTest, IconAndBitmapSizes) {
   EXPECT_EQ(CEffectPainter::GetIconSize(nullptr).cx, 0);
   EXPECT_EQ(CEffectPainter::GetBitmapSize(nullptr).cy, 0);
-  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 7, 3);
+  const GdiOwner<HBITMAP> bitmap(CreateCompatibleBitmap(nullptr, 7, 3));
   EXPECT_EQ(CEffectPainter::GetBitmapSize(bitmap).cx, 7);
   EXPECT_EQ(CEffectPainter::GetBitmapSize(bitmap).cy, 3);
-  DeleteObject(bitmap);
 }
 
 }  // namespace

@@ -70,16 +70,14 @@ HICON MakeIcon() {
 
 void Draw(HDC dc) {
   CEffectPainter painter;
-  HBRUSH back = CreateSolidBrush(RGB(236, 233, 216));
   const RECT all{0, 0, kWidth, kHeight};
-  FillRect(dc, &all, back);
-  DeleteObject(back);
+  FillRect(dc, &all, GdiOwner<HBRUSH>(CreateSolidBrush(RGB(236, 233, 216))));
 
   LOGFONT lf;
   lf.lfHeight = 14;
   std::strcpy(lf.lfFaceName, "Verdana");
-  HFONT font = CreateFontIndirect(&lf);
-  HFONT previous_font = SelectObject(dc, font);
+  const GdiOwner<HFONT> font(CreateFontIndirect(&lf));
+  const Selection<HFONT> selected_font(dc, font);
   SetBkMode(dc, TRANSPARENT);
 
   // Sixteen background effects, four to a row.
@@ -107,9 +105,9 @@ void Draw(HDC dc) {
   }
 
   // Image effects on one picture.
-  HBITMAP picture = MakePicture();
-  HBITMAP alpha_picture = MakeAlphaPicture();
-  HICON icon = MakeIcon();
+  const GdiOwner<HBITMAP> picture(MakePicture());
+  const GdiOwner<HBITMAP> alpha_picture(MakeAlphaPicture());
+  const GdiOwner<HICON> icon(MakeIcon());
   struct Shot {
     const char* name;
     int flags;
@@ -150,12 +148,6 @@ void Draw(HDC dc) {
   painter.DrawIconEffect(dc, 232, 606, 48, 48, icon, {});
   DrawState(dc, nullptr, nullptr, icon, 0, 290, 606, 32, 32, DST_ICON | DSS_DISABLED);
   Label(dc, 340, 606, "词库 宋体 / Verdana");
-
-  DestroyIcon(icon);
-  DeleteObject(alpha_picture);
-  DeleteObject(picture);
-  SelectObject(dc, previous_font);
-  DeleteObject(font);
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 void Fill(HDC dc, RECT r, COLORREF c) {
-  HBRUSH brush = CreateSolidBrush(c);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  FillRect(dc, &r, GdiOwner<HBRUSH>(CreateSolidBrush(c)));
 }
 
 // Row y of the canvas as a string: '#' for `on`, '.' for anything else.
@@ -95,33 +93,30 @@ TEST(LineTest, LinesFarLongerThanTheBitmapKeepTheirPattern) {
   BackBuffer canvas(30, 4);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 30, 4}, kWhite);
-  HPEN dash = CreatePen(PS_DASH, 1, kRed);
-  HPEN old = SelectObject(dc, dash);
+  const GdiOwner<HPEN> dash(CreatePen(PS_DASH, 1, kRed));
+  const GdiOwner<HPEN> solid(CreatePen(PS_SOLID, 1, kBlack));
+  Selection<HPEN> pen(dc, dash);
   SetBkMode(dc, TRANSPARENT);
   MoveToEx(dc, -2000000000, 1, nullptr);
   LineTo(dc, 2000000000, 1);
   // x = 0 is point 2,000,000,000 of the line: 8 pixels into an 18-on, 6-off dash.
   EXPECT_EQ(RowOf(dc, 1, 30, kRed), "##########......##############");
-  HPEN solid = CreatePen(PS_SOLID, 1, kBlack);
-  SelectObject(dc, solid);
+  pen.Switch(solid);
   MoveToEx(dc, 3, INT_MAX, nullptr);
   LineTo(dc, 3, INT_MIN);
   for (int y = 0; y < 4; ++y) EXPECT_EQ(GetPixel(dc, 3, y), kBlack) << y;
-  SelectObject(dc, old);
-  DeleteObject(dash);
-  DeleteObject(solid);
 }
 
 TEST(LineTest, StyledPenWiderThanOnePixelDrawsSolid) {
   BackBuffer canvas(40, 5);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 40, 5}, kWhite);
-  HPEN pen = CreatePen(PS_DOT, 2, kBlack);
-  HPEN old = SelectObject(dc, pen);
-  MoveToEx(dc, 2, 2, nullptr);
-  LineTo(dc, 30, 2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+  {
+    const GdiOwner<HPEN> pen(CreatePen(PS_DOT, 2, kBlack));
+    const Selection<HPEN> selected(dc, pen);
+    MoveToEx(dc, 2, 2, nullptr);
+    LineTo(dc, 30, 2);
+  }
   for (int x = 2; x < 30; ++x) {
     EXPECT_EQ(GetPixel(dc, x, 2), kBlack) << x;
     EXPECT_EQ(GetPixel(dc, x, 1), kBlack) << x;
@@ -136,22 +131,19 @@ TEST(LineTest, WidePenAlongALongColumnFillsOnlyTheBitmapsRows) {
   BackBuffer canvas(8, 6);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 8, 6}, kWhite);
-  HPEN huge = CreatePen(PS_SOLID, INT_MAX, kRed);
-  HPEN old = SelectObject(dc, huge);
+  const GdiOwner<HPEN> huge(CreatePen(PS_SOLID, INT_MAX, kRed));
+  const GdiOwner<HPEN> seven(CreatePen(PS_SOLID, 7, kRed));
+  Selection<HPEN> pen(dc, huge);
   MoveToEx(dc, -2, 0, nullptr);
   LineTo(dc, -2, INT_MIN);
   for (int y = 0; y < 6; ++y) EXPECT_EQ(RowOf(dc, y, 8, kRed), "########") << y;
   // A pen 7 wide from far below up to row 2: the rounded end of its tip reaches rows 0 and 1.
   Fill(dc, {0, 0, 8, 6}, kWhite);
-  HPEN seven = CreatePen(PS_SOLID, 7, kRed);
-  SelectObject(dc, seven);
+  pen.Switch(seven);
   MoveToEx(dc, 3, INT_MAX, nullptr);
   LineTo(dc, 3, 2);
   EXPECT_EQ(RowOf(dc, 0, 8, kRed), ".#####..");
   for (int y = 1; y < 6; ++y) EXPECT_EQ(RowOf(dc, y, 8, kRed), "#######.") << y;
-  SelectObject(dc, old);
-  DeleteObject(huge);
-  DeleteObject(seven);
 }
 
 TEST(ObjectTest, SelectedObjectsCannotBeDeleted) {
@@ -171,6 +163,35 @@ TEST(ObjectTest, SelectedObjectsCannotBeDeleted) {
   EXPECT_EQ(GetCurrentFont(dc), static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   DeleteDC(other);
   DeleteDC(dc);
+}
+
+TEST(ObjectTest, ScopeHelpersPutBackWhatTheySelectedAndDeleteWhatTheyOwn) {
+  BackBuffer canvas(2, 2);
+  HDC dc = canvas.dc();
+  const HPEN before = GetCurrentPen(dc);
+  GdiOwner<HPEN> red(CreatePen(PS_SOLID, 1, kRed));
+  const GdiOwner<HPEN> blue(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
+  {
+    Selection<HPEN> pen(dc, red);
+    EXPECT_TRUE(pen.ok());
+    EXPECT_EQ(GetCurrentPen(dc), red.handle());
+    EXPECT_TRUE(pen.Switch(blue));
+    EXPECT_EQ(GetCurrentPen(dc), blue.handle());
+    EXPECT_FALSE(DeleteObject(blue.handle()));  // still selected
+  }
+  EXPECT_EQ(GetCurrentPen(dc), before);
+  {
+    // A bitmap another DC holds cannot be selected: nothing to put back.
+    const SelectedDC other(nullptr, canvas.bitmap());
+    EXPECT_FALSE(other.ok());
+  }
+  EXPECT_EQ(GetCurrentBitmap(dc), canvas.bitmap());
+  // Release hands the handle back undeleted; Reset deletes what was held.
+  const HPEN released = red.Release();
+  EXPECT_EQ(red.handle(), nullptr);
+  EXPECT_TRUE(DeleteObject(released));
+  red.Reset(CreatePen(PS_SOLID, 1, kRed));
+  EXPECT_TRUE(red);
 }
 
 TEST(BlitTest, MaskAndImageMakeTransparency) {
@@ -195,9 +216,8 @@ TEST(BlitTest, MaskAndImageMakeTransparency) {
 }
 
 TEST(BlitTest, MonochromeUsesTextAndBackgroundColours) {
-  HBITMAP mono = CreateBitmap(2, 1, 1, 1, nullptr);
-  HDC mdc = CreateCompatibleDC(nullptr);
-  HBITMAP old = SelectObject(mdc, mono);
+  const GdiOwner<HBITMAP> mono(CreateBitmap(2, 1, 1, 1, nullptr));
+  const SelectedDC mdc(nullptr, mono);
   BackBuffer colour(2, 1);
   // Colour -> monochrome: the source DC's background colour becomes 1 (white).
   SetPixel(colour.dc(), 0, 0, RGB(255, 0, 255));
@@ -212,9 +232,6 @@ TEST(BlitTest, MonochromeUsesTextAndBackgroundColours) {
   BitBlt(colour.dc(), 0, 0, 2, 1, mdc, 0, 0, SRCCOPY);
   EXPECT_EQ(GetPixel(colour.dc(), 0, 0), RGB(0, 0, 200));
   EXPECT_EQ(GetPixel(colour.dc(), 1, 0), RGB(0, 128, 0));
-  SelectObject(mdc, old);
-  DeleteDC(mdc);
-  DeleteObject(mono);
 }
 
 TEST(BlitTest, PaletteBitmapDrawsThroughItsColourTable) {
@@ -228,8 +245,8 @@ TEST(BlitTest, PaletteBitmapDrawsThroughItsColourTable) {
   info.colours[1] = {0x30, 0x20, 0x10, 0};  // blue, green, red
   info.colours[2] = {0xFF, 0, 0, 0};
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                 &bits, nullptr, 0);
+  const GdiOwner<HBITMAP> dib(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                               DIB_RGB_COLORS, &bits, nullptr, 0));
   ASSERT_NE(dib, nullptr);
   ASSERT_NE(bits, nullptr);
   auto* p = static_cast<unsigned char*>(bits);
@@ -239,16 +256,12 @@ TEST(BlitTest, PaletteBitmapDrawsThroughItsColourTable) {
   ASSERT_EQ(GetObject(dib, sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmWidthBytes, 4);
   EXPECT_EQ(bm.bmBitsPixel, 8);
-  HDC sdc = CreateCompatibleDC(nullptr);
-  HBITMAP old = SelectObject(sdc, dib);
+  const SelectedDC sdc(nullptr, dib);
   BackBuffer dest(3, 2);
   BitBlt(dest.dc(), 0, 0, 3, 2, sdc, 0, 0, SRCCOPY);
   EXPECT_EQ(GetPixel(dest.dc(), 0, 1), RGB(0x10, 0x20, 0x30));
   EXPECT_EQ(GetPixel(dest.dc(), 2, 0), RGB(0, 0, 0xFF));
   EXPECT_EQ(GetPixel(dest.dc(), 1, 1), kBlack);
-  SelectObject(sdc, old);
-  DeleteDC(sdc);
-  DeleteObject(dib);
 }
 
 TEST(BlitTest, StretchBltTakesTheNearestPixel) {
@@ -276,10 +289,11 @@ TEST(FillTest, RectangleFrameAndFill) {
   BackBuffer canvas(6, 5);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 6, 5}, kWhite);
-  HBRUSH brush = CreateSolidBrush(kRed);
-  HBRUSH old = SelectObject(dc, brush);
-  Rectangle(dc, 0, 0, 5, 4);
-  SelectObject(dc, old);
+  {
+    const GdiOwner<HBRUSH> brush(CreateSolidBrush(kRed));
+    const Selection<HBRUSH> selected(dc, brush);
+    Rectangle(dc, 0, 0, 5, 4);
+  }
   EXPECT_EQ(RowOf(dc, 0, 6, kBlack), "#####.");
   EXPECT_EQ(RowOf(dc, 1, 6, kBlack), "#...#.");
   EXPECT_EQ(RowOf(dc, 1, 6, kRed), ".###..");
@@ -288,27 +302,21 @@ TEST(FillTest, RectangleFrameAndFill) {
   const RECT frame{1, 1, 4, 4};
   FrameRect(dc, &frame, GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(RowOf(dc, 2, 6, kBlack), "##.##.");
-  DeleteObject(brush);
 }
 
 TEST(FillTest, DrawingWritesAlphaZeroAndCopiesKeepIt) {
   BackBuffer canvas(2, 1);
-  HBITMAP with_alpha = CreateBitmapFromImage([] {
+  const GdiOwner<HBITMAP> with_alpha(CreateBitmapFromImage([] {
     QImage image(1, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, 0x80102030u);
     return image;
-  }());
-  HDC sdc = CreateCompatibleDC(nullptr);
-  HBITMAP old = SelectObject(sdc, with_alpha);
-  BitBlt(canvas.dc(), 0, 0, 1, 1, sdc, 0, 0, SRCCOPY);
+  }()));
+  BitBlt(canvas.dc(), 0, 0, 1, 1, SelectedDC(nullptr, with_alpha), 0, 0, SRCCOPY);
   SetPixel(canvas.dc(), 1, 0, RGB(1, 2, 3));
   EXPECT_EQ(canvas.bitmap()->Row32(0)[0], 0x80102030u);
   EXPECT_EQ(canvas.bitmap()->Row32(0)[1], 0x00010203u);
   EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(0x10, 0x20, 0x30));
   EXPECT_EQ(canvas.Image().pixel(1, 0), 0xFF010203u);
-  SelectObject(sdc, old);
-  DeleteDC(sdc);
-  DeleteObject(with_alpha);
 }
 
 // Regression: the row stride was computed in int, so a width of 2^27 + 1 at 32 bits wrapped to

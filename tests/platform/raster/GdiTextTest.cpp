@@ -23,16 +23,11 @@ LOGFONT Face(const char* face, int height, int weight = FW_NORMAL) {
 // A white canvas with a font selected; releases both.
 class TextCanvas {
  public:
-  TextCanvas(int w, int h, const LOGFONT& lf) : buffer_(w, h) {
+  TextCanvas(int w, int h, const LOGFONT& lf)
+      : buffer_(w, h), font_(CreateFontIndirect(&lf)), selected_(dc(), font_) {
     HBRUSH white = GetStockObject(WHITE_BRUSH);
     const RECT all{0, 0, w, h};
     FillRect(dc(), &all, white);
-    font_ = CreateFontIndirect(&lf);
-    old_ = SelectObject(dc(), font_);
-  }
-  ~TextCanvas() {
-    SelectObject(dc(), old_);
-    DeleteObject(font_);
   }
   HDC dc() const { return buffer_.dc(); }
   // Bounding box of the pixels that are not white (empty when none).
@@ -59,8 +54,8 @@ class TextCanvas {
 
  private:
   BackBuffer buffer_;
-  HFONT font_;
-  HFONT old_;
+  GdiOwner<HFONT> font_;
+  Selection<HFONT> selected_;
 };
 
 TEST(FontTest, FaceNamesAreSubstitutedWithInstalledFamilies) {
@@ -76,12 +71,11 @@ TEST(FontTest, FaceNamesAreSubstitutedWithInstalledFamilies) {
     SCOPED_TRACE(c.face);
     EXPECT_EQ(SubstituteFace(c.face), QString::fromUtf16(c.family));
     LOGFONT lf = Face(c.face, 16);
-    HFONT font = CreateFontIndirect(&lf);
+    const GdiOwner<HFONT> font(CreateFontIndirect(&lf));
     EXPECT_EQ(QFontInfo(QtFont(font)).family(), QString::fromUtf16(c.family));
     LOGFONT back;
     ASSERT_EQ(GetObject(font, sizeof back, &back), static_cast<int>(sizeof back));
     EXPECT_STREQ(back.lfFaceName, c.face);
-    DeleteObject(font);
   }
 }
 
