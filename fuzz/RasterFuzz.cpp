@@ -1,7 +1,7 @@
 // libFuzzer target for the raster layer and the drawing component: new bitmaps of random sizes
 // and depths, DIB sections, CDibSurface, fills, BitBlt/StretchBlt/PatBlt with random rectangles
-// and raster operations, icons, background effects, borders, tiles and the image effects, all
-// into a few small bitmaps. Built and run by `fuzz/run raster` (clang with libFuzzer,
+// and raster operations, icons, text, background effects, borders, tiles and the image effects,
+// all into a few small bitmaps. Built and run by `fuzz/run raster` (clang with libFuzzer,
 // AddressSanitizer and UndefinedBehaviorSanitizer).
 //
 // Positions are small or wild (anything an int holds). Sizes that allocate are wild too, so the
@@ -17,15 +17,20 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QtGlobal>
 
 #include "controls/BitmapHelpers.h"
 #include "controls/DibSurface.h"
 #include "controls/EffectPainter.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
+#include "platform/raster/GdiText.h"
 
 namespace {
 
@@ -497,8 +502,50 @@ class Fuzz {
     }
   }
 
+  // Text through a font of any height (made at most kMaxFontHeight high) at any position and in
+  // any rectangle. Texts are short, so that a line break per character stays cheap.
+  void Text() {
+    HDC dc = AnyDC();
+    LOGFONT lf;
+    lf.lfHeight = in_.ConsumeBool() ? in_.ConsumeIntegralInRange(-40, 60) : Wild();
+    lf.lfWeight = in_.ConsumeIntegralInRange(-1, 1001);
+    lf.lfItalic = in_.ConsumeBool();
+    lf.lfUnderline = in_.ConsumeBool();
+    static constexpr std::array<const char*, 4> kFaces = {"Verdana", "Courier", "System", ""};
+    std::strcpy(lf.lfFaceName, in_.PickValueInArray(kFaces));
+    HFONT font = CreateFontIndirect(&lf);
+    HFONT previous = SelectObject(dc, font);
+    SetBkMode(dc, in_.ConsumeIntegralInRange(1, 2));
+    SetTextColor(dc, Colour());
+    const std::string text = in_.ConsumeRandomLengthString(16);
+    const int length = in_.ConsumeBool() ? -1 : static_cast<int>(text.size());
+    switch (in_.ConsumeIntegralInRange(0, 3)) {
+      case 0:
+        TextOut(dc, Wild(), Wild(), text.c_str(), length);
+        break;
+      case 1: {
+        SIZE size;
+        Check(GetTextExtentPoint32(dc, text.c_str(), length, &size));
+        Check(size.cx >= 0 && size.cy >= 0);
+        break;
+      }
+      case 2:
+        SetTextJustification(dc, Wild(), Wild());
+        TextOut(dc, Wild(), Wild(), text.c_str(), length);
+        SetTextJustification(dc, 0, 0);
+        break;
+      default: {
+        RECT r = Rect();
+        DrawText(dc, text.c_str(), length, &r, in_.ConsumeIntegral<unsigned>() & 0xFFF);
+        break;
+      }
+    }
+    SelectObject(dc, previous);
+    Check(DeleteObject(font));
+  }
+
   void Step() {
-    switch (in_.ConsumeIntegralInRange(0, 12)) {
+    switch (in_.ConsumeIntegralInRange(0, 13)) {
       case 0:
       case 1:
         NewBitmap();
@@ -534,6 +581,9 @@ class Fuzz {
         Tiles();
         Icons();
         break;
+      case 12:
+        Text();
+        break;
       default:
         ImageEffects();
         break;
@@ -550,6 +600,14 @@ class Fuzz {
 };
 
 }  // namespace
+
+// Fonts need a Qt application; the offscreen platform needs no display.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+  (void)app;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Fuzz fuzz(data, size);
