@@ -2,6 +2,7 @@
 #include "platform/raster/GdiText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, unsigned format) 
   const int line_height = font.ascent + font.descent;
   const int tab_width = (format & DT_EXPANDTABS) ? 8 * std::max(font.average_width, 1) : 0;
   const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-  const int box_width = RectWidth(*rect);
+  // Extents and positions in 64 bits: the rectangle may reach from one end of the int range to
+  // the other, and a line be placed beyond it.
+  const std::int64_t box_width = WideRectWidth(*rect);
   auto measure = [&](const std::u32string& s) {
     TextJustify none;
     return LayoutText(font, s, none, tab_width, nullptr);
@@ -96,36 +99,37 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, unsigned format) 
     if (p.empty()) lines.emplace_back();
   }
 
-  int widest = 0;
-  std::vector<int> widths;
+  std::int64_t widest = 0;
+  std::vector<std::int64_t> widths;
   for (const std::u32string& l : lines) {
     widths.push_back(measure(l));
     widest = std::max(widest, widths.back());
   }
-  const int text_height = line_height * static_cast<int>(lines.size());
+  const std::int64_t text_height =
+      std::int64_t{line_height} * static_cast<std::int64_t>(lines.size());
   if (format & DT_CALCRECT) {
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + text_height;
-    return text_height;
+    rect->right = ClampToInt(rect->left + widest);
+    rect->bottom = ClampToInt(rect->top + text_height);
+    return ClampToInt(text_height);
   }
-  int y = rect->top;
+  std::int64_t y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (RectHeight(*rect) - line_height) / 2;
-    if (format & DT_BOTTOM) y = rect->bottom - line_height;
+    if (format & DT_VCENTER) y = rect->top + (WideRectHeight(*rect) - line_height) / 2;
+    if (format & DT_BOTTOM) y = std::int64_t{rect->bottom} - line_height;
   }
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
   const int saved_each = dc->justify_each, saved_remainder = dc->justify_remainder;
   dc->justify_each = 0;
   dc->justify_remainder = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    int x = rect->left;
+    std::int64_t x = rect->left;
     if (format & DT_CENTER) x = rect->left + (box_width - widths[i]) / 2;
     if (format & DT_RIGHT) x = rect->right - widths[i];
-    OutputText(dc, x, y + line_height * static_cast<int>(i), lines[i], tab_width, clip);
+    OutputText(dc, x, y + line_height * static_cast<std::int64_t>(i), lines[i], tab_width, clip);
   }
   dc->justify_each = saved_each;
   dc->justify_remainder = saved_remainder;
-  return y - rect->top + text_height;
+  return ClampToInt(y - rect->top + text_height);
 }
 
 }  // namespace vocabrix

@@ -15,13 +15,14 @@ namespace {
 // Draws the glyphs of `text` with the cell's top-left corner at (x, y) in the DC's text colour,
 // only inside `clip` (when given). Glyphs are rasterised by Qt on a copy of the area; the pixels
 // they change are written back with alpha 0, as GDI writes them.
-void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vector<int>& lefts,
-                int width, const RECT* clip) {
+void DrawGlyphs(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& text,
+                const std::vector<std::int64_t>& lefts, std::int64_t width, const RECT* clip) {
   Bitmap& bitmap = *dc->bitmap;
   const Font& font = *dc->font;
   const int height = font.ascent + font.descent;
   const int pad = height / 2 + 2;
-  RECT area{x - pad, y - pad, x + width + pad, y + height + pad};
+  RECT area{ClampToInt(x - pad), ClampToInt(y - pad), ClampToInt(x + width + pad),
+            ClampToInt(y + height + pad)};
   if (clip != nullptr) IntersectRect(&area, area, *clip);
   if (!IntersectRect(&area, area, RECT{0, 0, bitmap.width, bitmap.height})) return;
 
@@ -43,11 +44,12 @@ void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vec
     painter.setFont(font.qfont);
     const COLORREF c = dc->text_colour;
     painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-    const int baseline = y + font.ascent - area.top;
+    const std::int64_t baseline = y + font.ascent - area.top;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == U'\t' || text[i] == U'\r' || text[i] == U'\n') continue;
       // A prepared text per character: laid out once, drawn from its top-left corner.
-      painter.drawStaticText(QPointF(x + lefts[i] - area.left, baseline - font.qt_ascent),
+      painter.drawStaticText(QPointF(static_cast<double>(x + lefts[i] - area.left),
+                                     static_cast<double>(baseline) - font.qt_ascent),
                              font.Glyph(text[i]));
     }
   }
@@ -64,10 +66,9 @@ void DrawGlyphs(HDC dc, int x, int y, const std::u32string& text, const std::vec
 
 }  // namespace
 
-// Left edges of every character of `text` from x, and the total advance.
-int LayoutText(const Font& font, const std::u32string& text, TextJustify& justify, int tab_width,
-               std::vector<int>* lefts) {
-  int pen = 0;
+std::int64_t LayoutText(const Font& font, const std::u32string& text, TextJustify& justify,
+                        int tab_width, std::vector<std::int64_t>* lefts) {
+  std::int64_t pen = 0;
   for (char32_t c : text) {
     if (lefts != nullptr) lefts->push_back(pen);
     if (c == U'\t' && tab_width > 0) {
@@ -88,15 +89,17 @@ std::u32string DecodeText(const char* text, int length) {
 
 // One text output at (x, y): the background cell in OPAQUE mode, then the glyphs. Consumes the
 // justification remainder as TextOut does.
-void OutputText(HDC dc, int x, int y, const std::u32string& text, int tab_width, const RECT* clip) {
+void OutputText(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& text, int tab_width,
+                const RECT* clip) {
   const Font& font = dc->font->Ready();
   TextJustify justify{dc->justify_each, dc->justify_remainder};
-  std::vector<int> lefts;
-  const int width = LayoutText(font, text, justify, tab_width, &lefts);
+  std::vector<std::int64_t> lefts;
+  const std::int64_t width = LayoutText(font, text, justify, tab_width, &lefts);
   dc->justify_remainder = justify.remainder;
   if (dc->screen) return;
   if (dc->bk_mode == OPAQUE) {
-    RECT cell{x, y, x + width, y + font.ascent + font.descent};
+    RECT cell{ClampToInt(x), ClampToInt(y), ClampToInt(x + width),
+              ClampToInt(y + font.ascent + font.descent)};
     if (clip != nullptr) IntersectRect(&cell, cell, *clip);
     FillPixels(*dc->bitmap, cell, dc->bk_colour);
   }
@@ -107,7 +110,7 @@ bool GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size) {
   if (dc == nullptr || size == nullptr) return false;
   TextJustify justify{dc->justify_each, dc->justify_remainder};
   const Font& font = dc->font->Ready();
-  size->cx = LayoutText(font, DecodeText(text, length), justify, 0, nullptr);
+  size->cx = ClampToInt(LayoutText(font, DecodeText(text, length), justify, 0, nullptr));
   size->cy = font.ascent + font.descent;
   return true;
 }

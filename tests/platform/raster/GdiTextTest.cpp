@@ -2,6 +2,7 @@
 #include "platform/raster/GdiText.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,39 @@ TEST(DrawTextTest, CentredAndVerticallyCentredInk) {
   DrawText(right.dc(), "abc", -1, &small, DT_RIGHT);
   EXPECT_EQ(right.Ink().right, 100);
   EXPECT_EQ(right.Ink().bottom, 10);
+}
+
+// Regression (found by the raster fuzz target): DrawText took the rectangle's width and height
+// in int and placed its lines with int sums, and text extents added justification in int: a
+// rectangle across the whole int range put centred text far off the bitmap instead of around
+// its middle (x and y = -1), and a wide justification wrapped the extent negative.
+TEST(DrawTextTest, RectanglesAcrossTheWholeRangeCentreOnTheirMiddle) {
+  constexpr std::int64_t kAcross = 4294967295;  // INT_MAX - INT_MIN
+  TextCanvas canvas(200, 60, Face("Verdana", 16));
+  SetBkMode(canvas.dc(), OPAQUE);
+  SetBkColor(canvas.dc(), RGB(0, 0, 0));
+  const int width = canvas.Extent("abcd").cx;
+  RECT wide{INT_MIN, 0, INT_MAX, 60};
+  DrawText(canvas.dc(), "abcd", -1, &wide, DT_CENTER | DT_SINGLELINE);
+  EXPECT_EQ(canvas.Ink().left, 0);
+  EXPECT_EQ(canvas.Ink().right, INT_MIN + (kAcross - width) / 2 + width);
+  EXPECT_EQ(canvas.Ink().bottom, 16);
+
+  TextCanvas tall(200, 60, Face("Verdana", 16));
+  SetBkMode(tall.dc(), OPAQUE);
+  SetBkColor(tall.dc(), RGB(0, 0, 0));
+  RECT high{0, INT_MIN, 200, INT_MAX};
+  DrawText(tall.dc(), "abcd", -1, &high, DT_VCENTER | DT_SINGLELINE);
+  EXPECT_EQ(tall.Ink().top, 0);
+  EXPECT_EQ(tall.Ink().bottom, INT_MIN + (kAcross - 16) / 2 + 16);
+
+  RECT calc{INT_MAX - 5, 0, INT_MAX, 0};
+  EXPECT_EQ(DrawText(tall.dc(), "abcd", -1, &calc, DT_CALCRECT), 16);
+  EXPECT_EQ(calc.right, INT_MAX);
+
+  SetTextJustification(tall.dc(), INT_MAX, 1);  // each space INT_MAX pixels wider
+  EXPECT_EQ(tall.Extent("a a a").cx, INT_MAX);
+  SetTextJustification(tall.dc(), 0, 0);
 }
 
 }  // namespace
