@@ -22,23 +22,23 @@ BENCHMARK(BM_FillBackground)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
 
 void BM_BitmapSoftShadow(benchmark::State& state) {
   BackBuffer canvas(128, 128);
-  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 64, 64);
-  {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP previous = SelectObject(dc, bitmap);
-    const RECT inner{8, 8, 56, 56};
-    HBRUSH brush = CreateSolidBrush(RGB(30, 120, 200));
-    FillRect(dc, &inner, brush);
-    DeleteObject(brush);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-  }
+  const GdiOwner<HBITMAP> bitmap(CreateCompatibleBitmap(nullptr, 64, 64));
+  const RECT inner{8, 8, 56, 56};
+  FillRect(SelectedDC(nullptr, bitmap), &inner,
+           GdiOwner<HBRUSH>(CreateSolidBrush(RGB(30, 120, 200))));
   CEffectPainter painter;
   for (auto _ : state) {
-    painter.DrawBitmapEffect(canvas.dc(), 10, 10, 64, 64, bitmap, true, RGB(0, 0, 0), ImgSoftShadow,
-                             true, 4, 4, 5, 5, RGB(128, 128, 128));
+    painter.DrawBitmapEffect(canvas.dc(), 10, 10, 64, 64, bitmap,
+                             {.use_key = true,
+                              .key = RGB(0, 0, 0),
+                              .flags = ImgSoftShadow,
+                              .effect_colour = RGB(128, 128, 128),
+                              .shadow = true,
+                              .dx = 4,
+                              .dy = 4,
+                              .blur_width = 5,
+                              .blur_height = 5});
   }
-  DeleteObject(bitmap);
 }
 BENCHMARK(BM_BitmapSoftShadow)->Unit(benchmark::kMicrosecond);
 

@@ -1,21 +1,11 @@
 #include "controls/BitmapHelpers.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "controls/EffectPainter.h"
 #include "platform/raster/GdiResource.h"
 
 namespace vocabrix {
-
-void CBitmap::Attach(HBITMAP bitmap) {
-  if (bitmap != handle_) DeleteObject(handle_);
-  handle_ = bitmap;
-}
-
-HBITMAP CBitmap::Detach() {
-  return std::exchange(handle_, nullptr);
-}
 
 int LoadBitmapResource(CBitmap& bitmap, int id) {
   // The bitmap held before is deleted rather than detached and lost.
@@ -30,33 +20,23 @@ SIZE GetBitmapExtent(const CBitmap& bitmap) {
 void BlitBitmapAt(const CBitmap& bitmap, HDC dc, int x, int y) {
   const SIZE size = GetBitmapExtent(bitmap);
   if (size.cx <= 0 || size.cy <= 0) return;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP previous = SelectObject(memory, bitmap.GetSafeHandle());
-  if (previous != nullptr) {
-    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-  }
-  DeleteDC(memory);
+  const SelectedDC memory(dc, bitmap);
+  if (memory.ok()) BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
 }
 
 void TileBitmapRect(const CBitmap& bitmap, HDC dc, int left, int top, int right, int bottom) {
   const SIZE size = GetBitmapExtent(bitmap);
   if (size.cx <= 0 || size.cy <= 0) return;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP previous = SelectObject(memory, bitmap.GetSafeHandle());
-  if (previous != nullptr) {
-    // Only the tiles that reach the bitmap; positions in 64 bits near the end of the range.
-    const std::int64_t last_x = std::min(right, GetDeviceCaps(dc, HORZRES));
-    const std::int64_t last_y = std::min(bottom, GetDeviceCaps(dc, VERTRES));
-    for (std::int64_t y = FirstTileFrom(top, size.cy); y < last_y; y += size.cy) {
-      for (std::int64_t x = FirstTileFrom(left, size.cx); x < last_x; x += size.cx) {
-        BitBlt(dc, static_cast<int>(x), static_cast<int>(y), size.cx, size.cy, memory, 0, 0,
-               SRCCOPY);
-      }
+  const SelectedDC memory(dc, bitmap);
+  if (!memory.ok()) return;
+  // Only the tiles that reach the bitmap; positions in 64 bits near the end of the range.
+  const std::int64_t last_x = std::min(right, GetDeviceCaps(dc, HORZRES));
+  const std::int64_t last_y = std::min(bottom, GetDeviceCaps(dc, VERTRES));
+  for (std::int64_t y = FirstTileFrom(top, size.cy); y < last_y; y += size.cy) {
+    for (std::int64_t x = FirstTileFrom(left, size.cx); x < last_x; x += size.cx) {
+      BitBlt(dc, static_cast<int>(x), static_cast<int>(y), size.cx, size.cy, memory, 0, 0, SRCCOPY);
     }
-    SelectObject(memory, previous);
   }
-  DeleteDC(memory);
 }
 
 std::int64_t FirstTileFrom(int start, int step) {

@@ -16,18 +16,17 @@ class CBitmap {
  public:
   CBitmap() = default;
   explicit CBitmap(HBITMAP bitmap) : handle_(bitmap) {}
-  ~CBitmap() { DeleteObject(handle_); }
   CBitmap(const CBitmap&) = delete;
   CBitmap& operator=(const CBitmap&) = delete;
 
   HBITMAP GetSafeHandle() const { return handle_; }
   operator HBITMAP() const { return handle_; }
   // Takes over a handle, deleting the one held before.
-  void Attach(HBITMAP bitmap);
-  HBITMAP Detach();
+  void Attach(HBITMAP bitmap) { handle_.Reset(bitmap); }
+  HBITMAP Detach() { return handle_.Release(); }
 
  private:
-  HBITMAP handle_ = nullptr;
+  GdiOwner<HBITMAP> handle_;
 };
 
 // Loads bitmap resource `id` into the object (replacing and deleting what it held); nonzero on

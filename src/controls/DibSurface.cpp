@@ -35,8 +35,9 @@ std::uint8_t* CDibSurface::Create(int width, int height, int bits_per_pixel) {
   if (width < 0 || height < 0 || bits_per_pixel <= 0 || bits_per_pixel > 32) return nullptr;
   const std::int64_t stride = DibStride(width, bits_per_pixel);
   const std::uint16_t palette = PaletteSizeFor(bits_per_pixel);
-  const std::int64_t size = kHeaderSize + palette * 4 + stride * height;
-  if (size > kMaxBlock) return nullptr;
+  const std::int64_t head = std::int64_t{kHeaderSize} + palette * 4;
+  if (!DibFits(stride, height, kMaxBlock - head)) return nullptr;
+  const std::int64_t size = head + stride * height;
   block_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]());
   if (!block_) return nullptr;
   stride_ = static_cast<int>(stride);
@@ -54,10 +55,8 @@ std::uint8_t* CDibSurface::Create(int width, int height, int bits_per_pixel) {
 }
 
 void CDibSurface::Release() {
-  if (memory_dc_ != nullptr) DeleteDC(memory_dc_);
-  if (section_ != nullptr) DeleteObject(section_);
-  memory_dc_ = nullptr;
-  section_ = nullptr;
+  memory_dc_.Reset();
+  section_.Reset();
   section_bits_ = nullptr;
   block_.reset();
   header_ = BITMAPINFOHEADER{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -104,30 +103,30 @@ void CDibSurface::FillBytes(int value) {
 void CDibSurface::SetPixelIndex(int x, int y, int value) {
   if (!block_ || palette_size_ == 0) return;
   if (x < 0 || y < 0 || x >= header_.biWidth || y >= header_.biHeight) return;
+  // One byte per index whatever the depth: below 8 bits a row holds fewer bytes than pixels.
+  if (x >= stride_) return;
   Bits()[static_cast<std::size_t>(header_.biHeight - y - 1) * stride_ + x] =
       static_cast<std::uint8_t>(value);
 }
 
 void CDibSurface::Draw(HDC dc, int x, int y) {
   if (!block_) return;
-  if (section_ == nullptr) {
-    section_ = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block_.get()),
-                                DIB_RGB_COLORS, &section_bits_, nullptr, 0);
-    if (section_ == nullptr) return;
+  if (!section_) {
+    section_.Reset(CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(block_.get()),
+                                    DIB_RGB_COLORS, &section_bits_, nullptr, 0));
+    if (!section_) return;
     if (section_bits_ == nullptr) {
-      DeleteObject(section_);
-      section_ = nullptr;
+      section_.Reset();
       return;
     }
   }
   std::memcpy(section_bits_, Bits(), header_.biSizeImage);
-  if (memory_dc_ == nullptr) {
-    memory_dc_ = CreateCompatibleDC(dc);
-    if (memory_dc_ == nullptr) return;
+  if (!memory_dc_) {
+    memory_dc_.Reset(CreateCompatibleDC(dc));
+    if (!memory_dc_) return;
   }
-  HBITMAP previous = SelectObject(memory_dc_, section_);
+  const Selection<HBITMAP> selected(memory_dc_, section_);
   BitBlt(dc, x, y, header_.biWidth, header_.biHeight, memory_dc_, 0, 0, SRCCOPY);
-  SelectObject(memory_dc_, previous);
 }
 
 }  // namespace vocabrix

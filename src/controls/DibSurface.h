@@ -40,6 +40,9 @@ class CDibSurface {
   void SetPaletteEntry(int index, BYTE red, BYTE green, BYTE blue);
   void TintPalette(COLORREF colour, int percent);
   void FillBytes(int value);
+  // Writes `value` into byte x of row y (rows counted from the top), one byte per index as at
+  // 8 bits. Only with a palette, and only where the row holds that byte: a position outside the
+  // picture, or beyond a 1- or 4-bit row's bytes, changes nothing.
   void SetPixelIndex(int x, int y, int value);
   void Draw(HDC dc, int x, int y);
 
@@ -50,8 +53,8 @@ class CDibSurface {
   BITMAPINFOHEADER header_{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   int stride_ = 0;
   std::uint16_t palette_size_ = 0;
-  HBITMAP section_ = nullptr;
-  HDC memory_dc_ = nullptr;
+  GdiOwner<HBITMAP> section_;  // declared before the DC, which ends first
+  GdiOwner<HDC> memory_dc_;
   void* section_bits_ = nullptr;
 };
 

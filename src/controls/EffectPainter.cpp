@@ -51,7 +51,9 @@ std::uint8_t Byte(int v) {
 
 void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORREF colour1,
                                     COLORREF colour2, COLORREF colour3, int grain, int tint) {
-  const int w = RectWidth(rect), h = RectHeight(rect);
+  // Extents in 64 bits: the area may reach from one end of the int range to the other. The
+  // middle of an area lies inside it, so it fits an int again.
+  const std::int64_t w = WideRectWidth(rect), h = WideRectHeight(rect);
   RECT first = rect, second = rect;
   switch (effect) {
     case BgHGradient:
@@ -60,22 +62,21 @@ void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORR
       return;
     case BgHCGradient:
     case Bg3HGradient:
-      first.right = second.left = rect.left + w / 2;
+      first.right = second.left = static_cast<int>(rect.left + w / 2);
       break;
     case BgVCGradient:
     case Bg3VGradient:
-      first.bottom = second.top = rect.top + h / 2;
+      first.bottom = second.top = static_cast<int>(rect.top + h / 2);
       break;
     default:
       if (effect >= BgNoise && effect <= BgMetal) {
         if (w <= 0 || h <= 0) return;
-        RenderTexture(w, h, effect, grain & 0xFF, tint & 0xFF, colour1, colour2, colour3);
+        RenderTexture(ClampToInt(w), ClampToInt(h), effect, grain & 0xFF, tint & 0xFF, colour1,
+                      colour2, colour3);
         texture_.Draw(dc, rect.left, rect.top);
         return;
       }
-      HBRUSH brush = CreateSolidBrush(colour1);
-      FillRect(dc, &rect, brush);
-      DeleteObject(brush);
+      FillRect(dc, &rect, GdiOwner<HBRUSH>(CreateSolidBrush(colour1)));
       return;
   }
   const bool horizontal = effect == BgHCGradient || effect == Bg3HGradient;
@@ -90,22 +91,27 @@ void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORR
 
 void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to,
                                   bool horizontal) {
-  const int w = RectWidth(rect), h = RectHeight(rect);
+  // In 64 bits: (k + 1) x the extent of a wide area does not fit in an int. Each band edge lies
+  // between the area's edges, so it fits again.
+  const std::int64_t w = WideRectWidth(rect), h = WideRectHeight(rect);
+  auto edge = [](int start, std::int64_t extent, int k) {
+    return static_cast<int>(start + ((k * extent) >> 6));
+  };
   for (int k = 0; k < 64; ++k) {
     RECT band = rect;
     if (horizontal) {
-      band.left = rect.left + ((k * w) >> 6);
-      band.right = rect.left + (((k + 1) * w) >> 6);
+      band.left = edge(rect.left, w, k);
+      band.right = edge(rect.left, w, k + 1);
     } else {
-      band.top = rect.top + ((k * h) >> 6);
-      band.bottom = rect.top + (((k + 1) * h) >> 6);
+      band.top = edge(rect.top, h, k);
+      band.bottom = edge(rect.top, h, k + 1);
     }
     const COLORREF colour =
         RGB(Channel(GetRValue(from), GetRValue(to), k), Channel(GetGValue(from), GetGValue(to), k),
             Channel(GetBValue(from), GetBValue(to), k));
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (horizontal ? band.right > band.left : band.bottom > band.top) FillRect(dc, &band, brush);
-    DeleteObject(brush);
+    if (horizontal ? band.right > band.left : band.bottom > band.top) {
+      FillRect(dc, &band, GdiOwner<HBRUSH>(CreateSolidBrush(colour)));
+    }
   }
 }
 
@@ -247,62 +253,55 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   if (style == BorderNone || width < 1) return;
   width = std::min(width, kMaxLineWidth);
   const int pen_style = PenStyleFor(style);
+  // The sides run along the middle of the pen, and the inner rules of a double border 2 x width
+  // further in; positions beyond the int range are drawn at its ends.
   const int h = width / 2;
-  const int L = rect.left + h, T = rect.top + h, R = rect.right - h, B = rect.bottom - h;
+  const int L = ClampedAdd(rect.left, h), T = ClampedAdd(rect.top, h),
+            R = ClampedAdd(rect.right, -h), B = ClampedAdd(rect.bottom, -h);
   const int d = 2 * width;
-  HPEN pen = CreatePen(pen_style, width, light);
-  HPEN previous = SelectObject(dc, pen);
+  const GdiOwner<HPEN> light_pen(CreatePen(pen_style, width, light));
+  const GdiOwner<HPEN> dark_pen(dark != light ? CreatePen(pen_style, width, dark) : nullptr);
+  Selection<HPEN> pen(dc, light_pen);
   Line(dc, L, B, L, T);
   LineTo(dc, R, T);
   if (style == BorderDouble) {
-    Line(dc, L + d, B - d, L + d, T + d);
-    LineTo(dc, R - d, T + d);
+    Line(dc, ClampedAdd(L, d), ClampedAdd(B, -d), ClampedAdd(L, d), ClampedAdd(T, d));
+    LineTo(dc, ClampedAdd(R, -d), ClampedAdd(T, d));
   }
-  if (dark != light) {
-    HPEN dark_pen = CreatePen(pen_style, width, dark);
-    SelectObject(dc, dark_pen);
-    DeleteObject(pen);
-    pen = dark_pen;
-  }
+  if (dark_pen) pen.Switch(dark_pen);
   Line(dc, R, T, R, B);
   LineTo(dc, L, B);
   if (style == BorderDouble) {
-    Line(dc, R - d, T + d, R - d, B - d);
-    LineTo(dc, L + d, B - d);
+    Line(dc, ClampedAdd(R, -d), ClampedAdd(T, d), ClampedAdd(R, -d), ClampedAdd(B, -d));
+    LineTo(dc, ClampedAdd(L, d), ClampedAdd(B, -d));
   }
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour,
                                     int style, int width) {
   if (style == BorderNone || width < 1) return;
   width = std::min(width, kMaxLineWidth);
-  HPEN pen = CreatePen(PenStyleFor(style), width, colour);
-  HPEN previous = SelectObject(dc, pen);
+  const GdiOwner<HPEN> pen(CreatePen(PenStyleFor(style), width, colour));
+  const Selection<HPEN> selected(dc, pen);
   Line(dc, x1, y1, x2, y2);
   if (style == BorderDouble) {
     const int d = 2 * width;
     if (x1 != x2) {
-      y1 += d;
-      y2 += d;
+      y1 = ClampedAdd(y1, d);
+      y2 = ClampedAdd(y2, d);
     }
     if (y1 != y2) {
-      x1 += d;
-      x2 += d;
+      x1 = ClampedAdd(x1, d);
+      x2 = ClampedAdd(x2, d);
     }
     Line(dc, x1, y1, x2, y2);
   }
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 SIZE CEffectPainter::GetIconSize(HICON icon) {
-  ICONINFO info;
-  if (icon == nullptr || !GetIconInfo(icon, &info)) return {};
-  DeleteObject(info.hbmMask);
-  DeleteObject(info.hbmColor);
-  return {2 * info.xHotspot, 2 * info.yHotspot};
+  const IconInfo info(icon);
+  if (!info.ok()) return {};
+  return {2 * info.x_hotspot, 2 * info.y_hotspot};
 }
 
 SIZE CEffectPainter::GetBitmapSize(HBITMAP bitmap) {

@@ -17,6 +17,24 @@
 
 namespace vocabrix {
 
+// What an image operation does to its picture besides placing it: the colour key, the effect
+// flags and their colour, and the shadow request. Meant for designated initialisers, e.g.
+// {.use_key = true, .key = RGB(255, 0, 255), .flags = ImgShadow, .shadow = true, .dx = 4, .dy = 4}.
+struct ImageEffectOptions {
+  bool use_key = false;  // pixels of exactly the key colour are transparent
+  COLORREF key = 0;
+  int flags = 0;               // ImageEffect bits
+  COLORREF effect_colour = 0;  // the colour of ImgColorize and of the shadow
+  // The shadow request: with ImgShadow or ImgSoftShadow in the flags the picture casts its
+  // shadow at (dx, dy) from itself, a soft one blurred over a blur_width x blur_height window;
+  // without either the picture itself moves by (dx, dy).
+  bool shadow = false;
+  int dx = 0;
+  int dy = 0;
+  int blur_width = 0;
+  int blur_height = 0;
+};
+
 class CEffectPainter {
  public:
   CEffectPainter() = default;
@@ -43,19 +61,19 @@ class CEffectPainter {
   static SIZE GetBitmapSize(HBITMAP bitmap);  // (0, 0) for none
 
   // ---- image operations ----
-  void DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, bool use_key,
-                        COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
-                        COLORREF effect_colour);
-  void DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon, int flags,
-                      bool shadow, int dx, int dy, int bw, int bh, COLORREF effect_colour);
+  // The picture is drawn scaled to width x height at (x, y), with the effects of `options`.
+  void DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
+                        const ImageEffectOptions& options);
+  // Icons are keyed by their mask: the options' key is not used.
+  void DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
+                      const ImageEffectOptions& options);
   // Cell `index` of a strip of equal cells numbered row by row from the top left.
   void DrawStripCell(HDC dc, int x, int y, int width, int height, HBITMAP strip, int index,
-                     int cell_width, int cell_height, bool use_key, COLORREF key, int flags,
-                     bool shadow, int dx, int dy, int bw, int bh, COLORREF effect_colour);
+                     SIZE cell, const ImageEffectOptions& options);
   // A new 32-bit DIB section (the caller deletes it) holding the bitmap's top-left
-  // width x height pixels with the effects applied; see the .cpp for the order.
-  HBITMAP MakeEffectCopy(HBITMAP bitmap, int width, int height, int flags, bool use_key,
-                         COLORREF key, COLORREF effect_colour);
+  // width x height pixels with the key, flags and effect colour of `options` applied (the shadow
+  // request is not used); see the .cpp for the order.
+  HBITMAP MakeEffectCopy(HBITMAP bitmap, int width, int height, const ImageEffectOptions& options);
   // Blends the source block onto the destination with the source pixels' alpha.
   void BlendWithAlpha(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
                       int source_y);
@@ -73,16 +91,13 @@ class CEffectPainter {
   void RenderTexture(int width, int height, int effect, int grain, int tint, COLORREF colour1,
                      COLORREF colour2, COLORREF colour3);
   // Draws an effect copy of the work bitmap (mask, image and shadow) at its position.
-  void DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work, bool use_key,
-                      COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
-                      COLORREF effect_colour);
-
-  // The shadow request of the image operations: with ImgShadow or ImgSoftShadow, the shadow of
-  // `source`'s opaque pixels in the effect colour at (x + dx, y + dy); without either, the
-  // picture itself moves there (x and y are updated).
-  void CastShadow(HDC dc, int& x, int& y, int width, int height, HBITMAP source, bool use_key,
-                  COLORREF key, int flags, bool shadow, int dx, int dy, int bw, int bh,
-                  COLORREF effect_colour);
+  void DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work,
+                      const ImageEffectOptions& options);
+  // The shadow request of `options` for a picture at (x, y): with ImgShadow or ImgSoftShadow,
+  // the shadow of `source`'s opaque pixels in the effect colour at (x + dx, y + dy); without
+  // either, the picture itself moves there (x and y are updated).
+  void CastShadow(HDC dc, int& x, int& y, int width, int height, HBITMAP source,
+                  const ImageEffectOptions& options);
 
   CDibSurface texture_;
   bool alpha_seen_ = false;

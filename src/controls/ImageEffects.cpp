@@ -24,25 +24,13 @@ HBITMAP NewSection(int width, int height, std::uint32_t** bits) {
   return section;
 }
 
-// A memory DC holding one bitmap for the life of the object.
-class SelectedDC {
- public:
-  SelectedDC(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
-    previous_ = SelectObject(dc_, bitmap);
-  }
-  ~SelectedDC() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-  }
-  SelectedDC(const SelectedDC&) = delete;
-  SelectedDC& operator=(const SelectedDC&) = delete;
-  bool ok() const { return previous_ != nullptr; }
-  operator HDC() const { return dc_; }
-
- private:
-  HDC dc_;
-  HBITMAP previous_ = nullptr;
-};
+// The options of a mask copy: key pixels white, all others black.
+ImageEffectOptions MaskOptions(const ImageEffectOptions& options) {
+  return {.use_key = options.use_key,
+          .key = options.key,
+          .flags = ImgColorize | ImgInvert,
+          .effect_colour = kWhite};
+}
 
 std::uint32_t Scale(std::uint32_t rgb, double factor) {
   std::uint32_t out = 0;
@@ -55,29 +43,28 @@ std::uint32_t Scale(std::uint32_t rgb, double factor) {
 
 }  // namespace
 
-HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height, int flags,
-                                       bool use_key, COLORREF key, COLORREF effect_colour) {
+HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height,
+                                       const ImageEffectOptions& options) {
   if (bitmap == nullptr || width <= 0 || height <= 0) return nullptr;
-  HDC screen = GetDC(nullptr);
   std::uint32_t* bits = nullptr;
-  HBITMAP section = NewSection(width, height, &bits);
-  if (section != nullptr) {
-    SelectedDC source(screen, bitmap);
-    SelectedDC dest(screen, section);
+  GdiOwner<HBITMAP> section(NewSection(width, height, &bits));
+  if (!section) return nullptr;
+  {
+    SelectedDC source(nullptr, bitmap);
+    SelectedDC dest(nullptr, section);
     BitBlt(dest, 0, 0, width, height, source, 0, 0, SRCCOPY);
   }
-  ReleaseDC(nullptr, screen);
-  if (section == nullptr) return nullptr;
 
-  const std::uint32_t key_pixel = ColorToPixel(key);
-  const std::uint32_t colorize = ColorToPixel(effect_colour);
+  const std::uint32_t key_pixel = ColorToPixel(options.key);
+  const std::uint32_t colorize = ColorToPixel(options.effect_colour);
+  const int flags = options.flags;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = bits[i];
     const std::uint32_t alpha = p & 0xFF000000u;
     if (alpha != 0) alpha_seen_ = true;
     std::uint32_t colour = 0;
-    if (!(use_key && p == key_pixel)) {
+    if (!(options.use_key && p == key_pixel)) {
       colour = p & 0xFFFFFF;
       if (flags & ImgGray) {
         const double v = 0.587 * ((colour >> 8) & 0xFF) + 0.299 * ((colour >> 16) & 0xFF) +
@@ -92,17 +79,18 @@ HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height, in
     if (flags & ImgInvert) colour ^= 0xFFFFFF;
     bits[i] = alpha | colour;
   }
-  return section;
+  return section.Release();
 }
 
 void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
-                                      bool use_key, COLORREF key, int flags, bool shadow, int dx,
-                                      int dy, int bw, int bh, COLORREF effect_colour) {
+                                      const ImageEffectOptions& options) {
   alpha_seen_ = false;
-  if (bitmap == nullptr || width <= 0 || height <= 0) return;
+  // The effect copies are 32-bit: a picture too large for them draws nothing, so it is not
+  // stretched into a work bitmap first (which on a monochrome DC could be far larger).
+  if (bitmap == nullptr || !BitmapFits(width, height, 32)) return;
   const SIZE size = GetBitmapSize(bitmap);
-  HBITMAP work = CreateCompatibleBitmap(dc, width, height);
-  if (work == nullptr) return;
+  GdiOwner<HBITMAP> work(CreateCompatibleBitmap(dc, width, height));
+  if (!work) return;
   {
     SelectedDC source(dc, bitmap);
     SelectedDC target(dc, work);
@@ -112,109 +100,95 @@ void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int heigh
       StretchBlt(target, 0, 0, width, height, source, 0, 0, size.cx, size.cy, SRCCOPY);
     }
   }
-  DrawWorkBitmap(dc, x, y, width, height, work, use_key, key, flags, shadow, dx, dy, bw, bh,
-                 effect_colour);
-  DeleteObject(work);
+  DrawWorkBitmap(dc, x, y, width, height, work, options);
 }
 
 void CEffectPainter::DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work,
-                                    bool use_key, COLORREF key, int flags, bool shadow, int dx,
-                                    int dy, int bw, int bh, COLORREF effect_colour) {
+                                    const ImageEffectOptions& options) {
   // Key pixels end white in the mask and all others black.
-  HBITMAP mask = MakeEffectCopy(work, width, height, ImgColorize | ImgInvert, use_key, key, kWhite);
-  HBITMAP image = MakeEffectCopy(work, width, height, flags, use_key, key, effect_colour);
-  CastShadow(dc, x, y, width, height, work, use_key, key, flags, shadow, dx, dy, bw, bh,
-             effect_colour);
-  if (mask != nullptr && image != nullptr) {
-    SelectedDC image_dc(dc, image);
-    if (alpha_seen_) {
-      BlendWithAlpha(dc, x, y, width, height, image_dc, 0, 0);
-    } else {
-      SelectedDC mask_dc(dc, mask);
-      BitBlt(dc, x, y, width, height, mask_dc, 0, 0, SRCAND);
-      BitBlt(dc, x, y, width, height, image_dc, 0, 0, SRCPAINT);
-    }
+  GdiOwner<HBITMAP> mask(MakeEffectCopy(work, width, height, MaskOptions(options)));
+  GdiOwner<HBITMAP> image(MakeEffectCopy(work, width, height, options));
+  CastShadow(dc, x, y, width, height, work, options);
+  if (!mask || !image) return;
+  SelectedDC image_dc(dc, image);
+  if (alpha_seen_) {
+    BlendWithAlpha(dc, x, y, width, height, image_dc, 0, 0);
+  } else {
+    SelectedDC mask_dc(dc, mask);
+    BitBlt(dc, x, y, width, height, mask_dc, 0, 0, SRCAND);
+    BitBlt(dc, x, y, width, height, image_dc, 0, 0, SRCPAINT);
   }
-  DeleteObject(image);
-  DeleteObject(mask);
 }
 
 void CEffectPainter::CastShadow(HDC dc, int& x, int& y, int width, int height, HBITMAP source,
-                                bool use_key, COLORREF key, int flags, bool shadow, int dx, int dy,
-                                int bw, int bh, COLORREF effect_colour) {
-  if (!shadow) return;
-  if (flags & (ImgShadow | ImgSoftShadow)) {
+                                const ImageEffectOptions& options) {
+  if (!options.shadow) return;
+  if (options.flags & (ImgShadow | ImgSoftShadow)) {
     // The inverted effect colour, inverted again: the effect colour where opaque, white where not.
-    HBITMAP cast = MakeEffectCopy(source, width, height, ImgColorize | ImgInvert, use_key, key,
-                                  effect_colour ^ 0xFFFFFF);
-    DrawShadow(dc, x + dx, y + dy, width, height, cast, (flags & ImgSoftShadow) != 0, bw, bh);
-    DeleteObject(cast);
+    ImageEffectOptions cast_options = MaskOptions(options);
+    cast_options.effect_colour = options.effect_colour ^ 0xFFFFFF;
+    GdiOwner<HBITMAP> cast(MakeEffectCopy(source, width, height, cast_options));
+    DrawShadow(dc, ClampedAdd(x, options.dx), ClampedAdd(y, options.dy), width, height, cast,
+               (options.flags & ImgSoftShadow) != 0, options.blur_width, options.blur_height);
   } else {
-    x += dx;
-    y += dy;
+    x = ClampedAdd(x, options.dx);
+    y = ClampedAdd(y, options.dy);
   }
 }
 
 void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
-                                    int flags, bool shadow, int dx, int dy, int bw, int bh,
-                                    COLORREF effect_colour) {
+                                    const ImageEffectOptions& options) {
   alpha_seen_ = false;
-  if (icon == nullptr || width <= 0 || height <= 0) return;
+  if (icon == nullptr || !BitmapFits(width, height, 32)) return;  // as for bitmaps
   const SIZE size = GetIconSize(icon);
-  HICON copy =
-      size.cx == width && size.cy == height ? CopyIcon(icon) : StretchIcon(icon, width, height);
-  ICONINFO info;
-  if (copy == nullptr || !GetIconInfo(copy, &info)) {
-    DestroyIcon(copy);
+  GdiOwner<HICON> copy(size.cx == width && size.cy == height ? CopyIcon(icon)
+                                                             : StretchIcon(icon, width, height));
+  const IconInfo info(copy);
+  if (!info.ok()) return;
+  // The mask is keyed on its white (transparent) part, the colour bitmap on its black one.
+  ImageEffectOptions on_mask = options, on_colour = options;
+  on_mask.use_key = on_colour.use_key = true;
+  on_mask.key = kWhite;
+  on_colour.key = kBlack;
+  GdiOwner<HBITMAP> image((options.flags & ImgColorize)
+                              ? MakeEffectCopy(info.mask, width, height, on_mask)
+                              : MakeEffectCopy(info.colour, width, height, on_colour));
+  CastShadow(dc, x, y, width, height, info.mask, on_mask);
+  if (!image) return;
+  SelectedDC image_dc(dc, image);
+  if (alpha_seen_) {
+    BlendWithAlpha(dc, x, y, width, height, image_dc, 0, 0);
     return;
   }
-  HBITMAP image =
-      (flags & ImgColorize)
-          ? MakeEffectCopy(info.hbmMask, width, height, flags, true, kWhite, effect_colour)
-          : MakeEffectCopy(info.hbmColor, width, height, flags, true, kBlack, effect_colour);
-  CastShadow(dc, x, y, width, height, info.hbmMask, true, kWhite, flags, shadow, dx, dy, bw, bh,
-             effect_colour);
-  if (image != nullptr) {
-    SelectedDC image_dc(dc, image);
-    if (alpha_seen_) {
-      BlendWithAlpha(dc, x, y, width, height, image_dc, 0, 0);
-    } else {
-      // The monochrome mask turns into the DC's text colour (0 bits) and background colour
-      // (1 bits): black and white keep the background where the icon is transparent.
-      const COLORREF text = SetTextColor(dc, kBlack);
-      const COLORREF back = SetBkColor(dc, kWhite);
-      SelectedDC mask_dc(dc, info.hbmMask);
-      BitBlt(dc, x, y, width, height, mask_dc, 0, 0, SRCAND);
-      BitBlt(dc, x, y, width, height, image_dc, 0, 0, SRCPAINT);
-      SetTextColor(dc, text);
-      SetBkColor(dc, back);
-    }
+  // The monochrome mask turns into the DC's text colour (0 bits) and background colour (1 bits):
+  // black and white keep the background where the icon is transparent.
+  const COLORREF text = SetTextColor(dc, kBlack);
+  const COLORREF back = SetBkColor(dc, kWhite);
+  {
+    SelectedDC mask_dc(dc, info.mask);
+    BitBlt(dc, x, y, width, height, mask_dc, 0, 0, SRCAND);
+    BitBlt(dc, x, y, width, height, image_dc, 0, 0, SRCPAINT);
   }
-  DeleteObject(image);
-  DeleteObject(info.hbmMask);
-  DeleteObject(info.hbmColor);
-  DestroyIcon(copy);
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
 }
 
 void CEffectPainter::DrawStripCell(HDC dc, int x, int y, int width, int height, HBITMAP strip,
-                                   int index, int cell_width, int cell_height, bool use_key,
-                                   COLORREF key, int flags, bool shadow, int dx, int dy, int bw,
-                                   int bh, COLORREF effect_colour) {
+                                   int index, SIZE cell_size, const ImageEffectOptions& options) {
+  const int cell_width = cell_size.cx, cell_height = cell_size.cy;
   if (strip == nullptr || cell_width <= 0 || cell_height <= 0) return;
   const SIZE size = GetBitmapSize(strip);
   const int columns = size.cx / cell_width, rows = size.cy / cell_height;
   if (columns == 0 || rows == 0 || index < 0 || index >= columns * rows) return;
-  HBITMAP cell = CreateCompatibleBitmap(dc, cell_width, cell_height);
-  if (cell == nullptr) return;
+  GdiOwner<HBITMAP> cell(CreateCompatibleBitmap(dc, cell_width, cell_height));
+  if (!cell) return;
   {
     SelectedDC source(dc, strip);
     SelectedDC target(dc, cell);
     BitBlt(target, 0, 0, cell_width, cell_height, source, cell_width * (index % columns),
            cell_height * (index / columns), SRCCOPY);
   }
-  DrawBitmapEffect(dc, x, y, width, height, cell, use_key, key, flags, shadow, dx, dy, bw, bh,
-                   effect_colour);
-  DeleteObject(cell);
+  DrawBitmapEffect(dc, x, y, width, height, cell, options);
 }
 
 void CEffectPainter::BlendWithAlpha(HDC dc, int x, int y, int width, int height, HDC source,
@@ -222,30 +196,24 @@ void CEffectPainter::BlendWithAlpha(HDC dc, int x, int y, int width, int height,
   if (width <= 0 || height <= 0) return;
   std::uint32_t* src = nullptr;
   std::uint32_t* dst = nullptr;
-  HBITMAP src_section = NewSection(width, height, &src);
-  HBITMAP dst_section = NewSection(width, height, &dst);
-  if (src_section != nullptr && dst_section != nullptr) {
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP previous = SelectObject(memory, src_section);
-    BitBlt(memory, 0, 0, width, height, source, source_x, source_y, SRCCOPY);
-    SelectObject(memory, dst_section);
-    BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t i = 0; i < count; ++i) {
-      const double a = (src[i] >> 24) / 255.0;
-      std::uint32_t out = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        const double s = (src[i] >> shift) & 0xFF, d = (dst[i] >> shift) & 0xFF;
-        out |= static_cast<std::uint32_t>(s * a + d * (1 - a)) << shift;
-      }
-      dst[i] = out;
+  GdiOwner<HBITMAP> src_section(NewSection(width, height, &src));
+  GdiOwner<HBITMAP> dst_section(NewSection(width, height, &dst));
+  if (!src_section || !dst_section) return;
+  SelectedDC memory(dc, src_section);
+  BitBlt(memory, 0, 0, width, height, source, source_x, source_y, SRCCOPY);
+  memory.Switch(dst_section);
+  BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double a = (src[i] >> 24) / 255.0;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const double s = (src[i] >> shift) & 0xFF, d = (dst[i] >> shift) & 0xFF;
+      out |= static_cast<std::uint32_t>(s * a + d * (1 - a)) << shift;
     }
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    dst[i] = out;
   }
-  DeleteObject(src_section);
-  DeleteObject(dst_section);
+  BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
 }
 
 void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBITMAP shadow_image,
@@ -253,22 +221,16 @@ void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBI
   if (shadow_image == nullptr || width <= 0 || height <= 0) return;
   std::uint32_t* a = nullptr;
   std::uint32_t* b = nullptr;
-  HBITMAP section_a = NewSection(width, height, &a);
-  HBITMAP section_b = NewSection(width, height, &b);
-  if (section_a == nullptr || section_b == nullptr) {
-    DeleteObject(section_a);
-    DeleteObject(section_b);
-    return;
-  }
+  GdiOwner<HBITMAP> section_a(NewSection(width, height, &a));
+  GdiOwner<HBITMAP> section_b(NewSection(width, height, &b));
+  if (!section_a || !section_b) return;
   if (soft) {
     // The window is odd so that it has a centre; sizes below 1 count as 1.
     bw = std::max(bw, 1) | 1;
     bh = std::max(bh, 1) | 1;
   }
-  HDC work = CreateCompatibleDC(dc);
-  HDC image_dc = CreateCompatibleDC(dc);
-  HBITMAP previous_work = SelectObject(work, section_a);
-  HBITMAP previous_image = SelectObject(image_dc, shadow_image);
+  SelectedDC work(dc, section_a);
+  SelectedDC image_dc(dc, shadow_image);
   if (soft) {
     BitBlt(work, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
     StretchBlt(work, bw / 2, bh / 2, width - bw, height - bh, image_dc, 0, 0, width, height,
@@ -276,7 +238,7 @@ void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBI
   } else {
     BitBlt(work, 0, 0, width, height, image_dc, 0, 0, SRCCOPY);
   }
-  SelectObject(work, section_b);
+  work.Switch(section_b);
   BitBlt(work, 0, 0, width, height, dc, x, y, SRCCOPY);
 
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -320,36 +282,28 @@ void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBI
     if (f >= 0 && f < 1) b[i] = Scale(b[i] & 0xFFFFFF, f);
   }
   BitBlt(dc, x, y, width, height, work, 0, 0, SRCCOPY);
-  SelectObject(work, previous_work);
-  SelectObject(image_dc, previous_image);
-  DeleteDC(work);
-  DeleteDC(image_dc);
-  DeleteObject(section_a);
-  DeleteObject(section_b);
 }
 
 HICON CEffectPainter::StretchIcon(HICON icon, int width, int height) {
-  ICONINFO own;
-  if (icon == nullptr || width <= 0 || height <= 0 || !GetIconInfo(icon, &own)) return nullptr;
-  const int source_width = 2 * own.xHotspot, source_height = 2 * own.yHotspot;
-  auto stretch = [&](HBITMAP from) -> HBITMAP {
+  if (icon == nullptr || width <= 0 || height <= 0) return nullptr;
+  const IconInfo own(icon);
+  if (!own.ok()) return nullptr;
+  const int source_width = 2 * own.x_hotspot, source_height = 2 * own.y_hotspot;
+  auto stretch = [&](HBITMAP from) {
     BITMAP bm;
-    if (GetObject(from, sizeof bm, &bm) == 0) return nullptr;
-    HBITMAP to = CreateBitmap(width, height, static_cast<unsigned>(bm.bmPlanes),
-                              static_cast<unsigned>(bm.bmBitsPixel), nullptr);
-    if (to == nullptr) return nullptr;
+    GdiOwner<HBITMAP> to;
+    if (GetObject(from, sizeof bm, &bm) == 0) return to;
+    to.Reset(CreateBitmap(width, height, static_cast<unsigned>(bm.bmPlanes),
+                          static_cast<unsigned>(bm.bmBitsPixel), nullptr));
+    if (!to) return to;
     SelectedDC source(nullptr, from);
     SelectedDC target(nullptr, to);
     StretchBlt(target, 0, 0, width, height, source, 0, 0, source_width, source_height, SRCCOPY);
     return to;
   };
-  ICONINFO made{true, 0, 0, stretch(own.hbmMask), stretch(own.hbmColor)};
-  HICON result = CreateIconIndirect(&made);
-  DeleteObject(made.hbmMask);
-  DeleteObject(made.hbmColor);
-  DeleteObject(own.hbmMask);
-  DeleteObject(own.hbmColor);
-  return result;
+  const GdiOwner<HBITMAP> mask = stretch(own.mask), colour = stretch(own.colour);
+  ICONINFO made{true, 0, 0, mask, colour};
+  return CreateIconIndirect(&made);
 }
 
 }  // namespace vocabrix

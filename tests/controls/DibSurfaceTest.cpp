@@ -60,6 +60,41 @@ TEST(DibSurfaceTest, PixelIndexCountsRowsFromTheTop) {
   EXPECT_EQ(deep.Bits()[2 * 32], 0);
 }
 
+// Regression: Create multiplied the stride by the height in 64 bits, which wraps for a width
+// times height beyond 2^61, so a 1073741825 x 2147483647 surface passed the size check.
+TEST(DibSurfaceTest, HugeAreaIsRefusedNotWrapped) {
+  CDibSurface surface;
+  for (int bits : {1, 4, 8, 24, 32}) {
+    SCOPED_TRACE(bits);
+    EXPECT_EQ(surface.Create(1073741825, INT_MAX, bits), nullptr);
+    EXPECT_EQ(surface.Create(INT_MAX, INT_MAX, bits), nullptr);
+    EXPECT_EQ(surface.Bits(), nullptr);
+  }
+}
+
+// Regression: SetPixelIndex took x up to the width on 1- and 4-bit surfaces, whose rows hold
+// fewer bytes than pixels: it wrote into the next row, and past the block from the top row.
+TEST(DibSurfaceTest, PixelIndexStaysInsideTheRowBelowEightBits) {
+  struct Case {
+    const char* name;
+    int bits;
+    int stride;
+  } cases[] = {{"1 bit", 1, 8}, {"4 bits", 4, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDibSurface surface;
+    ASSERT_NE(surface.Create(40, 2, c.bits), nullptr);
+    ASSERT_EQ(surface.Stride(), c.stride);
+    for (int x = 0; x < 40; ++x) surface.SetPixelIndex(x, 0, 0xCD);  // the last row in memory
+    for (int x = 0; x < 40; ++x) surface.SetPixelIndex(x, 1, 0xAB);  // the first row in memory
+    const std::uint8_t* bits = surface.Bits();
+    for (int i = 0; i < c.stride; ++i) {
+      EXPECT_EQ(bits[i], 0xAB) << i;
+      EXPECT_EQ(bits[c.stride + i], 0xCD) << i;
+    }
+  }
+}
+
 TEST(DibSurfaceTest, PaletteEntriesAndTint) {
   CDibSurface surface;
   surface.Create(2, 2, 8);

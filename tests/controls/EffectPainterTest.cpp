@@ -20,10 +20,9 @@ class EffectPainterTest : public ::testing::Test {
  protected:
   EffectPainterTest() : canvas_(140, 64) { Clear(kWhite); }
   void Clear(COLORREF c) {
-    HBRUSH brush = CreateSolidBrush(c);
+    const GdiOwner<HBRUSH> brush(CreateSolidBrush(c));
     const RECT all{0, 0, 140, 64};
     FillRect(dc(), &all, brush);
-    DeleteObject(brush);
   }
   HDC dc() const { return canvas_.dc(); }
   int Red(int x, int y) const { return GetRValue(GetPixel(dc(), x, y)); }
@@ -64,6 +63,41 @@ TEST_F(EffectPainterTest, GradientHasSixtyFourBandsThatStopShortOfTheEndColour) 
   painter_.FillGradient(dc(), {0, 0, 5, 10}, kBlack, kRed, false);
   EXPECT_EQ(Red(0, 0), 6 * 255 / 64);  // band 6 is the first to reach row 0
   EXPECT_EQ(Red(0, 9), 63 * 255 / 64);
+}
+
+// Regression: the band edges were computed as (k + 1) x width in int, which overflows for areas
+// wider than 2^25 pixels: later bands wrapped around onto the canvas in their own colours.
+TEST_F(EffectPainterTest, GradientBandsOfAHugeAreaStayInPlace) {
+  constexpr int kHuge = 1 << 30;  // each band is 2^24 pixels wide
+  painter_.FillGradient(dc(), {0, 0, kHuge, 4}, kBlack, kRed, true);
+  EXPECT_EQ(GetPixel(dc(), 0, 0), kBlack);  // band 0 covers the whole canvas
+  EXPECT_EQ(GetPixel(dc(), 139, 3), kBlack);
+  // An area as wide that ends on the canvas: its last band.
+  painter_.FillGradient(dc(), {70 - kHuge, 10, 70, 14}, kBlack, kRed, true);
+  EXPECT_EQ(Red(0, 10), 63 * 255 / 64);
+  EXPECT_EQ(Red(69, 13), 63 * 255 / 64);
+  EXPECT_EQ(GetPixel(dc(), 70, 10), kWhite);
+  painter_.FillGradient(dc(), {100, 20, 104, 20 + kHuge}, kBlack, kRed, false);
+  EXPECT_EQ(GetPixel(dc(), 100, 20), kBlack);
+  EXPECT_EQ(GetPixel(dc(), 103, 63), kBlack);
+}
+
+// Regression (found by the raster fuzz target): the split and texture effects took the area's
+// width and height in int, which overflowed for an area from one end of the range to the other:
+// the split fell at the area's edge and the bitmap showed the middle of the second gradient.
+TEST_F(EffectPainterTest, AreasAcrossTheWholeRangeSplitInTheirMiddle) {
+  // The second half starts at -1 in colour 3 (its first band is 2^25 pixels wide).
+  painter_.FillBackground(dc(), BgHCGradient, {INT_MIN, 0, INT_MAX, 10}, kBlack, kBlue, kRed, 0, 0);
+  EXPECT_EQ(GetPixel(dc(), 0, 5), kRed);
+  EXPECT_EQ(GetPixel(dc(), 139, 5), kRed);
+  // The second half starts at -1 in colour 2.
+  painter_.FillBackground(dc(), Bg3VGradient, {0, INT_MIN, 10, INT_MAX}, kBlack, kBlue, kRed, 0, 0);
+  EXPECT_EQ(GetPixel(dc(), 5, 20), kBlue);
+  EXPECT_EQ(GetPixel(dc(), 5, 63), kBlue);
+  // A texture that large is refused.
+  painter_.FillBackground(dc(), BgNoise, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kRed, kRed, kRed, 0,
+                          0);
+  EXPECT_EQ(GetPixel(dc(), 50, 30), kWhite);
 }
 
 TEST_F(EffectPainterTest, SplitGradientsPutTheOddColumnInTheSecondHalf) {
@@ -222,13 +256,33 @@ TEST_F(EffectPainterTest, HugeLineWidthsDrawQuicklyWithoutOverflow) {
   EXPECT_EQ(GetPixel(dc(), 9, 9), kBlue);
 }
 
+// Regression (found by the raster fuzz target): the sides and inner rules of a border were placed
+// by adding half and twice the pen width to the rectangle's edges in int, which overflowed for
+// edges near the ends of the range; a wrapped bottom edge ran the sides down over the bitmap.
+TEST_F(EffectPainterTest, BorderEdgesNearTheEndsOfTheRangeDoNotOverflow) {
+  // Pen 10 wide: the outer sides along 5, the inner rules 20 further in, along 25.
+  painter_.DrawBorder(dc(), {0, 0, 100, INT_MIN}, kRed, kBlue, BorderDouble, 10);
+  // Row 5: the top side, the inner left and right rules, the right side; row 15 the inner rules.
+  EXPECT_EQ(Row(5, 0, 140, kRed, kBlue), std::string(70, 'L') + std::string(10, 'D') +
+                                             std::string(10, 'L') + std::string(10, 'D') +
+                                             std::string(40, '.'));
+  EXPECT_EQ(Row(15, 0, 140, kRed, kBlue), std::string(20, '.') + std::string(10, 'L') +
+                                              std::string(40, '.') + std::string(10, 'D') +
+                                              std::string(60, '.'));
+  EXPECT_EQ(Row(35, 0, 140, kRed, kBlue), std::string(140, '.'));
+  // The second rule of a double line beyond INT_MAX lies as far off the bitmap.
+  Clear(kWhite);
+  painter_.DrawStyledLine(dc(), 0, INT_MAX - 10, 140, INT_MAX - 10, kRed, BorderDouble, 40);
+  painter_.DrawStyledLine(dc(), INT_MAX - 10, 0, INT_MAX - 10, 60, kRed, BorderDouble, 40);
+  for (int y : {0, 63}) EXPECT_EQ(Row(y, 0, 140, kRed, kBlue), std::string(140, '.'));
+}
+
 TEST(EffectSizeTest, IconAndBitmapSizes) {
   EXPECT_EQ(CEffectPainter::GetIconSize(nullptr).cx, 0);
   EXPECT_EQ(CEffectPainter::GetBitmapSize(nullptr).cy, 0);
-  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 7, 3);
+  const GdiOwner<HBITMAP> bitmap(CreateCompatibleBitmap(nullptr, 7, 3));
   EXPECT_EQ(CEffectPainter::GetBitmapSize(bitmap).cx, 7);
   EXPECT_EQ(CEffectPainter::GetBitmapSize(bitmap).cy, 3);
-  DeleteObject(bitmap);
 }
 
 }  // namespace

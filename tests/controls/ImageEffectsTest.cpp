@@ -26,6 +26,12 @@ HBITMAP MakeBitmap(int w, int h, std::initializer_list<std::uint32_t> pixels) {
   return CreateBitmapFromImage(image);
 }
 
+// Fills a size x size canvas gray.
+void FillGray(HDC dc, int size) {
+  const RECT all{0, 0, size, size};
+  FillRect(dc, &all, GdiOwner<HBRUSH>(CreateSolidBrush(kGray)));
+}
+
 // The first pixel of an effect copy, 0xAARRGGBB.
 std::uint32_t FirstPixel(HBITMAP copy) {
   BITMAP bm;
@@ -37,12 +43,7 @@ std::uint32_t FirstPixel(HBITMAP copy) {
 
 class ImageEffectsTest : public ::testing::Test {
  protected:
-  ImageEffectsTest() : canvas_(64, 64) {
-    HBRUSH brush = CreateSolidBrush(kGray);
-    const RECT all{0, 0, 64, 64};
-    FillRect(dc(), &all, brush);
-    DeleteObject(brush);
-  }
+  ImageEffectsTest() : canvas_(64, 64) { FillGray(dc(), 64); }
   HDC dc() const { return canvas_.dc(); }
   COLORREF At(int x, int y) const { return GetPixel(dc(), x, y); }
 
@@ -70,96 +71,122 @@ TEST_F(ImageEffectsTest, EffectCopyAppliesKeyGrayDarkenLightenColorizeThenInvert
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HBITMAP bitmap = MakeBitmap(1, 1, {c.pixel});
-    HBITMAP copy = painter_.MakeEffectCopy(bitmap, 1, 1, c.flags, true, kMagenta, effect);
+    const GdiOwner<HBITMAP> bitmap(MakeBitmap(1, 1, {c.pixel}));
+    const GdiOwner<HBITMAP> copy(painter_.MakeEffectCopy(
+        bitmap, 1, 1,
+        {.use_key = true, .key = kMagenta, .flags = c.flags, .effect_colour = effect}));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(FirstPixel(copy), c.expected);
-    DeleteObject(copy);
-    DeleteObject(bitmap);
   }
 }
 
 TEST_F(ImageEffectsTest, KeyedBitmapIsMaskedAndAlphaBitmapIsBlended) {
-  HBITMAP keyed = MakeBitmap(2, 1, {0x00FF00FF, 0x00102030});
-  painter_.DrawBitmapEffect(dc(), 4, 4, 2, 1, keyed, true, kMagenta, 0, false, 0, 0, 0, 0, 0);
+  const GdiOwner<HBITMAP> keyed(MakeBitmap(2, 1, {0x00FF00FF, 0x00102030}));
+  painter_.DrawBitmapEffect(dc(), 4, 4, 2, 1, keyed, {.use_key = true, .key = kMagenta});
   EXPECT_FALSE(painter_.alpha_seen());
   EXPECT_EQ(At(4, 4), kGray);
   EXPECT_EQ(At(5, 4), RGB(0x10, 0x20, 0x30));
 
   // Inverted, the key pixels come out white.
-  painter_.DrawBitmapEffect(dc(), 4, 6, 2, 1, keyed, true, kMagenta, ImgInvert, false, 0, 0, 0, 0,
-                            0);
+  painter_.DrawBitmapEffect(dc(), 4, 6, 2, 1, keyed,
+                            {.use_key = true, .key = kMagenta, .flags = ImgInvert});
   EXPECT_EQ(At(4, 6), kWhite);
   EXPECT_EQ(At(5, 6), RGB(0xEF, 0xDF, 0xCF));
-  DeleteObject(keyed);
 
-  HBITMAP half = MakeBitmap(1, 1, {0x80000000});  // black at alpha 128
-  painter_.DrawBitmapEffect(dc(), 8, 8, 1, 1, half, false, 0, 0, false, 0, 0, 0, 0, 0);
+  const GdiOwner<HBITMAP> half(MakeBitmap(1, 1, {0x80000000}));  // black at alpha 128
+  painter_.DrawBitmapEffect(dc(), 8, 8, 1, 1, half, {});
   EXPECT_TRUE(painter_.alpha_seen());
   EXPECT_EQ(At(8, 8), RGB(99, 99, 99));  // 200 x (1 - 128/255), truncated
-  DeleteObject(half);
 }
 
 TEST_F(ImageEffectsTest, BitmapIsScaledToTheRequestedSize) {
-  HBITMAP two = MakeBitmap(2, 1, {0x00FF0000, 0x000000FF});
-  painter_.DrawBitmapEffect(dc(), 0, 0, 4, 2, two, false, 0, 0, false, 0, 0, 0, 0, 0);
+  const GdiOwner<HBITMAP> two(MakeBitmap(2, 1, {0x00FF0000, 0x000000FF}));
+  painter_.DrawBitmapEffect(dc(), 0, 0, 4, 2, two, {});
   EXPECT_EQ(At(1, 1), RGB(255, 0, 0));
   EXPECT_EQ(At(2, 0), RGB(0, 0, 255));
   EXPECT_EQ(At(4, 0), kGray);
-  DeleteObject(two);
 }
 
 TEST_F(ImageEffectsTest, ShadowRequestWithoutShadowFlagsOnlyMovesThePicture) {
-  HBITMAP dot = MakeBitmap(1, 1, {0x00000000});
-  painter_.DrawBitmapEffect(dc(), 10, 10, 1, 1, dot, false, 0, 0, true, 3, 2, 5, 5, 0);
+  const GdiOwner<HBITMAP> dot(MakeBitmap(1, 1, {0x00000000}));
+  painter_.DrawBitmapEffect(dc(), 10, 10, 1, 1, dot,
+                            {.shadow = true, .dx = 3, .dy = 2, .blur_width = 5, .blur_height = 5});
   EXPECT_EQ(At(10, 10), kGray);
   EXPECT_EQ(At(13, 12), RGB(0, 0, 0));
-  DeleteObject(dot);
+}
+
+// Regression (found by the raster fuzz target): the shadow request moved the picture (or its
+// shadow) by adding the offset in int, so INT_MAX + INT_MAX wrapped around to -2 and the picture
+// drawn far off the bitmap came out at its left edge.
+TEST_F(ImageEffectsTest, ShadowOffsetsBeyondTheIntRangeStayOffTheBitmap) {
+  const GdiOwner<HBITMAP> black(MakeBitmap(4, 1, {0, 0, 0, 0}));
+  painter_.DrawBitmapEffect(dc(), INT_MAX, 10, 4, 1, black, {.shadow = true, .dx = INT_MAX});
+  painter_.DrawBitmapEffect(dc(), INT_MAX, 12, 4, 1, black,
+                            {.flags = ImgShadow, .shadow = true, .dx = INT_MAX});
+  painter_.DrawBitmapEffect(dc(), INT_MIN, 14, 4, 1, black,
+                            {.flags = ImgSoftShadow, .shadow = true, .dx = INT_MIN});
+  for (int y : {10, 12, 14}) {
+    for (int x : {0, 1, 2}) EXPECT_EQ(At(x, y), kGray) << x << ' ' << y;
+  }
 }
 
 TEST_F(ImageEffectsTest, HardShadowDarkensByTheBlueOfTheShadowColour) {
-  HBITMAP square = MakeBitmap(2, 2, {0x00FF00FF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF});
-  painter_.DrawBitmapEffect(dc(), 10, 10, 2, 2, square, true, kMagenta, ImgShadow, true, 1, 1, 0, 0,
-                            RGB(255, 0, 128));
+  const GdiOwner<HBITMAP> square(
+      MakeBitmap(2, 2, {0x00FF00FF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF}));
+  painter_.DrawBitmapEffect(dc(), 10, 10, 2, 2, square,
+                            {.use_key = true,
+                             .key = kMagenta,
+                             .flags = ImgShadow,
+                             .effect_colour = RGB(255, 0, 128),
+                             .shadow = true,
+                             .dx = 1,
+                             .dy = 1});
   EXPECT_EQ(At(12, 12), RGB(100, 100, 100));  // shadow only: 200 x 128 / 255
   EXPECT_EQ(At(11, 11), kWhite);              // the picture on top of its shadow
   EXPECT_EQ(At(10, 10), kGray);               // key pixel, and no shadow cast there
   EXPECT_EQ(At(11, 10), kWhite);
-  DeleteObject(square);
 }
 
 TEST_F(ImageEffectsTest, SoftShadowWindowIsMadeOdd) {
   // A fully black shadow image: shrunk by the window and blurred back out. At the corner the
   // 5 x 5 window holds one black pixel of 25.
-  HBITMAP black = CreateCompatibleBitmap(nullptr, 16, 16);  // starts black
+  const GdiOwner<HBITMAP> black(CreateCompatibleBitmap(nullptr, 16, 16));  // starts black
   for (int bw : {4, 5}) {
     SCOPED_TRACE(bw);
     BackBuffer canvas(16, 16);
-    HBRUSH brush = CreateSolidBrush(kGray);
-    const RECT all{0, 0, 16, 16};
-    FillRect(canvas.dc(), &all, brush);
-    DeleteObject(brush);
+    FillGray(canvas.dc(), 16);
     painter_.DrawShadow(canvas.dc(), 0, 0, 16, 16, black, true, bw, bw);
     EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(192, 192, 192));  // 200 x 24 / 25
     EXPECT_EQ(GetPixel(canvas.dc(), 8, 8), RGB(0, 0, 0));
   }
-  DeleteObject(black);
 }
 
 // Regression: the padded rows of the blur were width + bw - 1 long, which overflowed for a window
 // near INT_MAX, and each row summed bw positions first.
 TEST_F(ImageEffectsTest, SoftShadowWithAHugeWindowStaysInRange) {
-  HBITMAP black = CreateCompatibleBitmap(nullptr, 16, 16);
+  const GdiOwner<HBITMAP> black(CreateCompatibleBitmap(nullptr, 16, 16));
   BackBuffer canvas(16, 16);
-  HBRUSH brush = CreateSolidBrush(kGray);
-  const RECT all{0, 0, 16, 16};
-  FillRect(canvas.dc(), &all, brush);
-  DeleteObject(brush);
+  FillGray(canvas.dc(), 16);
   // The picture cannot be shrunk into a window larger than itself, so nothing is cast.
   painter_.DrawShadow(canvas.dc(), 0, 0, 16, 16, black, true, INT_MAX - 1, INT_MAX);
   EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), kGray);
   EXPECT_EQ(GetPixel(canvas.dc(), 8, 8), kGray);
-  DeleteObject(black);
+}
+
+// Regression (found by the raster fuzz target): on a DC holding a monochrome bitmap the work
+// bitmap of a picture 65536 x 32768 was monochrome too, small enough to be made (256 MiB), and
+// the picture was stretched into it pixel by pixel before its 32-bit effect copies were refused.
+TEST_F(ImageEffectsTest, PicturesTooLargeForTheEffectCopiesAreNotStretchedFirst) {
+  const GdiOwner<HBITMAP> mono(CreateBitmap(8, 8, 1, 1, nullptr));
+  const SelectedDC mono_dc(nullptr, mono);
+  SetPixel(mono_dc, 0, 0, kWhite);
+  const GdiOwner<HBITMAP> black(CreateCompatibleBitmap(nullptr, 2, 2));
+  painter_.DrawBitmapEffect(mono_dc, 0, 0, 1 << 16, 1 << 15, black, {});
+  const GdiOwner<HICON> icon(LoadIconImage(9002, 0, 0, LR_DEFAULTCOLOR));
+  painter_.DrawIconEffect(mono_dc, 0, 0, 1 << 16, 1 << 15, icon, {});
+  EXPECT_EQ(GetPixel(mono_dc, 0, 0), kWhite);  // nothing drawn
+  EXPECT_FALSE(BitmapFits(1 << 16, 1 << 15, 32));
+  EXPECT_TRUE(BitmapFits(1 << 16, 1 << 15, 1));
 }
 
 TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
@@ -171,40 +198,37 @@ TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
       for (int x = 0; x < 32; ++x) image.setPixel(32 * (i % 3) + x, 32 * (i / 3) + y, i + 1);
     }
   }
-  HBITMAP strip = CreateBitmapFromImage(image);
-  painter_.DrawStripCell(dc(), 0, 0, 8, 8, strip, 3, 32, 32, false, 0, 0, false, 0, 0, 0, 0, 0);
+  const GdiOwner<HBITMAP> strip(CreateBitmapFromImage(image));
+  painter_.DrawStripCell(dc(), 0, 0, 8, 8, strip, 3, {32, 32}, {});
   EXPECT_EQ(At(4, 4), RGB(0, 0, 4));
   for (int index : {6, -1}) {
-    painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, index, 32, 32, false, 0, 0, false, 0, 0, 0, 0,
-                           0);
+    painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, index, {32, 32}, {});
   }
-  painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, 0, 0, 32, false, 0, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawStripCell(dc(), 20, 0, 8, 8, strip, 0, {0, 32}, {});
   EXPECT_EQ(At(24, 4), kGray);
-  DeleteObject(strip);
 }
 
 TEST_F(ImageEffectsTest, IconsDrawThroughTheirMask) {
-  HICON icon = LoadIconImage(9002, 0, 0, LR_DEFAULTCOLOR);  // 16 x 16, blue square 4..11
+  // 16 x 16, a blue square from 4 to 11.
+  const GdiOwner<HICON> icon(LoadIconImage(9002, 0, 0, LR_DEFAULTCOLOR));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(CEffectPainter::GetIconSize(icon).cx, 16);
 
-  painter_.DrawIconEffect(dc(), 0, 0, 16, 16, icon, 0, false, 0, 0, 0, 0, 0);
+  painter_.DrawIconEffect(dc(), 0, 0, 16, 16, icon, {});
   EXPECT_EQ(At(0, 0), kGray);
   EXPECT_EQ(At(4, 4), RGB(0, 0, 255));
   EXPECT_FALSE(painter_.alpha_seen());
 
-  painter_.DrawIconEffect(dc(), 20, 0, 32, 32, icon, ImgColorize, false, 0, 0, 0, 0,
-                          RGB(0, 200, 0));
+  painter_.DrawIconEffect(dc(), 20, 0, 32, 32, icon,
+                          {.flags = ImgColorize, .effect_colour = RGB(0, 200, 0)});
   EXPECT_EQ(At(20 + 7, 7), kGray);  // scaled: the square covers 8..23
   EXPECT_EQ(At(20 + 8, 8), RGB(0, 200, 0));
   EXPECT_EQ(At(20 + 23, 23), RGB(0, 200, 0));
   EXPECT_EQ(At(20 + 24, 24), kGray);
 
-  HICON big = CEffectPainter::StretchIcon(icon, 24, 12);
+  const GdiOwner<HICON> big(CEffectPainter::StretchIcon(icon, 24, 12));
   EXPECT_EQ(CEffectPainter::GetIconSize(big).cx, 24);
   EXPECT_EQ(CEffectPainter::GetIconSize(big).cy, 12);
-  DestroyIcon(big);
-  DestroyIcon(icon);
 }
 
 }  // namespace

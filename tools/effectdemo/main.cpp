@@ -70,16 +70,14 @@ HICON MakeIcon() {
 
 void Draw(HDC dc) {
   CEffectPainter painter;
-  HBRUSH back = CreateSolidBrush(RGB(236, 233, 216));
   const RECT all{0, 0, kWidth, kHeight};
-  FillRect(dc, &all, back);
-  DeleteObject(back);
+  FillRect(dc, &all, GdiOwner<HBRUSH>(CreateSolidBrush(RGB(236, 233, 216))));
 
   LOGFONT lf;
   lf.lfHeight = 14;
   std::strcpy(lf.lfFaceName, "Verdana");
-  HFONT font = CreateFontIndirect(&lf);
-  HFONT previous_font = SelectObject(dc, font);
+  const GdiOwner<HFONT> font(CreateFontIndirect(&lf));
+  const Selection<HFONT> selected_font(dc, font);
   SetBkMode(dc, TRANSPARENT);
 
   // Sixteen background effects, four to a row.
@@ -107,9 +105,9 @@ void Draw(HDC dc) {
   }
 
   // Image effects on one picture.
-  HBITMAP picture = MakePicture();
-  HBITMAP alpha_picture = MakeAlphaPicture();
-  HICON icon = MakeIcon();
+  const GdiOwner<HBITMAP> picture(MakePicture());
+  const GdiOwner<HBITMAP> alpha_picture(MakeAlphaPicture());
+  const GdiOwner<HICON> icon(MakeIcon());
   struct Shot {
     const char* name;
     int flags;
@@ -127,27 +125,29 @@ void Draw(HDC dc) {
     const int x = 10 + i * 88, y = 512;
     Label(dc, x, y, shots[i].name);
     const COLORREF effect = shots[i].flags == ImgColorize ? RGB(200, 60, 160) : shadow_colour;
-    painter.DrawBitmapEffect(dc, x, y + 18, 48, 48, picture, true, RGB(255, 0, 255), shots[i].flags,
-                             shots[i].shadow, 4, 4, 5, 5, effect);
-    painter.DrawIconEffect(dc, x + 52, y + 18, 32, 32, icon, shots[i].flags, shots[i].shadow, 3, 3,
-                           5, 5, effect);
+    ImageEffectOptions options{.use_key = true,
+                               .key = RGB(255, 0, 255),
+                               .flags = shots[i].flags,
+                               .effect_colour = effect,
+                               .shadow = shots[i].shadow,
+                               .dx = 4,
+                               .dy = 4,
+                               .blur_width = 5,
+                               .blur_height = 5};
+    painter.DrawBitmapEffect(dc, x, y + 18, 48, 48, picture, options);
+    options.dx = options.dy = 3;
+    painter.DrawIconEffect(dc, x + 52, y + 18, 32, 32, icon, options);
   }
   Label(dc, 10, 590, "alpha");
-  painter.DrawBitmapEffect(dc, 10, 606, 48, 48, alpha_picture, false, 0, 0, false, 0, 0, 0, 0, 0);
+  painter.DrawBitmapEffect(dc, 10, 606, 48, 48, alpha_picture, {});
   Label(dc, 98, 590, "scaled 96x48");
-  painter.DrawBitmapEffect(dc, 98, 606, 96, 48, picture, true, RGB(255, 0, 255), 0, false, 0, 0, 0,
-                           0, 0);
+  painter.DrawBitmapEffect(dc, 98, 606, 96, 48, picture,
+                           {.use_key = true, .key = RGB(255, 0, 255)});
   Label(dc, 210, 590, "icon 16 / 48 / disabled");
-  painter.DrawIconEffect(dc, 210, 606, 16, 16, icon, 0, false, 0, 0, 0, 0, 0);
-  painter.DrawIconEffect(dc, 232, 606, 48, 48, icon, 0, false, 0, 0, 0, 0, 0);
+  painter.DrawIconEffect(dc, 210, 606, 16, 16, icon, {});
+  painter.DrawIconEffect(dc, 232, 606, 48, 48, icon, {});
   DrawState(dc, nullptr, nullptr, icon, 0, 290, 606, 32, 32, DST_ICON | DSS_DISABLED);
   Label(dc, 340, 606, "词库 宋体 / Verdana");
-
-  DestroyIcon(icon);
-  DeleteObject(alpha_picture);
-  DeleteObject(picture);
-  SelectObject(dc, previous_font);
-  DeleteObject(font);
 }
 
 }  // namespace

@@ -1,24 +1,13 @@
 // The raster layer: device contexts, bitmaps, pens, brushes and raster operations with the
-// meaning Windows GDI gives them, drawn into memory we own.
-//
-// Handles. HDC, HBITMAP, HPEN, HBRUSH, HFONT (GdiText.h), HRGN (GdiRegion.h) are pointers to
-// objects of this layer; HGDIOBJ is their common base. Whoever creates an object deletes it
-// (DeleteObject, DeleteDC); stock objects (GetStockObject) are never deleted. As in GDI an object
-// that is selected into a device context cannot be deleted (DeleteObject returns false): select
-// the previous object back first. A DC does not own what is selected into it.
-//
-// Device contexts. CreateCompatibleDC makes a memory DC that starts with a 1 x 1 monochrome
-// bitmap, the black pen, the white brush and the system font selected, text colour black,
-// background colour white, background mode OPAQUE. Drawing goes into the selected bitmap; a
-// widget paints through BackBuffer (below), whose DC draws into a 32-bit bitmap of the widget's
-// size. GetDC(nullptr) gives a screen-compatible DC to create others from (release it with
-// ReleaseDC). Every DC reports 96 pixels per inch.
+// meaning Windows GDI gives them, drawn into memory we own. Including this header brings the
+// handles and device contexts (GdiDC.h) and the scope helpers (GdiScoped.h) with it.
 //
 // Bitmaps. 32 bits per pixel (each pixel 0xAARRGGBB, blue first in memory), 8 bits with a
 // palette, or 1 bit (monochrome). Compatible bitmaps are 32-bit (the screen is 32-bit) unless
 // made against a memory DC holding a monochrome bitmap. CreateDIBSection hands out the pixel
 // memory: with a positive height the rows lie bottom-up, the bottom row first. Drawing calls
-// write 32-bit pixels with alpha 0, as GDI does; BitBlt copies all 32 bits.
+// write 32-bit pixels with alpha 0, as GDI does; BitBlt copies all 32 bits. A bitmap of more
+// than 256 MiB is refused as a failed allocation would be.
 //
 // Colour conversion in blits (GDI's rules): monochrome -> colour maps 0 bits to the destination
 // DC's text colour and 1 bits to its background colour; colour -> monochrome makes pixels equal
@@ -30,104 +19,13 @@
 
 #include <QImage>
 
+#include "platform/raster/GdiDC.h"
+#include "platform/raster/GdiScoped.h"
 #include "platform/raster/GdiTypes.h"
 
 class QPainter;
 
 namespace vocabrix {
-
-struct GdiObject;
-struct DeviceContext;
-struct Bitmap;
-struct Pen;
-struct Brush;
-struct Font;
-struct Region;
-using HGDIOBJ = GdiObject*;
-using HDC = DeviceContext*;
-using HBITMAP = Bitmap*;
-using HPEN = Pen*;
-using HBRUSH = Brush*;
-using HFONT = Font*;
-using HRGN = Region*;
-
-// ---- device contexts ----
-HDC GetDC(std::nullptr_t);  // the screen DC; pass it to ReleaseDC
-void ReleaseDC(std::nullptr_t, HDC dc);
-HDC CreateCompatibleDC(HDC dc);  // nullptr: compatible with the screen
-bool DeleteDC(HDC dc);
-
-enum DeviceCap : int {
-  HORZRES = 8,
-  VERTRES = 10,
-  BITSPIXEL = 12,
-  LOGPIXELSX = 88,
-  LOGPIXELSY = 90
-};
-int GetDeviceCaps(HDC dc, int index);
-
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap);  // returns the previous bitmap, nullptr on failure
-HPEN SelectObject(HDC dc, HPEN pen);
-HBRUSH SelectObject(HDC dc, HBRUSH brush);
-HFONT SelectObject(HDC dc, HFONT font);
-HBITMAP GetCurrentBitmap(HDC dc);
-HPEN GetCurrentPen(HDC dc);
-HBRUSH GetCurrentBrush(HDC dc);
-HFONT GetCurrentFont(HDC dc);
-
-class StockHandle;
-// False for nullptr, stock objects and selected objects. One overload per handle type, since
-// the objects behind the handles are not visible here.
-bool DeleteObject(HGDIOBJ object);
-bool DeleteObject(HBITMAP object);
-bool DeleteObject(HPEN object);
-bool DeleteObject(HBRUSH object);
-bool DeleteObject(HFONT object);
-bool DeleteObject(HRGN object);
-bool DeleteObject(StockHandle object);  // always false: stock objects live for the program
-
-COLORREF SetTextColor(HDC dc, COLORREF colour);  // each returns the previous value
-COLORREF GetTextColor(HDC dc);
-COLORREF SetBkColor(HDC dc, COLORREF colour);
-COLORREF GetBkColor(HDC dc);
-enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
-int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
-
-// ---- stock objects ----
-enum StockObjectId : int {
-  WHITE_BRUSH = 0,
-  LTGRAY_BRUSH = 1,
-  GRAY_BRUSH = 2,
-  DKGRAY_BRUSH = 3,
-  BLACK_BRUSH = 4,
-  NULL_BRUSH = 5,
-  HOLLOW_BRUSH = 5,
-  WHITE_PEN = 6,
-  BLACK_PEN = 7,
-  NULL_PEN = 8,
-  ANSI_VAR_FONT = 12,
-  SYSTEM_FONT = 13,
-  DEFAULT_GUI_FONT = 17,
-};
-// What GetStockObject returns: converts to the handle type of the object (nullptr when the kind
-// does not match), so both `HBRUSH b = GetStockObject(WHITE_BRUSH);` and
-// `SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT))` read as in GDI.
-class StockHandle {
- public:
-  explicit StockHandle(HGDIOBJ object) : object_(object) {}
-  operator HGDIOBJ() const { return object_; }
-  operator HBRUSH() const;
-  operator HPEN() const;
-  operator HFONT() const;
-
- private:
-  HGDIOBJ object_;
-};
-StockHandle GetStockObject(int which);
-HGDIOBJ SelectObject(HDC dc, StockHandle object);  // the previous object of that kind
-// Any bitmap, pen, brush or font by its common handle (a region selects nothing).
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
 // ---- bitmaps ----
 struct BITMAP {
@@ -171,6 +69,9 @@ struct BITMAPINFO {
 inline constexpr std::uint32_t BI_RGB = 0;
 inline constexpr unsigned DIB_RGB_COLORS = 0;
 
+// Whether a bitmap of this size and depth (1, 8, 24 or 32 bits) can be made: positive sizes of
+// at most 256 MiB of pixels. Lets a caller skip work for a picture that could not be kept.
+bool BitmapFits(int width, int height, int bits_per_pixel);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // planes must be 1; bits per pixel 1, 8 or 32 (8-bit gets a gray palette). bits, when given,
 // holds top-down rows of the bitmap's stride.
@@ -243,7 +144,6 @@ HBITMAP CreateBitmapFromImage(const QImage& image);
 class BackBuffer {
  public:
   BackBuffer(int width, int height);
-  ~BackBuffer();
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
@@ -253,9 +153,8 @@ class BackBuffer {
   void PaintTo(QPainter& painter, int x = 0, int y = 0) const;
 
  private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HBITMAP previous_ = nullptr;
+  GdiOwner<HBITMAP> bitmap_;  // declared first: the DC lets go of it before it is deleted
+  SelectedDC dc_;
 };
 
 }  // namespace vocabrix

@@ -1,6 +1,8 @@
 #include "platform/raster/GdiIcon.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/SysColors.h"
@@ -21,7 +23,19 @@ bool HasAlpha(const Bitmap& colour) {
 
 // Source pixel of an icon bitmap for destination offset (i, j) of a cx x cy drawing.
 int Sample(int i, int size, int extent) {
-  return static_cast<int>((std::int64_t{2} * i + 1) * size / (2 * extent));
+  return static_cast<int>((std::int64_t{2} * i + 1) * size / (2 * std::int64_t{extent}));
+}
+
+// The offsets [first, last) of a run of `count` pixels from `start` that lie on [0, limit): the
+// drawing loops visit only those, so a huge or far-off icon costs no more than the bitmap.
+struct Run {
+  int first;
+  int last;
+};
+Run OnBitmap(std::int64_t start, int count, int limit) {
+  const std::int64_t first = std::clamp<std::int64_t>(-start, 0, count);
+  const std::int64_t last = std::clamp<std::int64_t>(limit - start, first, count);
+  return {static_cast<int>(first), static_cast<int>(last)};
 }
 
 int Luminance(std::uint32_t rgb) {
@@ -35,16 +49,13 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   const Bitmap& c = *info->hbmColor;
   const Bitmap& m = *info->hbmMask;
   if (c.width != m.width || c.height != m.height) return nullptr;
-  auto* icon = new Icon;
-  icon->colour = CopyBitmap(info->hbmColor);
-  icon->mask = CopyBitmap(info->hbmMask);
-  if (icon->colour == nullptr || icon->mask == nullptr) {
-    delete icon;
-    return nullptr;
-  }
+  auto icon = std::make_unique<Icon>();
+  icon->colour.Reset(CopyBitmap(info->hbmColor));
+  icon->mask.Reset(CopyBitmap(info->hbmMask));
+  if (!icon->colour || !icon->mask) return nullptr;
   icon->x_hotspot = c.width / 2;
   icon->y_hotspot = c.height / 2;
-  return icon;
+  return icon.release();
 }
 
 bool GetIconInfo(HICON icon, ICONINFO* info) {
@@ -52,14 +63,11 @@ bool GetIconInfo(HICON icon, ICONINFO* info) {
   info->fIcon = true;
   info->xHotspot = icon->x_hotspot;
   info->yHotspot = icon->y_hotspot;
-  info->hbmColor = CopyBitmap(icon->colour);
-  info->hbmMask = CopyBitmap(icon->mask);
-  if (info->hbmColor == nullptr || info->hbmMask == nullptr) {
-    DeleteObject(info->hbmColor);
-    DeleteObject(info->hbmMask);
-    info->hbmColor = info->hbmMask = nullptr;
-    return false;
-  }
+  GdiOwner<HBITMAP> colour(CopyBitmap(icon->colour)), mask(CopyBitmap(icon->mask));
+  info->hbmColor = info->hbmMask = nullptr;
+  if (!colour || !mask) return false;
+  info->hbmColor = colour.Release();
+  info->hbmMask = mask.Release();
   return true;
 }
 
@@ -90,13 +98,12 @@ bool DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, unsigned, HBRU
   if (cx <= 0 || cy <= 0 || dc->screen) return false;
   Bitmap& dest = *dc->bitmap;
   const bool alpha = (flags & DI_IMAGE) && HasAlpha(colour);
-  for (int j = 0; j < cy; ++j) {
+  const Run rows = OnBitmap(y, cy, dest.height), columns = OnBitmap(x, cx, dest.width);
+  for (int j = rows.first; j < rows.last; ++j) {
     const int dy = y + j;
-    if (dy < 0 || dy >= dest.height) continue;
     const int sy = Sample(j, colour.height, cy);
-    for (int i = 0; i < cx; ++i) {
+    for (int i = columns.first; i < columns.last; ++i) {
       const int dx = x + i;
-      if (dx < 0 || dx >= dest.width) continue;
       const int sx = Sample(i, colour.width, cx);
       const std::uint32_t c = colour.ColorAt(sx, sy) | (colour.RawAt(sx, sy) & 0xFF000000u);
       std::uint32_t d = dest.ColorAt(dx, dy);
@@ -136,9 +143,14 @@ bool DrawState(HDC dc, HBRUSH, std::nullptr_t, HICON icon, int, int x, int y, in
   };
   for (const auto& [offset, shade] :
        {std::pair{1, GetSysColor(COLOR_3DHILIGHT)}, std::pair{0, GetSysColor(COLOR_3DSHADOW)}}) {
-    for (int j = 0; j < cy; ++j) {
-      for (int i = 0; i < cx; ++i) {
-        if (in_shape(i, j)) WritePixel(*dc->bitmap, x + i + offset, y + j + offset, shade);
+    const std::int64_t left = std::int64_t{x} + offset, top = std::int64_t{y} + offset;
+    const Run rows = OnBitmap(top, cy, dc->bitmap->height);
+    const Run columns = OnBitmap(left, cx, dc->bitmap->width);
+    for (int j = rows.first; j < rows.last; ++j) {
+      for (int i = columns.first; i < columns.last; ++i) {
+        if (in_shape(i, j)) {
+          WritePixel(*dc->bitmap, static_cast<int>(left + i), static_cast<int>(top + j), shade);
+        }
       }
     }
   }

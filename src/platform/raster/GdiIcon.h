@@ -7,7 +7,7 @@
 // GdiResource.h and released with DestroyIcon. User-interface thread only.
 #pragma once
 
-#include "platform/raster/Gdi.h"
+#include "platform/raster/GdiDC.h"
 
 namespace vocabrix {
 

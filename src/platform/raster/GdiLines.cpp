@@ -1,7 +1,6 @@
 // Pens, lines and rectangles of the raster layer.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -73,24 +72,22 @@ bool TipSpan(int width, int dy, int& from, int& to) {
 }
 
 // Fills the pen tips centred on every point from (x1, y1) to (x2, y2), a horizontal or vertical
-// run: one span per row of the tip, cut at the bitmap.
+// run, one span per row of the bitmap it reaches: so a long run of a wide pen costs no more than
+// the bitmap's rows. A tip's rows are the wider the nearer its middle (row 0), so a bitmap row
+// takes the span of the tip row nearest the middle among those that reach it.
 void StampRun(Bitmap& bitmap, int x1, int y1, int x2, int y2, int width, COLORREF colour) {
   const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
   const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
   const int lo = -(width / 2), hi = (width - 1) / 2;
-  // Only the tip rows that can reach the bitmap.
-  const std::int64_t first = std::max<std::int64_t>(lo, -bottom);
-  const std::int64_t last = std::min<std::int64_t>(hi, bitmap.height - 1 - top);
-  auto clampInt = [](std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-  };
-  for (std::int64_t dy = first; dy <= last; ++dy) {
+  const std::int64_t first = std::max<std::int64_t>(0, top + lo);
+  const std::int64_t last = std::min<std::int64_t>(bitmap.height - 1, bottom + hi);
+  for (std::int64_t row = first; row <= last; ++row) {
+    const std::int64_t dy = std::clamp<std::int64_t>(0, std::max<std::int64_t>(lo, row - bottom),
+                                                     std::min<std::int64_t>(hi, row - top));
     int from = 0, to = 0;
     if (!TipSpan(width, static_cast<int>(dy), from, to)) continue;
-    FillPixels(bitmap,
-               RECT{clampInt(left + from), clampInt(top + dy), clampInt(right + to + 1),
-                    clampInt(bottom + dy + 1)},
-               colour);
+    const int y = static_cast<int>(row);
+    FillPixels(bitmap, RECT{ClampToInt(left + from), y, ClampToInt(right + to + 1), y + 1}, colour);
   }
 }
 

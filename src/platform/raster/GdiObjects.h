@@ -101,12 +101,8 @@ struct Region : GdiObject {
 
 // Owns its two bitmaps. Size = (2 x hot spot x, 2 x hot spot y).
 struct Icon {
-  ~Icon() {
-    DeleteObject(colour);
-    DeleteObject(mask);
-  }
-  HBITMAP colour = nullptr;  // 32-bit
-  HBITMAP mask = nullptr;    // monochrome, 1 = transparent
+  GdiOwner<HBITMAP> colour;  // 32-bit
+  GdiOwner<HBITMAP> mask;    // monochrome, 1 = transparent
   int x_hotspot = 0;
   int y_hotspot = 0;
 };
@@ -128,6 +124,8 @@ struct DeviceContext {
 };
 
 // Helpers shared by the layer's sources.
+// A new bitmap, zeroed; nullptr for a size or depth (1, 8, 24, 32) the layer refuses.
+HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up);
 void WritePixel(Bitmap& bitmap, int x, int y, COLORREF colour);  // clipped, alpha 0
 void FillPixels(Bitmap& bitmap, RECT rect, COLORREF colour);     // clipped, alpha 0
 

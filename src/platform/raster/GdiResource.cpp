@@ -70,24 +70,19 @@ HICON CreateIconFromImage(const QImage& source, int cx, int cy) {
       }
     }
   }
-  HBITMAP colour = CreateBitmap(image.width(), image.height(), 1, 32, nullptr);
-  HBITMAP mask = CreateBitmap(image.width(), image.height(), 1, 1, nullptr);
-  HICON icon = nullptr;
-  if (colour != nullptr && mask != nullptr) {
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        const std::uint32_t a = row[x] >> 24;
-        colour->Row32(y)[x] = a == 0 ? 0u : partial ? row[x] : row[x] & 0xFFFFFF;
-        mask->SetRaw(x, y, a == 0 ? 1u : 0u);
-      }
+  GdiOwner<HBITMAP> colour(CreateBitmap(image.width(), image.height(), 1, 32, nullptr));
+  GdiOwner<HBITMAP> mask(CreateBitmap(image.width(), image.height(), 1, 1, nullptr));
+  if (!colour || !mask) return nullptr;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint32_t a = row[x] >> 24;
+      colour->Row32(y)[x] = a == 0 ? 0u : partial ? row[x] : row[x] & 0xFFFFFF;
+      mask->SetRaw(x, y, a == 0 ? 1u : 0u);
     }
-    ICONINFO info{true, 0, 0, mask, colour};
-    icon = CreateIconIndirect(&info);
   }
-  DeleteObject(colour);
-  DeleteObject(mask);
-  return icon;
+  ICONINFO info{true, 0, 0, mask, colour};
+  return CreateIconIndirect(&info);
 }
 
 }  // namespace vocabrix

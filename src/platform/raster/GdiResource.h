@@ -11,6 +11,9 @@
 
 #include <string>
 
+#include <QImage>
+
+#include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
 
 namespace vocabrix {

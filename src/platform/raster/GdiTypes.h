@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace vocabrix {
 
@@ -55,11 +56,19 @@ struct RECT {
   int bottom = 0;
 };
 
+// Width and height in int, for rectangles whose extent fits one (areas on a bitmap); the Wide
+// forms take any corners (a rectangle from INT_MIN to INT_MAX is 2^32 - 1 wide).
 constexpr int RectWidth(const RECT& r) {
   return r.right - r.left;
 }
 constexpr int RectHeight(const RECT& r) {
   return r.bottom - r.top;
+}
+constexpr std::int64_t WideRectWidth(const RECT& r) {
+  return std::int64_t{r.right} - r.left;
+}
+constexpr std::int64_t WideRectHeight(const RECT& r) {
+  return std::int64_t{r.bottom} - r.top;
 }
 constexpr bool IsRectEmpty(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
@@ -94,8 +103,36 @@ constexpr std::int64_t DibStride(std::int64_t width, int bits_per_pixel) {
   return ((width * bits_per_pixel + 31) / 32) * 4;
 }
 
+// Whether `rows` rows of `stride` bytes take at most `limit` bytes. Compared by division, so
+// that the product of a huge stride and a huge row count cannot wrap around below the limit.
+constexpr bool DibFits(std::int64_t stride, std::int64_t rows, std::int64_t limit) {
+  return stride >= 0 && rows >= 0 && limit >= 0 && (rows == 0 || stride <= limit / rows);
+}
+
+// A position computed in 64 bits, cut to the int range (whose ends lie far off any bitmap).
+constexpr int ClampToInt(std::int64_t v) {
+  return v < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+         : v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                               : static_cast<int>(v);
+}
+
+// A position moved by an offset, cut to the int range in the same way.
+constexpr int ClampedAdd(int position, int by) {
+  return ClampToInt(std::int64_t{position} + by);
+}
+
 // number * numerator / denominator through a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit in an int (as the Windows call).
-int MulDiv(int number, int numerator, int denominator);
+constexpr int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  const std::int64_t product = std::int64_t{number} * numerator;
+  const bool negative = (product < 0) != (denominator < 0);
+  const std::int64_t a = product < 0 ? -product : product;
+  const std::int64_t d = denominator < 0 ? -std::int64_t{denominator} : denominator;
+  std::int64_t q = (a + d / 2) / d;
+  if (negative) q = -q;
+  if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min()) return -1;
+  return static_cast<int>(q);
+}
 
 }  // namespace vocabrix

@@ -2,6 +2,8 @@
 // disabled look, and the alpha rule of images without an alpha channel.
 #include "platform/raster/GdiIcon.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 #include <QImage>
 
@@ -29,18 +31,17 @@ HICON MakeIcon(bool soft) {
 
 class IconTest : public ::testing::Test {
  protected:
-  IconTest() : canvas_(16, 4) {
-    HBRUSH brush = CreateSolidBrush(kGray);
+  IconTest() : canvas_(16, 4) { Clear(); }
+  void Clear() {
     const RECT all{0, 0, 16, 4};
-    FillRect(canvas_.dc(), &all, brush);
-    DeleteObject(brush);
+    FillRect(canvas_.dc(), &all, GdiOwner<HBRUSH>(CreateSolidBrush(kGray)));
   }
   COLORREF At(int x, int y) const { return GetPixel(canvas_.dc(), x, y); }
   BackBuffer canvas_;
 };
 
 TEST_F(IconTest, MaskKeepsTheBackgroundAndInfoHandsOutCopies) {
-  HICON icon = MakeIcon(false);
+  GdiOwner<HICON> icon(MakeIcon(false));
   ASSERT_NE(icon, nullptr);
   ICONINFO info;
   ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -58,33 +59,56 @@ TEST_F(IconTest, MaskKeepsTheBackgroundAndInfoHandsOutCopies) {
   EXPECT_EQ(At(4, 2), RGB(100, 0, 0));
   EXPECT_EQ(At(5, 2), kGray);
 
-  HICON copy = CopyIcon(icon);
-  DestroyIcon(icon);  // the copy has its own bitmaps
+  const GdiOwner<HICON> copy(CopyIcon(icon));
+  icon.Reset();  // the copy has its own bitmaps
   DrawIconEx(canvas_.dc(), 6, 0, copy, 8, 2, 0, nullptr, DI_NORMAL);
   EXPECT_EQ(At(9, 0), kGray);
   EXPECT_EQ(At(10, 0), RGB(100, 0, 0));  // scaled twice as wide
   EXPECT_EQ(At(13, 1), RGB(100, 0, 0));
   EXPECT_EQ(At(14, 1), kGray);
-  DestroyIcon(copy);
 }
 
 TEST_F(IconTest, AlphaIconsAreBlended) {
-  HICON icon = MakeIcon(true);
+  const GdiOwner<HICON> icon(MakeIcon(true));
   DrawIconEx(canvas_.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
   EXPECT_EQ(At(0, 1), kGray);
   EXPECT_EQ(At(2, 0), RGB(100, 0, 0));
   EXPECT_EQ(At(2, 1), RGB((100 * 128 + 200 * 127) / 255, 200 * 127 / 255, 200 * 127 / 255));
-  DestroyIcon(icon);
 }
 
 TEST_F(IconTest, DisabledIconIsEmbossedInTheSystemColours) {
-  HICON icon = MakeIcon(false);
+  const GdiOwner<HICON> icon(MakeIcon(false));
   DrawState(canvas_.dc(), nullptr, nullptr, icon, 0, 0, 0, 4, 2, DST_ICON | DSS_DISABLED);
   EXPECT_EQ(At(2, 0), GetSysColor(COLOR_3DSHADOW));
   EXPECT_EQ(At(4, 1), GetSysColor(COLOR_3DHILIGHT));  // one pixel down and right
   EXPECT_EQ(At(4, 2), GetSysColor(COLOR_3DHILIGHT));
   EXPECT_EQ(At(1, 0), kGray);
-  DestroyIcon(icon);
+}
+
+// Regression (found by the raster fuzz target): DrawIconEx and DrawState visited every pixel of
+// the drawing, on the bitmap or not, with positions added in int: an icon drawn INT_MAX wide
+// never finished, and one drawn near INT_MAX overflowed.
+TEST_F(IconTest, HugeOrFarOffIconsVisitOnlyTheBitmap) {
+  const GdiOwner<HICON> icon(MakeIcon(false));
+  // Scaled INT_MAX wide, the icon's opaque half starts INT_MAX / 2 columns in: at x = 8.
+  const int x = -(INT_MAX / 2) + 8;
+  DrawIconEx(canvas_.dc(), x, -1, icon, INT_MAX, INT_MAX, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(At(7, 0), kGray);
+  EXPECT_EQ(At(8, 0), RGB(100, 0, 0));
+  EXPECT_EQ(At(15, 3), RGB(100, 0, 0));
+  DrawState(canvas_.dc(), nullptr, nullptr, icon, 0, x, -1, INT_MAX, INT_MAX,
+            DST_ICON | DSS_DISABLED);
+  EXPECT_EQ(At(7, 1), kGray);
+  EXPECT_EQ(At(8, 1), GetSysColor(COLOR_3DSHADOW));
+  EXPECT_EQ(At(15, 3), GetSysColor(COLOR_3DSHADOW));
+  // Near the end of the range nothing lands on the bitmap.
+  Clear();
+  DrawIconEx(canvas_.dc(), INT_MAX - 1, INT_MAX - 1, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  DrawState(canvas_.dc(), nullptr, nullptr, icon, 0, INT_MAX, INT_MAX, 0, 0,
+            DST_ICON | DSS_DISABLED);
+  for (int y = 0; y < 4; ++y) {
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(At(i, y), kGray) << i << ' ' << y;
+  }
 }
 
 TEST(ImageLoadTest, FilesAndResourcesLoadOrFailCleanly) {
@@ -93,29 +117,19 @@ TEST(ImageLoadTest, FilesAndResourcesLoadOrFailCleanly) {
   opaque.fill(qRgb(1, 2, 3));
   const std::string path = dir.File("opaque.png");
   ASSERT_TRUE(opaque.save(QString::fromStdString(path)));
-  HBITMAP bitmap = LoadBitmapFile(path);
+  const GdiOwner<HBITMAP> bitmap(LoadBitmapFile(path));
   ASSERT_NE(bitmap, nullptr);
   BITMAP bm;
   GetObject(bitmap, sizeof bm, &bm);
   EXPECT_EQ(bm.bmWidth, 3);
   EXPECT_EQ(bm.bmBitsPixel, 32);
   // No alpha channel: alpha 0, so drawing code never takes it for an alpha picture.
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP previous = SelectObject(dc, bitmap);
   BackBuffer probe(3, 2);
-  BitBlt(probe.dc(), 0, 0, 3, 2, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, previous);
-  DeleteDC(dc);
+  BitBlt(probe.dc(), 0, 0, 3, 2, SelectedDC(nullptr, bitmap), 0, 0, SRCCOPY);
   EXPECT_EQ(GetPixel(probe.dc(), 2, 1), RGB(1, 2, 3));
-  DeleteObject(bitmap);
 
-  HICON icon = LoadIconFile(path, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE);
-  ICONINFO info;
-  ASSERT_TRUE(GetIconInfo(icon, &info));
-  EXPECT_EQ(info.xHotspot, GetSystemMetrics(SM_CXICON) / 2);
-  DeleteObject(info.hbmMask);
-  DeleteObject(info.hbmColor);
-  DestroyIcon(icon);
+  const GdiOwner<HICON> icon(LoadIconFile(path, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  EXPECT_EQ(IconInfo(icon).x_hotspot, GetSystemMetrics(SM_CXICON) / 2);
 
   EXPECT_EQ(LoadBitmapFile(dir.File("missing.png")), nullptr);
   EXPECT_EQ(LoadBitmap(31999), nullptr);

@@ -6,8 +6,8 @@ namespace vocabrix {
 namespace {
 
 TEST(RegionTest, DifferenceCutsCorners) {
-  HRGN shape = CreateRectRgn(0, 0, 10, 10);
-  HRGN corner = CreateRectRgn(0, 0, 1, 1);
+  const GdiOwner<HRGN> shape(CreateRectRgn(0, 0, 10, 10));
+  const GdiOwner<HRGN> corner(CreateRectRgn(0, 0, 1, 1));
   EXPECT_EQ(CombineRgn(shape, shape, corner, RGN_DIFF), COMPLEXREGION);
   EXPECT_FALSE(PtInRegion(shape, 0, 0));
   EXPECT_TRUE(PtInRegion(shape, 1, 0));
@@ -15,8 +15,6 @@ TEST(RegionTest, DifferenceCutsCorners) {
   RECT box;
   GetRgnBox(shape, &box);
   EXPECT_EQ(box, (RECT{0, 0, 10, 10}));
-  DeleteObject(corner);
-  DeleteObject(shape);
 }
 
 }  // namespace

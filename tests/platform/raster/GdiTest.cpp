@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 void Fill(HDC dc, RECT r, COLORREF c) {
-  HBRUSH brush = CreateSolidBrush(c);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
+  FillRect(dc, &r, GdiOwner<HBRUSH>(CreateSolidBrush(c)));
 }
 
 // Row y of the canvas as a string: '#' for `on`, '.' for anything else.
@@ -94,38 +93,57 @@ TEST(LineTest, LinesFarLongerThanTheBitmapKeepTheirPattern) {
   BackBuffer canvas(30, 4);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 30, 4}, kWhite);
-  HPEN dash = CreatePen(PS_DASH, 1, kRed);
-  HPEN old = SelectObject(dc, dash);
+  const GdiOwner<HPEN> dash(CreatePen(PS_DASH, 1, kRed));
+  const GdiOwner<HPEN> solid(CreatePen(PS_SOLID, 1, kBlack));
+  Selection<HPEN> pen(dc, dash);
   SetBkMode(dc, TRANSPARENT);
   MoveToEx(dc, -2000000000, 1, nullptr);
   LineTo(dc, 2000000000, 1);
   // x = 0 is point 2,000,000,000 of the line: 8 pixels into an 18-on, 6-off dash.
   EXPECT_EQ(RowOf(dc, 1, 30, kRed), "##########......##############");
-  HPEN solid = CreatePen(PS_SOLID, 1, kBlack);
-  SelectObject(dc, solid);
+  pen.Switch(solid);
   MoveToEx(dc, 3, INT_MAX, nullptr);
   LineTo(dc, 3, INT_MIN);
   for (int y = 0; y < 4; ++y) EXPECT_EQ(GetPixel(dc, 3, y), kBlack) << y;
-  SelectObject(dc, old);
-  DeleteObject(dash);
-  DeleteObject(solid);
 }
 
 TEST(LineTest, StyledPenWiderThanOnePixelDrawsSolid) {
   BackBuffer canvas(40, 5);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 40, 5}, kWhite);
-  HPEN pen = CreatePen(PS_DOT, 2, kBlack);
-  HPEN old = SelectObject(dc, pen);
-  MoveToEx(dc, 2, 2, nullptr);
-  LineTo(dc, 30, 2);
-  SelectObject(dc, old);
-  DeleteObject(pen);
+  {
+    const GdiOwner<HPEN> pen(CreatePen(PS_DOT, 2, kBlack));
+    const Selection<HPEN> selected(dc, pen);
+    MoveToEx(dc, 2, 2, nullptr);
+    LineTo(dc, 30, 2);
+  }
   for (int x = 2; x < 30; ++x) {
     EXPECT_EQ(GetPixel(dc, x, 2), kBlack) << x;
     EXPECT_EQ(GetPixel(dc, x, 1), kBlack) << x;
   }
   EXPECT_EQ(GetPixel(dc, 10, 3), kWhite);
+}
+
+// Regression (found by the raster fuzz target): a wide pen filled one span per row of its tip,
+// each as long as the line, so along a column from INT_MIN a pen INT_MAX wide had a billion tip
+// rows reaching the bitmap and took minutes. Its rows are now filled bitmap row by bitmap row.
+TEST(LineTest, WidePenAlongALongColumnFillsOnlyTheBitmapsRows) {
+  BackBuffer canvas(8, 6);
+  HDC dc = canvas.dc();
+  Fill(dc, {0, 0, 8, 6}, kWhite);
+  const GdiOwner<HPEN> huge(CreatePen(PS_SOLID, INT_MAX, kRed));
+  const GdiOwner<HPEN> seven(CreatePen(PS_SOLID, 7, kRed));
+  Selection<HPEN> pen(dc, huge);
+  MoveToEx(dc, -2, 0, nullptr);
+  LineTo(dc, -2, INT_MIN);
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(RowOf(dc, y, 8, kRed), "########") << y;
+  // A pen 7 wide from far below up to row 2: the rounded end of its tip reaches rows 0 and 1.
+  Fill(dc, {0, 0, 8, 6}, kWhite);
+  pen.Switch(seven);
+  MoveToEx(dc, 3, INT_MAX, nullptr);
+  LineTo(dc, 3, 2);
+  EXPECT_EQ(RowOf(dc, 0, 8, kRed), ".#####..");
+  for (int y = 1; y < 6; ++y) EXPECT_EQ(RowOf(dc, y, 8, kRed), "#######.") << y;
 }
 
 TEST(ObjectTest, SelectedObjectsCannotBeDeleted) {
@@ -145,6 +163,35 @@ TEST(ObjectTest, SelectedObjectsCannotBeDeleted) {
   EXPECT_EQ(GetCurrentFont(dc), static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   DeleteDC(other);
   DeleteDC(dc);
+}
+
+TEST(ObjectTest, ScopeHelpersPutBackWhatTheySelectedAndDeleteWhatTheyOwn) {
+  BackBuffer canvas(2, 2);
+  HDC dc = canvas.dc();
+  const HPEN before = GetCurrentPen(dc);
+  GdiOwner<HPEN> red(CreatePen(PS_SOLID, 1, kRed));
+  const GdiOwner<HPEN> blue(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
+  {
+    Selection<HPEN> pen(dc, red);
+    EXPECT_TRUE(pen.ok());
+    EXPECT_EQ(GetCurrentPen(dc), red.handle());
+    EXPECT_TRUE(pen.Switch(blue));
+    EXPECT_EQ(GetCurrentPen(dc), blue.handle());
+    EXPECT_FALSE(DeleteObject(blue.handle()));  // still selected
+  }
+  EXPECT_EQ(GetCurrentPen(dc), before);
+  {
+    // A bitmap another DC holds cannot be selected: nothing to put back.
+    const SelectedDC other(nullptr, canvas.bitmap());
+    EXPECT_FALSE(other.ok());
+  }
+  EXPECT_EQ(GetCurrentBitmap(dc), canvas.bitmap());
+  // Release hands the handle back undeleted; Reset deletes what was held.
+  const HPEN released = red.Release();
+  EXPECT_EQ(red.handle(), nullptr);
+  EXPECT_TRUE(DeleteObject(released));
+  red.Reset(CreatePen(PS_SOLID, 1, kRed));
+  EXPECT_TRUE(red);
 }
 
 TEST(BlitTest, MaskAndImageMakeTransparency) {
@@ -169,9 +216,8 @@ TEST(BlitTest, MaskAndImageMakeTransparency) {
 }
 
 TEST(BlitTest, MonochromeUsesTextAndBackgroundColours) {
-  HBITMAP mono = CreateBitmap(2, 1, 1, 1, nullptr);
-  HDC mdc = CreateCompatibleDC(nullptr);
-  HBITMAP old = SelectObject(mdc, mono);
+  const GdiOwner<HBITMAP> mono(CreateBitmap(2, 1, 1, 1, nullptr));
+  const SelectedDC mdc(nullptr, mono);
   BackBuffer colour(2, 1);
   // Colour -> monochrome: the source DC's background colour becomes 1 (white).
   SetPixel(colour.dc(), 0, 0, RGB(255, 0, 255));
@@ -186,9 +232,6 @@ TEST(BlitTest, MonochromeUsesTextAndBackgroundColours) {
   BitBlt(colour.dc(), 0, 0, 2, 1, mdc, 0, 0, SRCCOPY);
   EXPECT_EQ(GetPixel(colour.dc(), 0, 0), RGB(0, 0, 200));
   EXPECT_EQ(GetPixel(colour.dc(), 1, 0), RGB(0, 128, 0));
-  SelectObject(mdc, old);
-  DeleteDC(mdc);
-  DeleteObject(mono);
 }
 
 TEST(BlitTest, PaletteBitmapDrawsThroughItsColourTable) {
@@ -202,8 +245,8 @@ TEST(BlitTest, PaletteBitmapDrawsThroughItsColourTable) {
   info.colours[1] = {0x30, 0x20, 0x10, 0};  // blue, green, red
   info.colours[2] = {0xFF, 0, 0, 0};
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                 &bits, nullptr, 0);
+  const GdiOwner<HBITMAP> dib(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                               DIB_RGB_COLORS, &bits, nullptr, 0));
   ASSERT_NE(dib, nullptr);
   ASSERT_NE(bits, nullptr);
   auto* p = static_cast<unsigned char*>(bits);
@@ -213,16 +256,12 @@ TEST(BlitTest, PaletteBitmapDrawsThroughItsColourTable) {
   ASSERT_EQ(GetObject(dib, sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmWidthBytes, 4);
   EXPECT_EQ(bm.bmBitsPixel, 8);
-  HDC sdc = CreateCompatibleDC(nullptr);
-  HBITMAP old = SelectObject(sdc, dib);
+  const SelectedDC sdc(nullptr, dib);
   BackBuffer dest(3, 2);
   BitBlt(dest.dc(), 0, 0, 3, 2, sdc, 0, 0, SRCCOPY);
   EXPECT_EQ(GetPixel(dest.dc(), 0, 1), RGB(0x10, 0x20, 0x30));
   EXPECT_EQ(GetPixel(dest.dc(), 2, 0), RGB(0, 0, 0xFF));
   EXPECT_EQ(GetPixel(dest.dc(), 1, 1), kBlack);
-  SelectObject(sdc, old);
-  DeleteDC(sdc);
-  DeleteObject(dib);
 }
 
 TEST(BlitTest, StretchBltTakesTheNearestPixel) {
@@ -250,10 +289,11 @@ TEST(FillTest, RectangleFrameAndFill) {
   BackBuffer canvas(6, 5);
   HDC dc = canvas.dc();
   Fill(dc, {0, 0, 6, 5}, kWhite);
-  HBRUSH brush = CreateSolidBrush(kRed);
-  HBRUSH old = SelectObject(dc, brush);
-  Rectangle(dc, 0, 0, 5, 4);
-  SelectObject(dc, old);
+  {
+    const GdiOwner<HBRUSH> brush(CreateSolidBrush(kRed));
+    const Selection<HBRUSH> selected(dc, brush);
+    Rectangle(dc, 0, 0, 5, 4);
+  }
   EXPECT_EQ(RowOf(dc, 0, 6, kBlack), "#####.");
   EXPECT_EQ(RowOf(dc, 1, 6, kBlack), "#...#.");
   EXPECT_EQ(RowOf(dc, 1, 6, kRed), ".###..");
@@ -262,27 +302,21 @@ TEST(FillTest, RectangleFrameAndFill) {
   const RECT frame{1, 1, 4, 4};
   FrameRect(dc, &frame, GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(RowOf(dc, 2, 6, kBlack), "##.##.");
-  DeleteObject(brush);
 }
 
 TEST(FillTest, DrawingWritesAlphaZeroAndCopiesKeepIt) {
   BackBuffer canvas(2, 1);
-  HBITMAP with_alpha = CreateBitmapFromImage([] {
+  const GdiOwner<HBITMAP> with_alpha(CreateBitmapFromImage([] {
     QImage image(1, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, 0x80102030u);
     return image;
-  }());
-  HDC sdc = CreateCompatibleDC(nullptr);
-  HBITMAP old = SelectObject(sdc, with_alpha);
-  BitBlt(canvas.dc(), 0, 0, 1, 1, sdc, 0, 0, SRCCOPY);
+  }()));
+  BitBlt(canvas.dc(), 0, 0, 1, 1, SelectedDC(nullptr, with_alpha), 0, 0, SRCCOPY);
   SetPixel(canvas.dc(), 1, 0, RGB(1, 2, 3));
   EXPECT_EQ(canvas.bitmap()->Row32(0)[0], 0x80102030u);
   EXPECT_EQ(canvas.bitmap()->Row32(0)[1], 0x00010203u);
   EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), RGB(0x10, 0x20, 0x30));
   EXPECT_EQ(canvas.Image().pixel(1, 0), 0xFF010203u);
-  SelectObject(sdc, old);
-  DeleteDC(sdc);
-  DeleteObject(with_alpha);
 }
 
 // Regression: the row stride was computed in int, so a width of 2^27 + 1 at 32 bits wrapped to
@@ -304,6 +338,60 @@ TEST(BitmapTest, HugeWidthIsRefusedNotWrapped) {
   void* bits = nullptr;
   EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
+}
+
+// Regression: blits onto the screen DC, which keeps no pixels, were written into the 1 x 1
+// bitmap it shares with every new memory DC, so a new DC no longer started black.
+TEST(BlitTest, BlitsOntoTheScreenDcKeepNothing) {
+  HDC screen = GetDC(nullptr);
+  BackBuffer white(2, 2);
+  Fill(white.dc(), {0, 0, 2, 2}, kWhite);
+  EXPECT_TRUE(PatBlt(screen, 0, 0, 4, 4, WHITENESS));
+  EXPECT_TRUE(BitBlt(screen, 0, 0, 2, 2, white.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(screen, 0, 0, 8, 8, white.dc(), 0, 0, 2, 2, SRCCOPY));
+  HDC fresh = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetPixel(fresh, 0, 0), kBlack);
+  DeleteDC(fresh);
+  ReleaseDC(nullptr, screen);
+}
+
+// Regression: the size check multiplied the stride by the height in 64 bits, which wraps for a
+// width times height beyond 2^61: a 1073741825 x 2147483647 bitmap passed, its stride was cut to
+// an int and 8 GiB were allocated with overlapping rows.
+TEST(BitmapTest, SizeCheckDoesNotWrapForAHugeArea) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 28;
+  const struct {
+    const char* name;
+    std::int64_t stride, rows;
+    bool fits;
+  } checks[] = {
+      {"at the limit", 1 << 14, 1 << 14, true},
+      {"one row more", 1 << 14, (1 << 14) + 1, false},
+      {"no rows", std::int64_t{1} << 40, 0, true},
+      {"product wraps", DibStride(1073741825, 32), INT_MAX, false},
+      {"product wraps to zero", std::int64_t{1} << 32, std::int64_t{1} << 32, false},
+  };
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DibFits(c.stride, c.rows, kLimit), c.fits);
+  }
+  HDC screen = GetDC(nullptr);
+  for (auto [width, height] : {std::pair{1073741825, INT_MAX}, std::pair{INT_MAX, INT_MAX}}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(CreateCompatibleBitmap(screen, width, height), nullptr);
+    for (unsigned bits : {1u, 8u, 32u})
+      EXPECT_EQ(CreateBitmap(width, height, 1, bits, nullptr), nullptr);
+    for (int sign : {1, -1}) {
+      BITMAPINFO info{};
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = sign * height;
+      info.bmiHeader.biBitCount = 32;
+      void* bits = nullptr;
+      EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+      EXPECT_EQ(bits, nullptr);
+    }
+  }
+  ReleaseDC(nullptr, screen);
 }
 
 // Regression: blit positions were added and subtracted in int, so blocks far outside the

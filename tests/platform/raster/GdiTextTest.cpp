@@ -2,6 +2,7 @@
 #include "platform/raster/GdiText.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -23,16 +24,11 @@ LOGFONT Face(const char* face, int height, int weight = FW_NORMAL) {
 // A white canvas with a font selected; releases both.
 class TextCanvas {
  public:
-  TextCanvas(int w, int h, const LOGFONT& lf) : buffer_(w, h) {
+  TextCanvas(int w, int h, const LOGFONT& lf)
+      : buffer_(w, h), font_(CreateFontIndirect(&lf)), selected_(dc(), font_) {
     HBRUSH white = GetStockObject(WHITE_BRUSH);
     const RECT all{0, 0, w, h};
     FillRect(dc(), &all, white);
-    font_ = CreateFontIndirect(&lf);
-    old_ = SelectObject(dc(), font_);
-  }
-  ~TextCanvas() {
-    SelectObject(dc(), old_);
-    DeleteObject(font_);
   }
   HDC dc() const { return buffer_.dc(); }
   // Bounding box of the pixels that are not white (empty when none).
@@ -59,8 +55,8 @@ class TextCanvas {
 
  private:
   BackBuffer buffer_;
-  HFONT font_;
-  HFONT old_;
+  GdiOwner<HFONT> font_;
+  Selection<HFONT> selected_;
 };
 
 TEST(FontTest, FaceNamesAreSubstitutedWithInstalledFamilies) {
@@ -76,12 +72,11 @@ TEST(FontTest, FaceNamesAreSubstitutedWithInstalledFamilies) {
     SCOPED_TRACE(c.face);
     EXPECT_EQ(SubstituteFace(c.face), QString::fromUtf16(c.family));
     LOGFONT lf = Face(c.face, 16);
-    HFONT font = CreateFontIndirect(&lf);
+    const GdiOwner<HFONT> font(CreateFontIndirect(&lf));
     EXPECT_EQ(QFontInfo(QtFont(font)).family(), QString::fromUtf16(c.family));
     LOGFONT back;
     ASSERT_EQ(GetObject(font, sizeof back, &back), static_cast<int>(sizeof back));
     EXPECT_STREQ(back.lfFaceName, c.face);
-    DeleteObject(font);
   }
 }
 
@@ -235,6 +230,39 @@ TEST(DrawTextTest, CentredAndVerticallyCentredInk) {
   DrawText(right.dc(), "abc", -1, &small, DT_RIGHT);
   EXPECT_EQ(right.Ink().right, 100);
   EXPECT_EQ(right.Ink().bottom, 10);
+}
+
+// Regression (found by the raster fuzz target): DrawText took the rectangle's width and height
+// in int and placed its lines with int sums, and text extents added justification in int: a
+// rectangle across the whole int range put centred text far off the bitmap instead of around
+// its middle (x and y = -1), and a wide justification wrapped the extent negative.
+TEST(DrawTextTest, RectanglesAcrossTheWholeRangeCentreOnTheirMiddle) {
+  constexpr std::int64_t kAcross = 4294967295;  // INT_MAX - INT_MIN
+  TextCanvas canvas(200, 60, Face("Verdana", 16));
+  SetBkMode(canvas.dc(), OPAQUE);
+  SetBkColor(canvas.dc(), RGB(0, 0, 0));
+  const int width = canvas.Extent("abcd").cx;
+  RECT wide{INT_MIN, 0, INT_MAX, 60};
+  DrawText(canvas.dc(), "abcd", -1, &wide, DT_CENTER | DT_SINGLELINE);
+  EXPECT_EQ(canvas.Ink().left, 0);
+  EXPECT_EQ(canvas.Ink().right, INT_MIN + (kAcross - width) / 2 + width);
+  EXPECT_EQ(canvas.Ink().bottom, 16);
+
+  TextCanvas tall(200, 60, Face("Verdana", 16));
+  SetBkMode(tall.dc(), OPAQUE);
+  SetBkColor(tall.dc(), RGB(0, 0, 0));
+  RECT high{0, INT_MIN, 200, INT_MAX};
+  DrawText(tall.dc(), "abcd", -1, &high, DT_VCENTER | DT_SINGLELINE);
+  EXPECT_EQ(tall.Ink().top, 0);
+  EXPECT_EQ(tall.Ink().bottom, INT_MIN + (kAcross - 16) / 2 + 16);
+
+  RECT calc{INT_MAX - 5, 0, INT_MAX, 0};
+  EXPECT_EQ(DrawText(tall.dc(), "abcd", -1, &calc, DT_CALCRECT), 16);
+  EXPECT_EQ(calc.right, INT_MAX);
+
+  SetTextJustification(tall.dc(), INT_MAX, 1);  // each space INT_MAX pixels wider
+  EXPECT_EQ(tall.Extent("a a a").cx, INT_MAX);
+  SetTextJustification(tall.dc(), 0, 0);
 }
 
 }  // namespace
