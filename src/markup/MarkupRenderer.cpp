@@ -19,6 +19,23 @@ MarkupRenderer::~MarkupRenderer() {
   DeleteObject(font_);
 }
 
+MarkupRenderer::DeviceScope::DeviceScope(MarkupRenderer& renderer, HDC dc) : renderer_(renderer) {
+  renderer_.RestoreDeviceContext();
+  renderer_.dc_ = dc;
+  SetTextJustification(dc, 0, 0);
+  renderer_.stack_.clear();
+  ResetStyle(renderer_.style_);
+  renderer_.ApplyStyleRule("body", renderer_.style_);
+  renderer_.SelectStyleFont();
+}
+
+MarkupRenderer::DeviceScope::~DeviceScope() {
+  SetTextJustification(renderer_.dc_, 0, 0);
+  renderer_.RestoreDeviceContext();
+  renderer_.stack_.clear();
+  renderer_.dc_ = nullptr;
+}
+
 std::string MarkupRenderer::PrepareText(std::string_view raw) const {
   return vocabrix::PrepareText(raw, newline_mode_);
 }
@@ -158,14 +175,8 @@ void MarkupRenderer::ApplyLinkTag(std::string_view attributes) {
       style_.link_target = attribute->value;
     }
   }
-  ++link_counter_;
-  ApplyStyleRule(link_counter_ == hovered_link_ ? "a:hover" : "a:link", style_);
-}
-
-void MarkupRenderer::SetDeviceContext(HDC dc) {
-  if (dc == dc_) return;
-  RestoreDeviceContext();
-  dc_ = dc;
+  ++pass_.link;
+  ApplyStyleRule(pass_.link == hovered_link_ ? "a:hover" : "a:link", style_);
 }
 
 void MarkupRenderer::SelectStyleFont() {

@@ -6,6 +6,9 @@
 // style's font and colours into the device context. The tokenizer itself lives in MarkupText.h
 // and is used directly.
 //
+// A device context is bound for exactly one pass by a DeviceScope: the renderer never keeps a
+// context after the pass, so its owner may delete the context as soon as the pass returns.
+//
 // The renderer is used on the user-interface thread by the control that owns it. It does not
 // own the device context it is given; it owns the fonts it creates and deletes them when it
 // restores the context, replaces them, or is destroyed. Nothing reports errors: what cannot be
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "markup/MarkupValues.h"
+#include "markup/PassState.h"
 #include "markup/StyleRecord.h"
 #include "markup/StyleSheet.h"
 #include "markup/TagTable.h"
@@ -86,23 +90,31 @@ class MarkupRenderer : private LengthMetrics {
 
   // Links met so far in the pass (-1 before the first) and the link under the pointer (-2 when
   // none); a link whose number is the hovered one takes the "a:hover" rule.
-  int link_counter() const { return link_counter_; }
-  void set_link_counter(int value) { link_counter_ = value; }
+  int link_counter() const { return pass_.link; }
   int hovered_link() const { return hovered_link_; }
   void set_hovered_link(int value) { hovered_link_ = value; }
 
   // ---- device context ----
-  // The context styles are selected into (not owned); nullptr for none. Restores the previous
-  // context first. The context must stay alive until it is replaced here (or the renderer is
-  // destroyed): set nullptr before deleting it.
-  void SetDeviceContext(HDC dc);
+  // Binds a device context (not owned) to the renderer for one pass: empties the style stack,
+  // resets the current record, applies the "body" rule and selects its font and colours. On
+  // leaving it puts back the font, background mode and colours the context had, deletes the
+  // fonts made, empties the style stack and forgets the context. One scope at a time; the
+  // context must outlive the scope.
+  class DeviceScope {
+   public:
+    DeviceScope(MarkupRenderer& renderer, HDC dc);
+    ~DeviceScope();
+    DeviceScope(const DeviceScope&) = delete;
+    DeviceScope& operator=(const DeviceScope&) = delete;
+
+   private:
+    MarkupRenderer& renderer_;
+  };
+  // The context of the running pass; nullptr outside a pass.
   HDC device_context() const { return dc_; }
-  // Makes the current record's font and colours current in the device context. The first call
-  // after SetDeviceContext keeps the context's font, background mode and colours for
-  // RestoreDeviceContext.
+  // Makes the current record's font and colours current in the bound context (nothing when
+  // none is bound).
   void SelectStyleFont();
-  // Puts back the font and colours the context had, and deletes the font made last.
-  void RestoreDeviceContext();
   // Text metrics of the font selected last.
   const TEXTMETRIC& text_metrics() const { return text_metrics_; }
 
@@ -125,13 +137,15 @@ class MarkupRenderer : private LengthMetrics {
 
   void ApplyFontTag(std::string_view attributes);
   void ApplyLinkTag(std::string_view attributes);
+  // Puts back the font and colours the context had, and deletes the font made last.
+  void RestoreDeviceContext();
 
   bool newline_mode_ = true;
   MarkupValues values_;
   StyleSheet sheet_;
   StyleRecord style_;
   std::vector<StyleRecord> stack_;
-  int link_counter_ = -1;
+  PassState pass_;
   int hovered_link_ = -2;
 
   HDC dc_ = nullptr;
