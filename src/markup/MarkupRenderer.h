@@ -1,10 +1,15 @@
 // MarkupRenderer: draws the program's small HTML-like markup into a device context.
 //
-// This part of the renderer holds the vocabulary and the styles: text preparation (entities,
-// newline mode), colour and length values, the style sheet, the current style record with its
-// stack of saved records, the effects of formatting tags, and the selection of the current
-// style's font and colours into the device context. The tokenizer itself lives in MarkupText.h
-// and is used directly.
+// One class, one file per concern: the vocabulary and the styles (MarkupRenderer.cpp: text
+// preparation, values, the style sheet, the style stack, tag effects, fonts), the layout of
+// text, rules and images in two passes (MarkupLayout.cpp, MarkupImages.cpp), tables
+// (MarkupTables.cpp) and links, hover and animation steps (MarkupLinks.cpp). The tokenizer lives
+// in MarkupText.h and is used directly.
+//
+// Measure lays the text out and records its lines, tables and animated strips; Draw lays it
+// out again into a rectangle from those records and paints, recording where each linked piece
+// went (hot areas) for the pointer operations. A Draw without a new Measure draws the same
+// layout (a hover redraw).
 //
 // A device context is bound for exactly one pass by a DeviceScope: the renderer never keeps a
 // context after the pass, so its owner may delete the context as soon as the pass returns.
@@ -15,17 +20,23 @@
 // read is skipped.
 #pragma once
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "controls/EffectPainter.h"
+#include "markup/LayoutRecords.h"
 #include "markup/MarkupValues.h"
 #include "markup/PassState.h"
 #include "markup/StyleRecord.h"
 #include "markup/StyleSheet.h"
 #include "markup/TagTable.h"
 #include "platform/raster/Gdi.h"
+#include "platform/raster/GdiIcon.h"
 #include "platform/raster/GdiText.h"
 
 namespace vocabrix {
@@ -118,6 +129,41 @@ class MarkupRenderer : private LengthMetrics {
   // Text metrics of the font selected last.
   const TEXTMETRIC& text_metrics() const { return text_metrics_; }
 
+  // ---- layout and drawing ----
+  // Lines are wrapped at this width while measuring; 0 (the default) never wraps.
+  void SetWrapWidth(int width) { wrap_width_ = std::max(width, 0); }
+  int wrap_width() const { return wrap_width_; }
+  static constexpr int kTabWidth = 32;
+  // Prepares and lays out the text, records its layout and returns its size in pixels (plus one
+  // each way). The context is used only during the call.
+  SIZE Measure(HDC dc, std::string_view text);
+  // Draws the text last measured into the rectangle, top-left aligned; the rectangle's width is
+  // the line width for alignment, justification, rule percentages and wrapping.
+  void Draw(HDC dc, const RECT& rect);
+  const std::string& prepared_text() const { return text_; }
+  const std::vector<LineRecord>& lines() const { return lines_; }
+  const std::vector<std::unique_ptr<TableLayout>>& tables() const { return tables_; }
+
+  // One cut of a run that does not fit the room left on the line (a bound context measures):
+  // the piece to place and its width; `run` keeps the rest. Cuts after a break byte when a
+  // piece up to one fits, else between characters when the line is empty (never inside a
+  // double-byte character), else gives an empty piece so that the caller starts a new line.
+  struct RunPiece {
+    std::string_view text;
+    int width = 0;
+  };
+  RunPiece BreakRun(std::string_view& run, int room, bool line_empty);
+
+  // ---- images ----
+  // Pictures the "handle" attribute of "bmp"/"ilst" (bitmaps) and "icon" (icons) may name by
+  // number. Not owned: the program keeps them alive while registered; nullptr unregisters.
+  void RegisterBitmap(int number, HBITMAP bitmap);
+  void RegisterIcon(int number, HICON icon);
+  const std::vector<AnimationState>& animations() const { return animations_; }
+
+  // ---- links ----
+  const std::vector<HotArea>& hot_areas() const { return hot_areas_; }
+
   // ---- disabled look ----
   void SetColorsEnabled(bool on) { values_.SetColorsEnabled(on); }
   bool colors_enabled() const { return values_.colors_enabled(); }
@@ -127,7 +173,11 @@ class MarkupRenderer : private LengthMetrics {
   // ---- image shadows, fixed at construction ----
   static constexpr int kShadowOffsetX = 4;
   static constexpr int kShadowOffsetY = 4;
-  static constexpr int kShadowMode = 1;  // 1: the "s" letter asks for the soft shadow
+  static constexpr int kShadowMode = 1;       // 1: the "s" letter asks for the soft shadow
+  static constexpr int kShadowDarkness = 50;  // percent
+  static constexpr int kShadowBlur = 7;       // the soft shadow's blur window, both ways
+  // Each channel MulDiv(255, 100 - darkness, 100).
+  static constexpr COLORREF kShadowColor = RGB(128, 128, 128);
 
  private:
   // LengthMetrics, from the device context.
@@ -140,6 +190,36 @@ class MarkupRenderer : private LengthMetrics {
   // Puts back the font and colours the context had, and deletes the font made last.
   void RestoreDeviceContext();
 
+  // The pass and its stretches (MarkupLayout.cpp).
+  SIZE RunPass(PassKind kind, HDC dc, const RECT& rect);
+  SIZE LayoutInline(std::string_view stretch, const RECT& rect);
+  void StartLine();
+  void EndLine(int count, bool justify);
+  LineRecord& MeasuredLine() { return lines_[static_cast<std::size_t>(pass_.line)]; }
+  void LayoutRun(std::string_view run);
+  // Draws a piece of a text run at the pen (top at y); answers its justified width.
+  int DrawPiece(std::string_view piece, int width, int y, int room);
+  void LayoutTag(std::string_view contents);
+  void LayoutTab(int count);
+  void LayoutRule(std::string_view attributes);
+  void LayoutString(std::string_view attributes);
+  SIZE TextExtent(std::string_view text) const;
+  // Vertical placement: measuring raises the line's ascent (and descent); drawing answers the
+  // top of the piece.
+  int PlaceText(int text_height);
+  int PlaceBox(int height);
+  // The top of a piece on the line being drawn, by the style's vertical alignment: centred by
+  // `height`, and `above_baseline` above the line's bottom or its baseline.
+  int PlaceOnLine(int height, int above_baseline) const;
+  void AddHotArea(const RECT& rect);
+
+  // Images (MarkupImages.cpp).
+  void LayoutImage(TagKind kind, std::string_view attributes);
+  ImageAttributes ReadImageAttributes(std::string_view attributes) const;
+
+  // Tables (MarkupTables.cpp).
+  SIZE LayoutTable(std::string_view table, const RECT& rect);
+
   bool newline_mode_ = true;
   MarkupValues values_;
   StyleSheet sheet_;
@@ -147,6 +227,16 @@ class MarkupRenderer : private LengthMetrics {
   std::vector<StyleRecord> stack_;
   PassState pass_;
   int hovered_link_ = -2;
+
+  int wrap_width_ = 0;
+  std::string text_;  // prepared text of the last Measure
+  std::vector<LineRecord> lines_;
+  std::vector<std::unique_ptr<TableLayout>> tables_;
+  std::vector<AnimationState> animations_;
+  std::vector<HotArea> hot_areas_;
+  std::map<int, HBITMAP> bitmaps_;  // registered, not owned
+  std::map<int, HICON> icons_;
+  CEffectPainter painter_;
 
   HDC dc_ = nullptr;
   HFONT font_ = nullptr;           // made by SelectStyleFont, owned
