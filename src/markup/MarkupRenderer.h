@@ -34,6 +34,7 @@
 #include "markup/PassState.h"
 #include "markup/StyleRecord.h"
 #include "markup/StyleSheet.h"
+#include "markup/TableAttributes.h"
 #include "markup/TagTable.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
@@ -218,7 +219,25 @@ class MarkupRenderer : private LengthMetrics {
   ImageAttributes ReadImageAttributes(std::string_view attributes) const;
 
   // Tables (MarkupTables.cpp).
+  struct GridOffsets;
   SIZE LayoutTable(std::string_view table, const RECT& rect);
+  void LayoutRow(std::string_view row, const RECT& inner, TableLayout& table, int row_number,
+                 const GridOffsets& offsets);
+  void LayoutCell(std::string_view cell, const RECT& area, TableLayout& table, int row, int column);
+  // The grid a table's text asks for: (columns, rows).
+  SIZE CountTableGrid(std::string_view table) const;
+  // Reads the start tag that begins `text` into `record`; answers the position after it.
+  std::size_t ReadTableTag(std::string_view text, TableTag tag, StyleRecord& record,
+                           CellSpans* spans) const;
+  // Calls `visit` with the text of each row from `from` while it answers true.
+  template <typename Visit>
+  void ForEachRow(std::string_view table, std::size_t from, Visit visit) const;
+  // Calls `visit` with the text of each cell of a row from `from`.
+  template <typename Visit>
+  void ForEachCell(std::string_view row, std::size_t from, Visit visit) const;
+  // The current style's background and border on a table's or a cell's box.
+  void PaintBox(const RECT& box, bool cell);
+  void TileTableBackground(const RECT& rect, std::string_view declaration);
 
   bool newline_mode_ = true;
   MarkupValues values_;

@@ -10,6 +10,16 @@ std::size_t FindTagOrEnd(std::string_view text, std::size_t pos, std::string_vie
   return at == std::string_view::npos ? text.size() : at;
 }
 
+std::size_t TagCursor::NextFrom(std::size_t pos) {
+  // Nothing lies between the last search's start and what it found.
+  if (!searched_ || pos < searched_from_ || pos > found_) {
+    found_ = FindTagOrEnd(text_, pos, name_);
+    searched_from_ = pos;
+    searched_ = true;
+  }
+  return found_;
+}
+
 std::size_t FindTableEnd(std::string_view text, std::size_t start) {
   int depth = 1;
   std::size_t open = FindTagOrEnd(text, start + 1, "table");

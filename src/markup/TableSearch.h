@@ -23,4 +23,20 @@ std::size_t FindCellEnd(std::string_view text, std::size_t start);
 // FindTag with the end of the text for "not found".
 std::size_t FindTagOrEnd(std::string_view text, std::size_t pos, std::string_view name);
 
+// The next tag of one name at or after a position that only moves forward: a search is repeated
+// only once the position has passed the tag found last, so a loop over a text reads it once.
+class TagCursor {
+ public:
+  TagCursor(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+  // The position of the next tag at or after `pos`, or the end of the text.
+  std::size_t NextFrom(std::size_t pos);
+
+ private:
+  std::string_view text_;
+  std::string_view name_;
+  std::size_t searched_from_ = 0;
+  std::size_t found_ = 0;
+  bool searched_ = false;
+};
+
 }  // namespace vocabrix
