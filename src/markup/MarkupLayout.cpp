@@ -50,8 +50,10 @@ void MarkupRenderer::Draw(HDC dc, const RECT& rect) {
 }
 
 SIZE MarkupRenderer::RunPass(PassKind kind, HDC dc, const RECT& rect) {
+  // Each drawing pass records the hot areas afresh, so redraws without measuring (hover,
+  // animation steps) do not pile up copies.
+  hot_areas_.clear();
   if (kind == PassKind::Measuring) {
-    hot_areas_.clear();
     lines_.clear();
     animations_.clear();
   }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,8 +29,11 @@
 #include <string_view>
 #include <vector>
 
+#include <qnamespace.h>
+
 #include "controls/EffectPainter.h"
 #include "markup/LayoutRecords.h"
+#include "markup/MarkupNotice.h"
 #include "markup/MarkupValues.h"
 #include "markup/PassState.h"
 #include "markup/StyleRecord.h"
@@ -162,8 +166,30 @@ class MarkupRenderer : private LengthMetrics {
   void RegisterIcon(int number, HICON icon);
   const std::vector<AnimationState>& animations() const { return animations_; }
 
-  // ---- links ----
+  // ---- links, hover and animation steps ----
+  // The pieces of links drawn by the last drawing pass, in drawing order.
   const std::vector<HotArea>& hot_areas() const { return hot_areas_; }
+  // The first hot area that holds the point (its right and bottom edges included), or -1.
+  int HitTest(POINT point) const;
+  // Follows the pointer: a change of the hovered link (to -2 when off every link) sends the
+  // hover notice. True when the pointer is over a link with a target: the owner then shows
+  // kLinkCursor.
+  bool TrackPointer(POINT point);
+  static constexpr Qt::CursorShape kLinkCursor = Qt::PointingHandCursor;
+  // Opens a document link, or sends the link notice with wParam pointing to the message link's
+  // text. Links without a target do nothing.
+  void ClickAt(POINT point);
+  // Opens the target with the desktop (or the opener set for it); true when it was opened.
+  bool OpenDocument(std::string_view target);
+  void SetDocumentOpener(std::function<bool(std::string_view)> opener) {
+    document_opener_ = std::move(opener);
+  }
+  // A null receiver switches the notice off.
+  void SetHoverNotify(NoticeReceiver* receiver, unsigned message, std::intptr_t lparam);
+  void SetLinkNotify(NoticeReceiver* receiver, unsigned message, std::intptr_t lparam);
+  // One timer step for every animated strip; true when a frame changed (draw again, without
+  // measuring).
+  bool AdvanceAnimations();
 
   // ---- disabled look ----
   void SetColorsEnabled(bool on) { values_.SetColorsEnabled(on); }
@@ -256,6 +282,9 @@ class MarkupRenderer : private LengthMetrics {
   std::map<int, HBITMAP> bitmaps_;  // registered, not owned
   std::map<int, HICON> icons_;
   CEffectPainter painter_;
+  NoticeTarget hover_notice_;
+  NoticeTarget link_notice_;
+  std::function<bool(std::string_view)> document_opener_;
 
   HDC dc_ = nullptr;
   HFONT font_ = nullptr;           // made by SelectStyleFont, owned
