@@ -16,7 +16,6 @@ MarkupRenderer::MarkupRenderer() {
 
 MarkupRenderer::~MarkupRenderer() {
   RestoreDeviceContext();
-  DeleteObject(font_);
 }
 
 MarkupRenderer::DeviceScope::DeviceScope(MarkupRenderer& renderer, HDC dc) : renderer_(renderer) {
@@ -181,11 +180,6 @@ void MarkupRenderer::ApplyLinkTag(std::string_view attributes) {
 
 void MarkupRenderer::SelectStyleFont() {
   if (!dc_) return;
-  if (font_) {
-    SelectObject(dc_, original_font_);
-    DeleteObject(font_);
-    font_ = nullptr;
-  }
   LOGFONT description;
   description.lfHeight = style_.font_height;
   description.lfWeight = style_.font_weight;
@@ -195,14 +189,22 @@ void MarkupRenderer::SelectStyleFont() {
   description.lfCharSet = DEFAULT_CHARSET;
   const std::string_view face = CutAtCharBoundary(style_.face_name, LF_FACESIZE - 1);
   std::memcpy(description.lfFaceName, face.data(), face.size());
-  font_ = CreateFontIndirect(&description);
   if (!saved_context_) {
     saved_context_ = true;
+    original_font_ = GetCurrentFont(dc_);
     original_bk_mode_ = GetBkMode(dc_);
     original_text_color_ = GetTextColor(dc_);
     original_bk_color_ = GetBkColor(dc_);
   }
-  if (font_) original_font_ = SelectObject(dc_, font_);
+  HFONT font = fonts_.Find(description);
+  if (font == nullptr) font = fonts_.Add(description);
+  if (font == nullptr) {
+    // Full: none of the kept fonts may stay selected while they are deleted.
+    SelectObject(dc_, original_font_);
+    fonts_.Clear();
+    font = fonts_.Add(description);
+  }
+  if (font != nullptr) SelectObject(dc_, font);
   GetTextMetrics(dc_, &text_metrics_);
   SetBkMode(dc_, style_.bk_mode);
   SetTextColor(dc_, style_.text_color);
@@ -210,19 +212,12 @@ void MarkupRenderer::SelectStyleFont() {
 }
 
 void MarkupRenderer::RestoreDeviceContext() {
-  if (!dc_) return;
-  if (font_) {
-    SelectObject(dc_, original_font_);
-    DeleteObject(font_);
-    font_ = nullptr;
-    original_font_ = nullptr;
-  }
-  if (saved_context_) {
-    SetBkMode(dc_, original_bk_mode_);
-    SetTextColor(dc_, original_text_color_);
-    SetBkColor(dc_, original_bk_color_);
-    saved_context_ = false;
-  }
+  if (!dc_ || !saved_context_) return;
+  SelectObject(dc_, original_font_);
+  SetBkMode(dc_, original_bk_mode_);
+  SetTextColor(dc_, original_text_color_);
+  SetBkColor(dc_, original_bk_color_);
+  saved_context_ = false;
 }
 
 int MarkupRenderer::PixelsPerInchY() const {

@@ -15,8 +15,8 @@
 // context after the pass, so its owner may delete the context as soon as the pass returns.
 //
 // The renderer is used on the user-interface thread by the control that owns it. It does not
-// own the device context it is given; it owns the fonts it creates and deletes them when it
-// restores the context, replaces them, or is destroyed. Nothing reports errors: what cannot be
+// own the device context it is given; it owns the fonts it creates and keeps them (a small
+// cache by description) until it is destroyed. Nothing reports errors: what cannot be
 // read is skipped.
 #pragma once
 
@@ -32,6 +32,7 @@
 #include <qnamespace.h>
 
 #include "controls/EffectPainter.h"
+#include "markup/FontCache.h"
 #include "markup/LayoutRecords.h"
 #include "markup/MarkupNotice.h"
 #include "markup/MarkupValues.h"
@@ -113,8 +114,8 @@ class MarkupRenderer : private LengthMetrics {
   // ---- device context ----
   // Binds a device context (not owned) to the renderer for one pass: empties the style stack,
   // resets the current record, applies the "body" rule and selects its font and colours. On
-  // leaving it puts back the font, background mode and colours the context had, deletes the
-  // fonts made, empties the style stack and forgets the context. One scope at a time; the
+  // leaving it puts back the font, background mode and colours the context had, empties the
+  // style stack and forgets the context. One scope at a time; the
   // context must outlive the scope.
   class DeviceScope {
    public:
@@ -214,7 +215,7 @@ class MarkupRenderer : private LengthMetrics {
 
   void ApplyFontTag(std::string_view attributes);
   void ApplyLinkTag(std::string_view attributes);
-  // Puts back the font and colours the context had, and deletes the font made last.
+  // Puts back the font and colours the context had.
   void RestoreDeviceContext();
 
   // The pass and its stretches (MarkupLayout.cpp).
@@ -287,7 +288,7 @@ class MarkupRenderer : private LengthMetrics {
   std::function<bool(std::string_view)> document_opener_;
 
   HDC dc_ = nullptr;
-  HFONT font_ = nullptr;           // made by SelectStyleFont, owned
+  FontCache fonts_;                // made by SelectStyleFont
   HFONT original_font_ = nullptr;  // the context's font before ours
   bool saved_context_ = false;
   int original_bk_mode_ = OPAQUE;

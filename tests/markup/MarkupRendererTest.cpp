@@ -210,7 +210,7 @@ TEST(MarkupStyleFont, SelectsTheRecordsFontAndColoursAndRestoresTheContext) {
     EXPECT_GT(renderer.ParseLength("1ex", 0, false), 0);
 
     s.font_height = 12;
-    renderer.SelectStyleFont();  // replaces the font made before
+    renderer.SelectStyleFont();
     EXPECT_EQ(renderer.text_metrics().tmHeight, 12);
     renderer.PushStyle("open at the end");
   }
@@ -240,6 +240,36 @@ TEST(MarkupStyleFont, FaceNamesAreCutAtACharacterBoundary) {
     EXPECT_EQ(std::strlen(description.lfFaceName), 30u);
   }
   DeleteDC(dc);
+}
+
+// Fonts are kept by description: a tag that asks for a font made before selects that font
+// again, also in a later pass; many descriptions are fine.
+TEST(MarkupStyleFont, FontsAreMadeOncePerDescription) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HFONT system_font = GetCurrentFont(dc);
+  MarkupRenderer renderer;
+  HFONT body = nullptr;
+  {
+    MarkupRenderer::DeviceScope scope(renderer, dc);
+    body = GetCurrentFont(dc);
+    renderer.style().font_height = 30;
+    renderer.SelectStyleFont();
+    EXPECT_NE(GetCurrentFont(dc), body);
+    renderer.style().font_height = 13;
+    renderer.SelectStyleFont();
+    EXPECT_EQ(GetCurrentFont(dc), body);
+  }
+  {
+    MarkupRenderer::DeviceScope scope(renderer, dc);
+    EXPECT_EQ(GetCurrentFont(dc), body);
+    for (int height = 1; height <= 100; ++height) {
+      renderer.style().font_height = height;
+      renderer.SelectStyleFont();
+      EXPECT_EQ(renderer.text_metrics().tmHeight, height);
+    }
+  }
+  EXPECT_EQ(GetCurrentFont(dc), system_font);
+  EXPECT_TRUE(DeleteDC(dc));
 }
 
 // An end tag selects the restored record's font into the context, not only into the record.
