@@ -48,45 +48,44 @@ std::string WordDetails() {
       "<font color=red><i>n.   </i></font>放任</font></td></tr></table>");
 }
 
+// A renderer with the control's body rule and a canvas of the panel's size.
 struct Panel {
+  explicit Panel(int which)
+      : markup(which == 0 ? CategoryMenu(2) : WordDetails()),
+        canvas(which == 0 ? 140 : 560, which == 0 ? 560 : 237) {
+    EnsureGuiApp();
+    renderer.SetStyleRule("body", kBody);
+  }
+  SIZE Measure() { return renderer.Measure(canvas.dc(), markup); }
+  void Draw(SIZE size) { renderer.Draw(canvas.dc(), RECT{0, 0, size.cx, size.cy}); }
+
   std::string markup;
-  int width;
-  int height;
+  MarkupRenderer renderer;
+  BackBuffer canvas;
 };
 
-Panel PanelFor(int which) {
-  return which == 0 ? Panel{CategoryMenu(2), 140, 560} : Panel{WordDetails(), 560, 237};
+const char* PanelName(int which) {
+  return which == 0 ? "category menu" : "word details";
 }
 
 void BM_MeasureAndDraw(benchmark::State& state) {
-  EnsureGuiApp();
-  const Panel panel = PanelFor(static_cast<int>(state.range(0)));
-  MarkupRenderer renderer;
-  renderer.SetStyleRule("body", kBody);
-  BackBuffer canvas(panel.width, panel.height);
-  for (auto _ : state) {
-    const SIZE size = renderer.Measure(canvas.dc(), panel.markup);
-    renderer.Draw(canvas.dc(), RECT{0, 0, size.cx, size.cy});
-  }
-  state.SetLabel(state.range(0) == 0 ? "category menu" : "word details");
+  Panel panel(static_cast<int>(state.range(0)));
+  for (auto _ : state) panel.Draw(panel.Measure());
+  state.SetLabel(PanelName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_MeasureAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The hovered link changes and the control draws again without measuring.
 void BM_HoverRedraw(benchmark::State& state) {
-  EnsureGuiApp();
-  const Panel panel = PanelFor(static_cast<int>(state.range(0)));
-  MarkupRenderer renderer;
-  renderer.SetStyleRule("body", kBody);
-  BackBuffer canvas(panel.width, panel.height);
-  const SIZE size = renderer.Measure(canvas.dc(), panel.markup);
+  Panel panel(static_cast<int>(state.range(0)));
+  const SIZE size = panel.Measure();
   int hovered = 0;
   for (auto _ : state) {
-    renderer.set_hovered_link(hovered);
+    panel.renderer.set_hovered_link(hovered);
     hovered = hovered == 0 ? -2 : 0;
-    renderer.Draw(canvas.dc(), RECT{0, 0, size.cx, size.cy});
+    panel.Draw(size);
   }
-  state.SetLabel(state.range(0) == 0 ? "category menu" : "word details");
+  state.SetLabel(PanelName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_HoverRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
