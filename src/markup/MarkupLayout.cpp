@@ -131,7 +131,7 @@ void MarkupRenderer::StartLine() {
       line.width = AddClamped(line.width, std::max(MulDiv(width, line.rule_percent, 100), 0));
     }
     if (line.alignment == HAlign::Justify && line.justify) {
-      SetTextJustification(dc_, width - line.width, line.space_count);
+      Justify(std::int64_t{width} - line.width, line.space_count);
     } else {
       SetTextJustification(dc_, 0, 0);
     }
@@ -157,6 +157,12 @@ void MarkupRenderer::EndLine(int count, bool justify) {
   ++pass_.line;
   pass_.pen.y = AddClamped(pass_.pen.y, std::int64_t{std::max(count, 1)} * height);
   StartLine();
+}
+
+void MarkupRenderer::Justify(std::int64_t extra, int spaces) {
+  // Only widening: a line that is already too wide is drawn as it is, never with spaces of
+  // negative width that would draw its pieces backwards.
+  SetTextJustification(dc_, ClampCoordinate(std::max<std::int64_t>(extra, 0)), spaces);
 }
 
 SIZE MarkupRenderer::TextExtent(std::string_view text) const {
@@ -260,7 +266,7 @@ int MarkupRenderer::DrawPiece(std::string_view piece, int width, int y, int room
     width = cut_width;
   }
   if (pass_.current.alignment == HAlign::Justify && pass_.current.justify) {
-    SetTextJustification(dc_, room - pass_.remaining_width, pass_.remaining_spaces);
+    Justify(std::int64_t{room} - pass_.remaining_width, pass_.remaining_spaces);
   }
   const SIZE drawn = TextExtent(piece);
   const int x = pass_.pen.x;

@@ -232,6 +232,8 @@ class MarkupRenderer : private LengthMetrics {
   void LayoutRule(std::string_view attributes);
   void LayoutString(std::string_view attributes);
   SIZE TextExtent(std::string_view text) const;
+  // Spreads extra pixels over the spaces of the following text pieces.
+  void Justify(std::int64_t extra, int spaces);
   // Vertical placement: measuring raises the line's ascent (and descent); drawing answers the
   // top of the piece.
   int PlaceText(int text_height);

@@ -72,6 +72,20 @@ TEST_F(LayoutTest, OnlyWrappedLinesAreJustified) {
   EXPECT_FALSE(renderer_.lines()[3].justify);
 }
 
+// Regression (found by the fuzz target): a justified line wider than the rectangle it is drawn
+// in gave its spaces negative widths, so its pieces were drawn backwards, with hot areas whose
+// right edge lay left of their left edge.
+TEST_F(LayoutTest, AnOverfullJustifiedLineIsNotDrawnBackwards) {
+  // The tabs carry the line far past the wrap width; the next run wraps, so the line is
+  // justified with 160 - Width("a b") pixels too many.
+  const int width = Width("a b");
+  renderer_.SetWrapWidth(width);
+  MeasureAndDraw("<justify><a>a b</a><t=5>c d</justify>", width);
+  ASSERT_TRUE(renderer_.lines()[0].justify);
+  const RECT piece = Areas(0).at(0);
+  EXPECT_EQ(piece.right - piece.left, width);  // drawn as it is
+}
+
 TEST_F(LayoutTest, AlignmentAndSpacesDrawnAsWritten) {
   const int width = 300;
   MeasureAndDraw("<center><a>ab</a></center><br><right><a>ab</a></right><br><a>n.   </a><a>x</a>",
