@@ -2,31 +2,19 @@
 #include <cstring>
 
 #include <benchmark/benchmark.h>
-#include <QGuiApplication>
 
+#include "BenchApp.h"
 #include "platform/raster/GdiText.h"
 
 namespace vocabrix::bench {
 namespace {
-
-// Fonts need a Qt GUI application; the offscreen platform serves.
-void EnsureApp() {
-  static int argc = 1;
-  static char name[] = "text_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
-  }();
-  benchmark::DoNotOptimize(app);
-}
 
 const char kLine[] = "abandon vt. 放弃，抛弃；离弃 n. 放任，狂热";
 
 class TextFixture {
  public:
   TextFixture() : buffer_(720, 40) {
-    EnsureApp();
+    EnsureGuiApp();
     LOGFONT lf;
     lf.lfHeight = 16;
     std::strcpy(lf.lfFaceName, "宋体");

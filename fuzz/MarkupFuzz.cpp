@@ -1,7 +1,10 @@
-// libFuzzer target for reading markup: text preparation, the tokenizer, tag names and
-// attributes, tag search, attribute values, style sheets, declarations and tag styles. Built and
-// run by fuzz/run (clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer). The
-// input is copied into an exactly sized buffer, so a read past the end of the text is reported.
+// libFuzzer target for the markup: text preparation, the tokenizer, tag names and attributes,
+// tag search, attribute values, style sheets, declarations and tag styles; then the layout:
+// Measure and Draw of the input as markup into a small bitmap (wrapped or not, colours on or
+// off), hit tests, hover and clicks, animation steps and a redraw. Built and run by fuzz/run
+// (clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer). The input is copied
+// into an exactly sized buffer, so a read past the end of the text is reported.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include <QGuiApplication>
+
 #include "markup/Declarations.h"
+#include "markup/LayoutLimits.h"
 #include "markup/MarkupRenderer.h"
 #include "markup/MarkupText.h"
 #include "markup/StyleSheet.h"
@@ -70,7 +76,47 @@ void ReadMarkup(MarkupRenderer& renderer, std::string_view text) {
   }
 }
 
+class Sink : public NoticeReceiver {
+ public:
+  std::intptr_t OnNotice(unsigned, std::uintptr_t, std::intptr_t) override { return 0; }
+};
+
+// Lays the markup out and draws it into a 96 x 64 bitmap; the first byte chooses the wrap
+// width and whether colours are on.
+void LayOut(std::string_view input) {
+  const unsigned char choice = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
+  MarkupRenderer renderer;
+  Sink sink;
+  renderer.SetHoverNotify(&sink, WM_MARKUP_HOVER, 0);
+  renderer.SetLinkNotify(&sink, 0x8100, 0);
+  renderer.SetDocumentOpener([](std::string_view) { return false; });
+  renderer.SetWrapWidth((choice & 0x80) ? 0 : choice & 0x7F);
+  renderer.SetColorsEnabled((choice & 0x1) == 0);
+  BackBuffer canvas(96, 64);
+  const SIZE size = renderer.Measure(canvas.dc(), input);
+  Check(size.cx >= 0 && size.cy >= 0 && size.cx <= kMaxCoordinate + 1 &&
+        size.cy <= kMaxCoordinate + 1);
+  const RECT area{2, 2, 2 + std::min(size.cx, 90), 2 + std::min(size.cy, 60)};
+  renderer.Draw(canvas.dc(), area);
+  for (const HotArea& hot : renderer.hot_areas()) {
+    const POINT inside{hot.rect.left, hot.rect.top};
+    Check(renderer.HitTest(inside) >= 0);
+    renderer.TrackPointer(inside);
+    renderer.ClickAt(inside);
+  }
+  renderer.TrackPointer(POINT{-5, -5});
+  renderer.AdvanceAnimations();
+  renderer.Draw(canvas.dc(), area);
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Text is drawn with Qt's fonts, which need an application; nothing is shown.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
@@ -98,5 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   renderer.ParseDeclarations(input, record);
   Check(record.font_height >= 0 && record.padding >= 0 && record.spacing >= 0);
   Check(record.border_width >= 0);
+
+  LayOut(input);
   return 0;
 }

@@ -137,7 +137,8 @@ void ApplyBorderStyle(std::string_view value, StyleRecord& record) {
   }
 }
 
-void ParseDeclarations(std::string_view text, StyleRecord& record, const MarkupValues& values) {
+void ForEachDeclaration(std::string_view text,
+                        const std::function<void(std::string_view, std::string_view)>& apply) {
   const std::string lowered = LowerAscii(text);
   const std::string_view decl = lowered;
   const std::size_t size = decl.size();
@@ -168,8 +169,14 @@ void ParseDeclarations(std::string_view text, StyleRecord& record, const MarkupV
         pos = end;
       }
     }
-    ApplyProperty(name, value, record, values);
+    apply(name, value);
   }
+}
+
+void ParseDeclarations(std::string_view text, StyleRecord& record, const MarkupValues& values) {
+  ForEachDeclaration(text, [&](std::string_view name, std::string_view value) {
+    ApplyProperty(name, value, record, values);
+  });
 }
 
 }  // namespace vocabrix

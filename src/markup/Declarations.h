@@ -6,6 +6,7 @@
 // colour and backgrounds become transparent. Never fails.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "markup/MarkupValues.h"
@@ -14,6 +15,11 @@
 namespace vocabrix {
 
 void ParseDeclarations(std::string_view text, StyleRecord& record, const MarkupValues& values);
+
+// Calls `apply` with each name and value of a declaration text, in order, as ParseDeclarations
+// reads them (the text lowered first).
+void ForEachDeclaration(std::string_view text,
+                        const std::function<void(std::string_view, std::string_view)>& apply);
 
 // Single properties, shared with the tag and table attributes that set the same things.
 void ApplyFontWeight(std::string_view value, StyleRecord& record);

@@ -16,7 +16,23 @@ MarkupRenderer::MarkupRenderer() {
 
 MarkupRenderer::~MarkupRenderer() {
   RestoreDeviceContext();
-  DeleteObject(font_);
+}
+
+MarkupRenderer::DeviceScope::DeviceScope(MarkupRenderer& renderer, HDC dc) : renderer_(renderer) {
+  renderer_.RestoreDeviceContext();
+  renderer_.dc_ = dc;
+  SetTextJustification(dc, 0, 0);
+  renderer_.stack_.clear();
+  ResetStyle(renderer_.style_);
+  renderer_.ApplyStyleRule("body", renderer_.style_);
+  renderer_.SelectStyleFont();
+}
+
+MarkupRenderer::DeviceScope::~DeviceScope() {
+  SetTextJustification(renderer_.dc_, 0, 0);
+  renderer_.RestoreDeviceContext();
+  renderer_.stack_.clear();
+  renderer_.dc_ = nullptr;
 }
 
 std::string MarkupRenderer::PrepareText(std::string_view raw) const {
@@ -158,23 +174,12 @@ void MarkupRenderer::ApplyLinkTag(std::string_view attributes) {
       style_.link_target = attribute->value;
     }
   }
-  ++link_counter_;
-  ApplyStyleRule(link_counter_ == hovered_link_ ? "a:hover" : "a:link", style_);
-}
-
-void MarkupRenderer::SetDeviceContext(HDC dc) {
-  if (dc == dc_) return;
-  RestoreDeviceContext();
-  dc_ = dc;
+  ++pass_.link;
+  ApplyStyleRule(pass_.link == hovered_link_ ? "a:hover" : "a:link", style_);
 }
 
 void MarkupRenderer::SelectStyleFont() {
   if (!dc_) return;
-  if (font_) {
-    SelectObject(dc_, original_font_);
-    DeleteObject(font_);
-    font_ = nullptr;
-  }
   LOGFONT description;
   description.lfHeight = style_.font_height;
   description.lfWeight = style_.font_weight;
@@ -184,14 +189,22 @@ void MarkupRenderer::SelectStyleFont() {
   description.lfCharSet = DEFAULT_CHARSET;
   const std::string_view face = CutAtCharBoundary(style_.face_name, LF_FACESIZE - 1);
   std::memcpy(description.lfFaceName, face.data(), face.size());
-  font_ = CreateFontIndirect(&description);
   if (!saved_context_) {
     saved_context_ = true;
+    original_font_ = GetCurrentFont(dc_);
     original_bk_mode_ = GetBkMode(dc_);
     original_text_color_ = GetTextColor(dc_);
     original_bk_color_ = GetBkColor(dc_);
   }
-  if (font_) original_font_ = SelectObject(dc_, font_);
+  HFONT font = fonts_.Find(description);
+  if (font == nullptr) font = fonts_.Add(description);
+  if (font == nullptr) {
+    // Full: none of the kept fonts may stay selected while they are deleted.
+    SelectObject(dc_, original_font_);
+    fonts_.Clear();
+    font = fonts_.Add(description);
+  }
+  if (font != nullptr) SelectObject(dc_, font);
   GetTextMetrics(dc_, &text_metrics_);
   SetBkMode(dc_, style_.bk_mode);
   SetTextColor(dc_, style_.text_color);
@@ -199,19 +212,12 @@ void MarkupRenderer::SelectStyleFont() {
 }
 
 void MarkupRenderer::RestoreDeviceContext() {
-  if (!dc_) return;
-  if (font_) {
-    SelectObject(dc_, original_font_);
-    DeleteObject(font_);
-    font_ = nullptr;
-    original_font_ = nullptr;
-  }
-  if (saved_context_) {
-    SetBkMode(dc_, original_bk_mode_);
-    SetTextColor(dc_, original_text_color_);
-    SetBkColor(dc_, original_bk_color_);
-    saved_context_ = false;
-  }
+  if (!dc_ || !saved_context_) return;
+  SelectObject(dc_, original_font_);
+  SetBkMode(dc_, original_bk_mode_);
+  SetTextColor(dc_, original_text_color_);
+  SetBkColor(dc_, original_bk_color_);
+  saved_context_ = false;
 }
 
 int MarkupRenderer::PixelsPerInchY() const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 
+#include "controls/Effects.h"
 #include "platform/raster/SysColors.h"
 
 namespace vocabrix {
@@ -74,10 +75,10 @@ std::uint32_t ReadUnsigned(std::string_view text) {
 int ImageStyleLetters(std::string_view value, bool soft_shadow, bool has_shadow_offset) {
   int style = 0;
   for (char c : value) {
-    if (c == 'g') style |= kImgGray;
-    if (c == 'd') style |= kImgDarken;
-    if (c == 'l') style |= kImgLighten;
-    if (c == 's' && has_shadow_offset) style |= soft_shadow ? kImgSoftShadow : kImgShadow;
+    if (c == 'g') style |= ImgGray;
+    if (c == 'd') style |= ImgDarken;
+    if (c == 'l') style |= ImgLighten;
+    if (c == 's' && has_shadow_offset) style |= soft_shadow ? ImgSoftShadow : ImgShadow;
   }
   return style;
 }

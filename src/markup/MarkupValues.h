@@ -35,13 +35,8 @@ int ReadInt(std::string_view text);
 std::uint32_t ReadUnsigned(std::string_view text);
 
 // Image style letters: "g" gray, "d" darken, "l" lighten, and "s" a shadow (soft when
-// `soft_shadow`, only when `has_shadow_offset`). Other bytes have no effect.
-inline constexpr int kImgGray = 0x1;
-inline constexpr int kImgDarken = 0x2;
-inline constexpr int kImgLighten = 0x4;
-inline constexpr int kImgColorize = 0x8;
-inline constexpr int kImgShadow = 0x100;
-inline constexpr int kImgSoftShadow = 0x200;
+// `soft_shadow`, only when `has_shadow_offset`), as the image effect flags of controls/Effects.h.
+// Other bytes have no effect.
 int ImageStyleLetters(std::string_view value, bool soft_shadow, bool has_shadow_offset);
 
 class MarkupValues {

@@ -174,9 +174,13 @@ TEST(MarkupStyleFont, SelectsTheRecordsFontAndColoursAndRestoresTheContext) {
   const HFONT system_font = GetCurrentFont(dc);
   SetBkMode(dc, OPAQUE);
   SetTextColor(dc, RGB(1, 2, 3));
+  MarkupRenderer renderer;
+  renderer.PushStyle("left over");
   {
-    MarkupRenderer renderer;
-    renderer.SetDeviceContext(dc);
+    MarkupRenderer::DeviceScope scope(renderer, dc);
+    EXPECT_EQ(renderer.device_context(), dc);
+    EXPECT_EQ(renderer.style_depth(), 0u);
+    EXPECT_EQ(renderer.text_metrics().tmHeight, 13);  // the "body" rule: 10pt Verdana
     StyleRecord& s = renderer.style();
     s.font_height = 20;
     s.font_weight = 700;
@@ -206,13 +210,17 @@ TEST(MarkupStyleFont, SelectsTheRecordsFontAndColoursAndRestoresTheContext) {
     EXPECT_GT(renderer.ParseLength("1ex", 0, false), 0);
 
     s.font_height = 12;
-    renderer.SelectStyleFont();  // replaces (and deletes) the font made before
+    renderer.SelectStyleFont();
     EXPECT_EQ(renderer.text_metrics().tmHeight, 12);
-    renderer.SetDeviceContext(nullptr);
-    EXPECT_EQ(GetCurrentFont(dc), system_font);
-    EXPECT_EQ(GetBkMode(dc), OPAQUE);
-    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    renderer.PushStyle("open at the end");
   }
+  EXPECT_EQ(renderer.device_context(), nullptr);
+  EXPECT_EQ(renderer.style_depth(), 0u);
+  EXPECT_EQ(GetCurrentFont(dc), system_font);
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  // Outside a pass lengths no longer read the context (which may be gone).
+  EXPECT_EQ(renderer.ParseLength("2em", 0, false), 0);
   EXPECT_TRUE(DeleteDC(dc));
 }
 
@@ -220,7 +228,7 @@ TEST(MarkupStyleFont, FaceNamesAreCutAtACharacterBoundary) {
   HDC dc = CreateCompatibleDC(nullptr);
   {
     MarkupRenderer renderer;
-    renderer.SetDeviceContext(dc);
+    MarkupRenderer::DeviceScope scope(renderer, dc);
     renderer.style().face_name = "a" + std::string(30, '\xB4');  // 'a' then 15 characters
     renderer.SelectStyleFont();
     LOGFONT description;
@@ -230,7 +238,53 @@ TEST(MarkupStyleFont, FaceNamesAreCutAtACharacterBoundary) {
     renderer.SelectStyleFont();
     GetObject(GetCurrentFont(dc), sizeof description, &description);
     EXPECT_EQ(std::strlen(description.lfFaceName), 30u);
-    renderer.SetDeviceContext(nullptr);
+  }
+  DeleteDC(dc);
+}
+
+// Fonts are kept by description: a tag that asks for a font made before selects that font
+// again, also in a later pass; many descriptions are fine.
+TEST(MarkupStyleFont, FontsAreMadeOncePerDescription) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HFONT system_font = GetCurrentFont(dc);
+  MarkupRenderer renderer;
+  HFONT body = nullptr;
+  {
+    MarkupRenderer::DeviceScope scope(renderer, dc);
+    body = GetCurrentFont(dc);
+    renderer.style().font_height = 30;
+    renderer.SelectStyleFont();
+    EXPECT_NE(GetCurrentFont(dc), body);
+    renderer.style().font_height = 13;
+    renderer.SelectStyleFont();
+    EXPECT_EQ(GetCurrentFont(dc), body);
+  }
+  {
+    MarkupRenderer::DeviceScope scope(renderer, dc);
+    EXPECT_EQ(GetCurrentFont(dc), body);
+    for (int height = 1; height <= 100; ++height) {
+      renderer.style().font_height = height;
+      renderer.SelectStyleFont();
+      EXPECT_EQ(renderer.text_metrics().tmHeight, height);
+    }
+  }
+  EXPECT_EQ(GetCurrentFont(dc), system_font);
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+// An end tag selects the restored record's font into the context, not only into the record.
+TEST(MarkupStyleFont, AnEndTagPutsThePreviousFontBackInTheContext) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  {
+    MarkupRenderer renderer;
+    MarkupRenderer::DeviceScope scope(renderer, dc);
+    LOGFONT description;
+    Apply(renderer, "<b>");
+    GetObject(GetCurrentFont(dc), sizeof description, &description);
+    EXPECT_EQ(description.lfWeight, 800);
+    Apply(renderer, "</b>");
+    GetObject(GetCurrentFont(dc), sizeof description, &description);
+    EXPECT_EQ(description.lfWeight, 400);
   }
   DeleteDC(dc);
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include "ExactBuffer.h"
+#include "controls/Effects.h"
 #include "markup/ColorNames.h"
 #include "markup/StyleRecord.h"
 #include "platform/raster/GbkQt.h"
@@ -179,8 +180,8 @@ TEST(MarkupLetters, FontStyleLettersTakeOneSignEach) {
 
 TEST(MarkupLetters, ImageStyleLetters) {
   EXPECT_EQ(ImageStyleLetters("gdls", true, true),
-            kImgGray | kImgDarken | kImgLighten | kImgSoftShadow);
-  EXPECT_EQ(ImageStyleLetters("s", false, true), kImgShadow);
+            ImgGray | ImgDarken | ImgLighten | ImgSoftShadow);
+  EXPECT_EQ(ImageStyleLetters("s", false, true), ImgShadow);
   EXPECT_EQ(ImageStyleLetters("s", true, false), 0);
   EXPECT_EQ(ImageStyleLetters("GX-", true, true), 0);
 }
