@@ -81,8 +81,10 @@ class Sink : public NoticeReceiver {
   std::intptr_t OnNotice(unsigned, std::uintptr_t, std::intptr_t) override { return 0; }
 };
 
-// Lays the markup out and draws it into a 96 x 64 bitmap; the first byte chooses the wrap
-// width and whether colours are on.
+// Lays the markup out in a rectangle of up to 90 x 60 pixels and draws it into a 24 x 16
+// bitmap (what falls outside is clipped by the raster layer, which has a fuzz target of its
+// own, so the time goes to the layout); the first byte chooses the wrap width and whether
+// colours are on.
 void LayOut(std::string_view input) {
   const unsigned char choice = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   MarkupRenderer renderer;
@@ -92,7 +94,7 @@ void LayOut(std::string_view input) {
   renderer.SetDocumentOpener([](std::string_view) { return false; });
   renderer.SetWrapWidth((choice & 0x80) ? 0 : choice & 0x7F);
   renderer.SetColorsEnabled((choice & 0x1) == 0);
-  BackBuffer canvas(96, 64);
+  BackBuffer canvas(24, 16);
   const SIZE size = renderer.Measure(canvas.dc(), input);
   Check(size.cx >= 0 && size.cy >= 0 && size.cx <= kMaxCoordinate + 1 &&
         size.cy <= kMaxCoordinate + 1);

@@ -193,16 +193,29 @@ constexpr std::array<SystemColorName, ColorTable::kSystemColors> kSystemColorTab
     {"windowtext", COLOR_WINDOWTEXT},
 }};
 
+// Every name with its place in the two tables above (system colours after the named ones), in
+// byte order of the names: sorted once for all tables.
+const std::vector<std::pair<std::string_view, std::size_t>>& NamesInOrder() {
+  static const auto names = [] {
+    std::vector<std::pair<std::string_view, std::size_t>> all;
+    for (const NamedColor& c : kNamedColorTable) all.emplace_back(c.name, all.size());
+    for (const SystemColorName& c : kSystemColorTable) all.emplace_back(c.name, all.size());
+    std::sort(all.begin(), all.end());
+    return all;
+  }();
+  return names;
+}
+
 }  // namespace
 
 ColorTable::ColorTable() {
   entries_.reserve(kNamedColors + kSystemColors);
-  for (const NamedColor& c : kNamedColorTable) entries_.emplace_back(c.name, c.color);
-  for (const SystemColorName& c : kSystemColorTable) {
-    entries_.emplace_back(c.name, GetSysColor(c.index));
+  for (const auto& [name, place] : NamesInOrder()) {
+    const COLORREF color = place < kNamedColors
+                               ? kNamedColorTable[place].color
+                               : GetSysColor(kSystemColorTable[place - kNamedColors].index);
+    entries_.emplace_back(name, color);
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::optional<COLORREF> ColorTable::Find(std::string_view name) const {

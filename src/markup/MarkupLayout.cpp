@@ -34,6 +34,7 @@ SIZE MarkupRenderer::Measure(HDC dc, std::string_view text) {
   SetTextJustification(dc, 0, 0);
   text_ = PrepareText(text);
   SIZE size;
+  if (dc == nullptr) text_.clear();  // nothing to measure with: nothing to draw either
   if (text_.empty()) return size;
   tables_.clear();
   size = RunPass(PassKind::Measuring, dc, RECT{0, 0, wrap_width_, 0});
@@ -45,7 +46,7 @@ SIZE MarkupRenderer::Measure(HDC dc, std::string_view text) {
 }
 
 void MarkupRenderer::Draw(HDC dc, const RECT& rect) {
-  if (text_.empty()) return;
+  if (text_.empty() || dc == nullptr) return;
   RunPass(PassKind::Drawing, dc, rect);
 }
 

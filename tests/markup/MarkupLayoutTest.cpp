@@ -214,6 +214,11 @@ TEST_F(LayoutTest, ResourceStringsOverlinesAndTagsWithoutContent) {
   // The end tag of a table in a stretch has no effect.
   EXPECT_EQ(Measure("a</table>b").cx, Width("ab") + 1);
 
+  // Without a device context nothing is measured or drawn.
+  Measure("<table bgcolor=red><tr><td>x</td></tr></table>");
+  renderer_.Draw(nullptr, RECT{0, 0, 100, 100});
+  EXPECT_EQ(renderer_.Measure(nullptr, "x").cx, 0);
+
   const SIZE empty = Measure("<b><i></i></b>");
   EXPECT_EQ(empty.cx, 1);
   EXPECT_EQ(empty.cy, 1);
