@@ -15,6 +15,7 @@ int ArchiveShowCommand(CliContext& context, Args args);
 int ArchiveMarkCommand(CliContext& context, Args args);
 int ArchiveDeleteCommand(CliContext& context, Args args);
 int ArchiveExportCommand(CliContext& context, Args args);
+int RenderCommand(CliContext& context, Args args);
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr CliCommand kCommands[] = {
     {"archive delete", "INDEX", 1, 1, ArchiveDeleteCommand},
     {"archive export", "INDEX            (CSV: word, IPA, explanation, tags)", 1, 1,
      ArchiveExportCommand},
+    {"render", "[--width W] [--height H] [--wrap] [--back #RRGGBB] FILE|- --out PNG", 1, 12,
+     RenderCommand},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -385,6 +386,34 @@ TEST_F(CliTest, BuiltExecutableSpeaksUtf8AndReportsStatus) {
                 "]\t1\n"
                 "    vt.  \xE6\x94\xBE\xE5\xBC\x83, \xE6\x8A\x9B\xE5\xBC\x83\n"  // 放弃, 抛弃
                 "    n.   \xE6\x94\xBE\xE4\xBB\xBB\n");                          // 放任
+}
+
+// render hands its arguments to vocabrix-render beside the executable: its output and exit
+// status come through, and bad usage gets both programs' usage lines.
+TEST_F(CliTest, RenderRunsTheRendererBesideTheExecutable) {
+  const std::string markup = dir_.File("in.txt");
+  const std::string png = dir_.File("out.png");
+  {
+    std::ofstream file(markup);
+    file << "<b>abandon</b> \xE6\x94\xBE\xE5\xBC\x83";  // 放弃
+  }
+  ProcessResult drawn = RunExecutable(
+      {"--dir", dir_.path(), "render", "--back", "#FFFFE0", markup, "--out", png}, dir_.path());
+  EXPECT_EQ(drawn.status, kExitOk) << drawn.err;
+  int width = 0;
+  int height = 0;
+  EXPECT_EQ(std::sscanf(drawn.out.c_str(), "%d %d", &width, &height), 2) << drawn.out;
+  EXPECT_GT(width, 40);
+  EXPECT_GT(height, 8);
+  std::ifstream written(png, std::ios::binary);
+  std::string signature(8, '\0');
+  written.read(signature.data(), 8);
+  EXPECT_EQ(signature, "\x89PNG\r\n\x1A\n");
+
+  ProcessResult usage = RunExecutable({"render", markup}, dir_.path());
+  EXPECT_EQ(usage.status, kExitUsage);
+  EXPECT_NE(usage.err.find("usage: vocabrix-render"), std::string::npos) << usage.err;
+  EXPECT_NE(usage.err.find("usage: vocabrix-cli [--dir DIR] [--json] render"), std::string::npos);
 }
 
 // Each row: a damaged or unusual situation, the command on it, and the failure it must report.
