@@ -26,14 +26,16 @@ void DrawGlyphs(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& te
   if (clip != nullptr) IntersectRect(&area, area, *clip);
   if (!IntersectRect(&area, area, RECT{0, 0, bitmap.width, bitmap.height})) return;
 
-  QImage canvas(RectWidth(area), RectHeight(area), QImage::Format_RGB32);
-  for (int row = 0; row < canvas.height(); ++row) {
+  const int columns = RectWidth(area);
+  const int rows = RectHeight(area);
+  QImage canvas(columns, rows, QImage::Format_RGB32);
+  for (int row = 0; row < rows; ++row) {
     auto* line = reinterpret_cast<std::uint32_t*>(canvas.scanLine(row));
     if (bitmap.bits_per_pixel == 32) {
       const std::uint32_t* in = bitmap.Row32(area.top + row) + area.left;
-      for (int col = 0; col < canvas.width(); ++col) line[col] = 0xFF000000u | in[col];
+      for (int col = 0; col < columns; ++col) line[col] = 0xFF000000u | in[col];
     } else {
-      for (int col = 0; col < canvas.width(); ++col) {
+      for (int col = 0; col < columns; ++col) {
         line[col] = 0xFF000000u | bitmap.ColorAt(area.left + col, area.top + row);
       }
     }
@@ -53,12 +55,22 @@ void DrawGlyphs(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& te
                              font.Glyph(text[i]));
     }
   }
-  for (int row = 0; row < canvas.height(); ++row) {
+  for (int row = 0; row < rows; ++row) {
     const auto* now = reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(row));
     const auto* was = reinterpret_cast<const std::uint32_t*>(before.constScanLine(row));
-    for (int col = 0; col < canvas.width(); ++col) {
-      if (now[col] != was[col]) {
-        bitmap.SetRaw(area.left + col, area.top + row, bitmap.RawFor(now[col] & 0xFFFFFF));
+    if (std::memcmp(now, was, sizeof(std::uint32_t) * static_cast<std::size_t>(columns)) == 0) {
+      continue;
+    }
+    if (bitmap.bits_per_pixel == 32) {
+      std::uint32_t* out = bitmap.Row32(area.top + row) + area.left;
+      for (int col = 0; col < columns; ++col) {
+        if (now[col] != was[col]) out[col] = now[col] & 0xFFFFFFu;
+      }
+    } else {
+      for (int col = 0; col < columns; ++col) {
+        if (now[col] != was[col]) {
+          bitmap.SetRaw(area.left + col, area.top + row, bitmap.RawFor(now[col] & 0xFFFFFF));
+        }
       }
     }
   }

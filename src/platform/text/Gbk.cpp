@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace vocabrix {
 namespace {
@@ -21,23 +20,42 @@ std::size_t ByteStep(const char*, std::size_t) {
   return 1;
 }
 
+// An iconv descriptor for one direction, opened once: opening costs more than converting a
+// line (iconv looks its modules up by name). A descriptor has state, so each thread has its own
+// (thread_local below); it is closed when the thread ends.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
 // Converts with iconv; an input unit that does not convert becomes `replacement` (already in the
 // target encoding) and the conversion goes on after it. Such units are counted in `failed`.
-std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement, std::size_t (*step)(const char*, std::size_t),
-                    std::size_t* failed = nullptr) {
+std::string Convert(const Converter& converter, std::string_view in, std::string_view replacement,
+                    std::size_t (*step)(const char*, std::size_t), std::size_t* failed = nullptr) {
   std::string out;
-  if (in.empty()) return out;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-  std::vector<char> buffer(in.size() * 4 + 16);
+  if (in.empty() || !converter.ok()) return out;
+  iconv_t cd = converter.get();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial state
+  char buffer[1024];
   char* src = const_cast<char*>(in.data());
   std::size_t src_left = in.size();
+  out.reserve(in.size() * 3 / 2);
   for (;;) {
-    char* dst = buffer.data();
-    std::size_t dst_left = buffer.size();
+    char* dst = buffer;
+    std::size_t dst_left = sizeof buffer;
     std::size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
-    out.append(buffer.data(), buffer.size() - dst_left);
+    out.append(buffer, sizeof buffer - dst_left);
     if (rc != static_cast<std::size_t>(-1) || src_left == 0) break;
     if (errno == E2BIG) continue;
     // EILSEQ, or EINVAL for a sequence cut off at the end.
@@ -48,7 +66,6 @@ std::string Convert(const char* to, const char* from, std::string_view in,
     src_left -= n;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
@@ -65,12 +82,14 @@ constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
 
 std::string GbkToUtf8(std::string_view gbk) {
   if (IsAscii(gbk)) return std::string(gbk);  // most texts of the program are
-  return Convert("UTF-8", "GBK", gbk, kUtf8Replacement, ByteStep);
+  thread_local const Converter converter("UTF-8", "GBK");
+  return Convert(converter, gbk, kUtf8Replacement, ByteStep);
 }
 
 std::string Utf8ToGbk(std::string_view utf8, std::size_t* dropped) {
   if (IsAscii(utf8)) return std::string(utf8);
-  return Convert("GBK", "UTF-8", utf8, "", Utf8Step, dropped);
+  thread_local const Converter converter("GBK", "UTF-8");
+  return Convert(converter, utf8, "", Utf8Step, dropped);
 }
 
 std::string_view CutAtCharBoundary(std::string_view text, std::size_t max_bytes) {

@@ -16,6 +16,17 @@ TEST(GbkLiterals, NarrowLiteralsAreGbkBytes) {
 TEST(GbkConversion, RoundTripsChineseAndAscii) {
   EXPECT_EQ(GbkToUtf8("\xB4\xCA\xBF\xE2"), "\xE8\xAF\x8D\xE5\xBA\x93");
   EXPECT_EQ(Utf8ToGbk("\xE8\xAF\x8D\xE5\xBA\x93"), "\xB4\xCA\xBF\xE2");
+
+  // Texts far longer than one conversion step, with a bad byte in the middle and a character
+  // cut off at the end: nothing lost at a step's edge.
+  std::string gbk;
+  std::string utf8;
+  for (int i = 0; i < 3000; ++i) {
+    gbk += i == 1500 ? "\xFF" : "\xB4\xCA";
+    utf8 += i == 1500 ? "\xEF\xBF\xBD" : "\xE8\xAF\x8D";
+  }
+  EXPECT_EQ(GbkToUtf8(gbk + "\xB4"), utf8 + "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf8ToGbk(GbkToUtf8(gbk)), gbk.replace(3000, 1, ""));
 }
 
 TEST(GbkConversion, BadInputNeverFails) {
