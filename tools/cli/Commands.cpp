@@ -32,8 +32,9 @@ constexpr CliCommand kCommands[] = {
     {"archive delete", "INDEX", 1, 1, ArchiveDeleteCommand},
     {"archive export", "INDEX            (CSV: word, IPA, explanation, tags)", 1, 1,
      ArchiveExportCommand},
-    {"render", "[--width W] [--height H] [--wrap] [--back #RRGGBB] FILE|- --out PNG", 1, 12,
-     RenderCommand},
+    {"render",
+     "[--width W] [--height H] [--wrap] [--back #RRGGBB] [--body DECLARATIONS] FILE|- --out PNG", 1,
+     14, RenderCommand},
 };
 
 }  // namespace
