@@ -76,9 +76,9 @@ void ReadMarkup(MarkupRenderer& renderer, std::string_view text) {
   }
 }
 
-class Sink : public NoticeReceiver {
+class Sink : public MessageTarget {
  public:
-  std::intptr_t OnNotice(unsigned, std::uintptr_t, std::intptr_t) override { return 0; }
+  LRESULT WindowProc(unsigned, WPARAM, LPARAM) override { return 0; }
 };
 
 // Lays the markup out in a rectangle of up to 90 x 60 pixels and draws it into a 24 x 16

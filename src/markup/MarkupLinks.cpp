@@ -56,12 +56,12 @@ bool MarkupRenderer::OpenDocument(std::string_view target) {
   return document_opener_ ? document_opener_(target) : OpenDocumentWithDesktop(target);
 }
 
-void MarkupRenderer::SetHoverNotify(NoticeReceiver* receiver, unsigned message,
+void MarkupRenderer::SetHoverNotify(MessageTarget* receiver, unsigned message,
                                     std::intptr_t lparam) {
   hover_notice_ = receiver != nullptr ? NoticeTarget{receiver, message, lparam} : NoticeTarget{};
 }
 
-void MarkupRenderer::SetLinkNotify(NoticeReceiver* receiver, unsigned message,
+void MarkupRenderer::SetLinkNotify(MessageTarget* receiver, unsigned message,
                                    std::intptr_t lparam) {
   link_notice_ = receiver != nullptr ? NoticeTarget{receiver, message, lparam} : NoticeTarget{};
 }

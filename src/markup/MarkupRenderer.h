@@ -186,8 +186,8 @@ class MarkupRenderer : private LengthMetrics {
     document_opener_ = std::move(opener);
   }
   // A null receiver switches the notice off.
-  void SetHoverNotify(NoticeReceiver* receiver, unsigned message, std::intptr_t lparam);
-  void SetLinkNotify(NoticeReceiver* receiver, unsigned message, std::intptr_t lparam);
+  void SetHoverNotify(MessageTarget* receiver, unsigned message, std::intptr_t lparam);
+  void SetLinkNotify(MessageTarget* receiver, unsigned message, std::intptr_t lparam);
   // One timer step for every animated strip; true when a frame changed (draw again, without
   // measuring).
   bool AdvanceAnimations();

@@ -15,7 +15,7 @@ namespace vocabrix {
 namespace {
 
 // Counts the notices it receives; a message link's wParam is read as the text it points to.
-class Recorder : public NoticeReceiver {
+class Recorder : public MessageTarget {
  public:
   struct Notice {
     unsigned message;
@@ -23,7 +23,7 @@ class Recorder : public NoticeReceiver {
     std::string text;      // wParam as a text, for link notices
     std::intptr_t lparam;
   };
-  std::intptr_t OnNotice(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override {
     Notice notice{message, static_cast<std::intptr_t>(wparam), {}, lparam};
     if (message != WM_MARKUP_HOVER) notice.text = reinterpret_cast<const char*>(wparam);
     notices.push_back(notice);
