@@ -1,6 +1,6 @@
 #include "BenchApp.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace vocabrix::bench {
 
@@ -8,9 +8,9 @@ void EnsureGuiApp() {
   static int argc = 1;
   static char name[] = "vocabrix_bench";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
+  static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QGuiApplication(argc, argv);
+    return new QApplication(argc, argv);
   }();
   (void)app;
 }

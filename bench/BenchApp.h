@@ -1,5 +1,5 @@
-// The Qt GUI application that fonts need, made once for a benchmark executable on the offscreen
-// platform (nothing is shown).
+// The Qt application that fonts and widgets need, made once for a benchmark executable on the
+// offscreen platform (nothing is shown).
 #pragma once
 
 namespace vocabrix::bench {
