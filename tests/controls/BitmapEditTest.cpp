@@ -46,9 +46,9 @@ class BitmapEditTest : public ::testing::Test {
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
   }
-  // The search box bitmap as the box should show it.
-  static QImage SearchBoxPicture() {
-    GdiOwner<HBITMAP> bitmap(LoadBitmap(IDB_SEARCH_BOX));
+  // A bitmap of the resources as the box should show it.
+  static QImage Picture(int id = IDB_SEARCH_BOX) {
+    GdiOwner<HBITMAP> bitmap(LoadBitmap(id));
     return BitmapToImage(bitmap);
   }
 
@@ -61,7 +61,7 @@ TEST_F(BitmapEditTest, BoxTakesTheBitmapsSizeAndKeepsTheTextInItsMargin) {
   EXPECT_EQ(edit_->size(), QSize(200, 24));
   EXPECT_EQ(edit_->FormattingRect(), (RECT{20, 4, 178, 20}));
   Show();
-  const QImage picture = SearchBoxPicture();
+  const QImage picture = Picture();
   ASSERT_EQ(picture.size(), QSize(200, 24));
   edit_->clearFocus();  // no text cursor: the empty box is the picture alone
   EXPECT_EQ(Shot(*edit_), picture);
@@ -85,6 +85,14 @@ TEST_F(BitmapEditTest, BitmapNarrowerThanItsMarginsLeavesTheBoxAsItWas) {
   ASSERT_TRUE(edit_->SetBackBitmap(kNarrowBitmap));
   EXPECT_EQ(edit_->BitmapWidth(), 30);
   EXPECT_EQ(edit_->size(), QSize(120, 22));
+  // The picture at the top left; the rest of the box in the back colour, not left undrawn.
+  Show();
+  edit_->clearFocus();
+  const QImage shot = Shot(*edit_);
+  const QImage picture = Picture(kNarrowBitmap);
+  EXPECT_EQ(shot.copy(0, 0, 30, 20), picture);
+  EXPECT_EQ(shot.pixel(60, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(shot.pixel(10, 21), qRgb(255, 255, 255));
 }
 
 TEST_F(BitmapEditTest, MissingBitmapKeepsTheSizeAndDrawsBlackOnWhite) {
@@ -112,7 +120,7 @@ TEST_F(BitmapEditTest, FailedLoadKeepsTheEarlierBitmap) {
   EXPECT_EQ(edit_->BitmapWidth(), 200);
   Show();
   edit_->clearFocus();
-  EXPECT_EQ(Shot(*edit_), SearchBoxPicture());
+  EXPECT_EQ(Shot(*edit_), Picture());
 }
 
 TEST_F(BitmapEditTest, ParentHearsOfEveryChangeOnceAndOfQuietOnesNever) {
