@@ -3,6 +3,7 @@
 // the parent background, and where the focus goes when the button is disabled.
 #include "controls/IconButton.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -581,6 +582,33 @@ TEST_F(IconButtonTest, DisablingSendsTheFocusToTheNextTabStopOrTheParent) {
   button_->setFocus();
   button_->setEnabled(false);
   EXPECT_EQ(parent_.focusWidget(), &parent_);
+}
+
+TEST_F(IconButtonTest, StartingDisabledLeavesTheFocusWhereItIs) {
+  // Not a tab stop, so a disabled button would send the focus to the parent.
+  auto* other = new QLineEdit(&parent_);
+  other->setFocusPolicy(Qt::ClickFocus);
+  other->show();
+  other->setFocus();
+  Make(BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED);
+  EXPECT_FALSE(button_->isEnabled());
+  EXPECT_EQ(parent_.focusWidget(), other);
+  button_->ModifyStyle(WS_DISABLED, 0);
+  EXPECT_TRUE(button_->isEnabled());
+  EXPECT_EQ(button_->style() & WS_DISABLED, 0u);
+}
+
+TEST_F(IconButtonTest, CaptionIsDrawnInTheFontItWasGiven) {
+  Make(BS_PUSHBUTTON, "Go");
+  const int small = InkBox(Shot()).height();
+  LOGFONT description;
+  description.lfHeight = 20;
+  std::strcpy(description.lfFaceName, "Arial");
+  const GdiOwner<HFONT> big(CreateFontIndirect(&description));
+  SendMessage(button_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(big.handle()), 1);
+  EXPECT_EQ(SendMessage(button_.get(), WM_GETFONT), reinterpret_cast<LRESULT>(big.handle()));
+  EXPECT_GT(InkBox(Shot()).height(), small + 3);
+  SendMessage(button_.get(), WM_SETFONT, 0, 0);  // before the font goes away
 }
 
 TEST_F(IconButtonTest, TipTextShowsWhileActive) {
