@@ -14,6 +14,7 @@
 #include "controls/IconButtonIcons.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
+#include "platform/raster/GdiText.h"
 #include "platform/raster/SysColors.h"
 
 namespace vocabrix {

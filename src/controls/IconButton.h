@@ -28,7 +28,6 @@
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
-#include "platform/raster/GdiText.h"
 
 namespace vocabrix {
 
