@@ -1,0 +1,467 @@
+#include "controls/IconButton.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include "controls/IconButtonIcons.h"
+#include "platform/raster/GbkQt.h"
+#include "platform/raster/GdiResource.h"
+#include "platform/raster/SysColors.h"
+
+namespace vocabrix {
+namespace {
+
+// The style bit every check-box type has (BS_CHECKBOX, BS_AUTOCHECKBOX, ...).
+constexpr WindowStyle kCheckBoxBit = 0x02;
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+  const GdiOwner<HBRUSH> brush(CreateSolidBrush(colour));
+  FillRect(dc, &rect, brush);
+}
+
+// A one-pixel 3-D rectangle: the top and left sides in one colour, the right and bottom sides
+// (with the top-right and bottom-left corners) in the other.
+void Draw3dRect(HDC dc, const RECT& r, COLORREF top_left, COLORREF bottom_right) {
+  FillSolid(dc, {r.left, r.top, r.right - 1, r.top + 1}, top_left);
+  FillSolid(dc, {r.left, r.top, r.left + 1, r.bottom - 1}, top_left);
+  FillSolid(dc, {r.right - 1, r.top, r.right, r.bottom}, bottom_right);
+  FillSolid(dc, {r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
+}
+
+}  // namespace
+
+CIconButton::Snapshot::Snapshot(HDC like, int width, int height)
+    : bitmap(CreateCompatibleBitmap(like, width, height)), dc(like, bitmap) {}
+
+CIconButton::CIconButton(QWidget* parent, WindowStyle style)
+    : QAbstractButton(parent), style_(style) {
+  ResetStateColors(false);
+  face_colour_ = state_colours_[NormalBack];
+  // Attaching: the type decides the mode, then the button draws itself.
+  check_box_mode_ = (style_ & kCheckBoxBit) != 0;
+  default_ = (style_ & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  style_ = (style_ & ~BS_TYPEMASK) | BS_OWNERDRAW;
+  font_ = GetStockObject(DEFAULT_GUI_FONT);
+  setCheckable(false);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers the whole button
+  ApplyStyle();
+  connect(this, &QAbstractButton::clicked, this, [this] { OnClicked(); });
+  constructed_ = true;
+}
+
+CIconButton::~CIconButton() = default;
+
+// ---- icons ----
+
+CIconButton::Result CIconButton::SetIcons(int hot_id, int resting_id) {
+  HICON hot = LoadIconImage(hot_id, 0, 0, LR_DEFAULTCOLOR);
+  if (resting_id == IconAutoGray || resting_id == IconAutoDarker) {
+    return StoreIcons(hot, nullptr, static_cast<DerivedIcon>(resting_id));
+  }
+  HICON resting = resting_id != 0 ? LoadIconImage(resting_id, 0, 0, LR_DEFAULTCOLOR) : nullptr;
+  return StoreIcons(hot, resting, std::nullopt);
+}
+
+CIconButton::Result CIconButton::SetIconHandles(HICON hot, HICON resting) {
+  return StoreIcons(hot, resting, std::nullopt);
+}
+
+CIconButton::Result CIconButton::SetIconHandles(HICON hot, DerivedIcon resting) {
+  return StoreIcons(hot, nullptr, resting);
+}
+
+CIconButton::Result CIconButton::StoreIcons(HICON hot, HICON resting,
+                                            std::optional<DerivedIcon> derive) {
+  // The button owns what it is given from here on, also what it refuses. The same handle twice
+  // is one icon, and a handle the button already holds must not be destroyed as an old icon.
+  if (resting == hot) resting = nullptr;
+  for (IconSlot& slot : icons_) {
+    if (slot.icon.handle() == hot || slot.icon.handle() == resting) slot.icon.Release();
+  }
+  ClearIcons();
+  GdiOwner<HICON> new_hot(hot);
+  GdiOwner<HICON> new_resting(resting);
+  if (!new_hot) return Result::kOk;
+
+  const IconInfo hot_info(new_hot);
+  if (!hot_info.ok()) return Result::kIconUnreadable;
+  if (derive) {
+    new_resting.Reset(*derive == IconAutoGray ? MakeGrayIcon(new_hot) : MakeDarkerIcon(new_hot));
+  }
+  icons_[0] = {std::move(new_hot), 2 * hot_info.x_hotspot, 2 * hot_info.y_hotspot};
+  if (new_resting) {
+    const IconInfo resting_info(new_resting);
+    if (!resting_info.ok()) {
+      ClearIcons();
+      return Result::kIconUnreadable;
+    }
+    icons_[1] = {std::move(new_resting), 2 * resting_info.x_hotspot, 2 * resting_info.y_hotspot};
+  }
+  update();
+  return Result::kOk;
+}
+
+void CIconButton::ClearIcons() {
+  for (IconSlot& slot : icons_) slot = {};
+}
+
+SIZE CIconButton::IconSize(int slot) const {
+  if (!HasIcon(slot)) return {};
+  return {icons_[slot].width, icons_[slot].height};
+}
+
+bool CIconButton::HasIcon(int slot) const {
+  return (slot == 0 || slot == 1) && icons_[slot].icon;
+}
+
+// ---- colours, frame, tooltip ----
+
+CIconButton::Result CIconButton::SetStateColor(BYTE index, COLORREF colour, bool repaint) {
+  if (index >= kStateColorCount) return Result::kBadColorIndex;
+  state_colours_[index] = colour;
+  if (repaint) update();
+  return Result::kOk;
+}
+
+COLORREF CIconButton::StateColorAt(BYTE index) const {
+  return index < kStateColorCount ? state_colours_[index] : 0;
+}
+
+void CIconButton::ResetStateColors(bool repaint) {
+  state_colours_[HotBack] = GetSysColor(COLOR_BTNFACE);
+  state_colours_[HotText] = GetSysColor(COLOR_BTNTEXT);
+  state_colours_[NormalBack] = GetSysColor(COLOR_BTNFACE);
+  state_colours_[NormalText] = GetSysColor(COLOR_BTNTEXT);
+  state_colours_[FocusBack] = GetSysColor(COLOR_BTNFACE);
+  state_colours_[FocusText] = GetSysColor(COLOR_BTNTEXT);
+  if (repaint) update();
+}
+
+void CIconButton::SetBorderVisible(bool visible, bool repaint) {
+  frame_visible_ = visible;
+  if (repaint) update();
+}
+
+void CIconButton::SetTipText(const char* text, bool activate) {
+  if (text == nullptr) return;
+  // Qt's tooltip covers the whole button at any size and wraps long tips itself (the tip
+  // window's 400-pixel width limit is QToolTip's business); an inactive tip shows nothing.
+  setToolTip(activate ? GbkToQString(text) : QString());
+}
+
+// ---- parent background ----
+
+void CIconButton::UseParentBackground(bool repaint) {
+  parent_background_ = true;
+  DiscardSnapshot();
+  if (repaint) update();
+}
+
+CIconButton::Result CIconButton::CaptureBackground(HDC dc) {
+  if (!parent_background_ || dc == nullptr) return Result::kNoParentBackground;
+  DiscardSnapshot();
+  TakeSnapshot(dc, {x(), y()});
+  return Result::kOk;
+}
+
+void CIconButton::DiscardSnapshot() {
+  snapshot_.reset();
+}
+
+void CIconButton::TakeSnapshot(HDC dc, POINT at) {
+  auto snapshot = std::make_unique<Snapshot>(dc, width(), height());
+  if (!snapshot->ok()) return;
+  BitBlt(snapshot->dc, 0, 0, width(), height(), dc, at.x, at.y, SRCCOPY);
+  snapshot_ = std::move(snapshot);
+}
+
+void CIconButton::PaintSnapshot(const DRAWITEMSTRUCT& item) {
+  QWidget* parent = parentWidget();
+  if (!snapshot_ && parent != nullptr) {
+    // What the parent shows under the button, drawn without its children so that the button
+    // does not appear in its own background.
+    QImage pixels(size(), QImage::Format_RGB32);
+    pixels.fill(Qt::black);
+    parent->render(&pixels, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    const GdiOwner<HBITMAP> bitmap(CreateBitmapFromImage(pixels));
+    const SelectedDC source(nullptr, bitmap);
+    if (source.ok()) TakeSnapshot(source, {0, 0});
+  }
+  if (snapshot_) {
+    BitBlt(item.hDC, 0, 0, width(), height(), snapshot_->dc, 0, 0, SRCCOPY);
+  } else {
+    DrawFace(item.hDC, item.rcItem);  // nothing to copy from: the face rather than stale pixels
+  }
+}
+
+// ---- check-box mode and window ----
+
+CIconButton::Result CIconButton::SetChecked(int state, bool repaint) {
+  if (check_box_mode_) {
+    checked_ = state != 0 ? 1 : 0;
+    if (repaint) update();
+  }
+  return Result::kOk;
+}
+
+void CIconButton::ModifyStyle(WindowStyle remove, WindowStyle add) {
+  style_ = (style_ & ~remove) | add;
+  ApplyStyle();
+}
+
+void CIconButton::ApplyStyle() {
+  setFocusPolicy((style_ & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+  setEnabled((style_ & WS_DISABLED) == 0);
+}
+
+const std::string& CIconButton::WindowText() const {
+  if (text() != caption_source_) {
+    caption_source_ = text();
+    caption_ = QStringToGbk(caption_source_);
+  }
+  return caption_;
+}
+
+LRESULT CIconButton::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case BM_SETCHECK:
+      SetChecked(wparam == BST_CHECKED || wparam == BST_INDETERMINATE ? 1 : 0, true);
+      return 0;
+    case BM_GETCHECK:
+      return IsChecked();
+    case BM_SETSTYLE: {
+      const WindowStyle type = static_cast<WindowStyle>(wparam) & BS_TYPEMASK;
+      if (type == BS_DEFPUSHBUTTON) default_ = true;
+      if (type == BS_PUSHBUTTON) default_ = false;
+      // The type itself stays owner-drawn, whatever was asked for.
+      style_ = (style_ & ~BS_TYPEMASK) | BS_OWNERDRAW;
+      if (lparam != 0) update();
+      return 0;
+    }
+    case WM_SYSCOLORCHANGE:
+      DiscardSnapshot();
+      ResetStateColors(true);
+      return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wparam);
+      if (lparam != 0) update();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    default:
+      return 0;
+  }
+}
+
+// ---- events ----
+
+bool CIconButton::event(QEvent* event) {
+  if (event->type() == QEvent::WindowDeactivate) LeaveHot();
+  return QAbstractButton::event(event);
+}
+
+void CIconButton::mouseMoveEvent(QMouseEvent* event) {
+  QAbstractButton::mouseMoveEvent(event);
+  TrackHover(event->position(), event->buttons());
+}
+
+void CIconButton::enterEvent(QEnterEvent* event) {
+  QAbstractButton::enterEvent(event);
+  TrackHover(event->position(), QGuiApplication::mouseButtons());
+}
+
+void CIconButton::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A fast second click is a click like any other.
+  mousePressEvent(event);
+}
+
+void CIconButton::leaveEvent(QEvent* event) {
+  QAbstractButton::leaveEvent(event);
+  LeaveHot();
+}
+
+void CIconButton::focusOutEvent(QFocusEvent* event) {
+  QAbstractButton::focusOutEvent(event);
+  LeaveHot();
+}
+
+void CIconButton::changeEvent(QEvent* event) {
+  QAbstractButton::changeEvent(event);
+  if (event->type() != QEvent::EnabledChange) return;
+  style_ = isEnabled() ? style_ & ~WS_DISABLED : style_ | WS_DISABLED;
+  if (isEnabled()) return;
+  // Only when this button itself was disabled, not when a disabled parent took it along.
+  if (constructed_ && testAttribute(Qt::WA_ForceDisabled)) MoveFocusAway();
+  LeaveHot();
+}
+
+void CIconButton::TrackHover(QPointF position, Qt::MouseButtons buttons) {
+  // A drag that enters the button does not make it hot.
+  if ((buttons & Qt::LeftButton) && !hot_) return;
+  if (!IsUnderPointer(position.toPoint())) {
+    LeaveHot();
+  } else if (!hot_) {
+    hot_ = true;
+    update();
+  }
+}
+
+bool CIconButton::IsUnderPointer(QPoint position) const {
+  if (!rect().contains(position)) return false;
+  if (isWindow()) return true;
+  // Another child of the window lying over this point hides the button there.
+  return window()->childAt(mapTo(window(), position)) == this;
+}
+
+void CIconButton::LeaveHot() {
+  if (!hot_) return;
+  hot_ = false;
+  update();
+}
+
+void CIconButton::MoveFocusAway() {
+  QWidget* parent = parentWidget();
+  if (parent == nullptr) return;
+  // The next tab stop among the parent's children after this button, going round once.
+  const auto limit = window()->findChildren<QWidget*>().size() + 1;
+  QWidget* next = nextInFocusChain();
+  for (qsizetype steps = 0; next != nullptr && next != this && steps < limit; ++steps) {
+    if (next->parentWidget() == parent && (next->focusPolicy() & Qt::TabFocus) != 0 &&
+        next->isEnabled() && next->isVisibleTo(parent)) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    next = next->nextInFocusChain();
+  }
+  parent->setFocus(Qt::OtherFocusReason);
+}
+
+void CIconButton::OnClicked() {
+  setFocus(Qt::MouseFocusReason);
+  if (check_box_mode_) {
+    checked_ = checked_ != 0 ? 0 : 1;
+    update();
+  }
+}
+
+// ---- painting ----
+
+void CIconButton::paintEvent(QPaintEvent*) {
+  const QSize extent(std::max(width(), 1), std::max(height(), 1));
+  if (!buffer_ || buffer_size_ != extent) {
+    buffer_ = std::make_unique<BackBuffer>(extent.width(), extent.height());
+    buffer_size_ = extent;
+  }
+  const DRAWITEMSTRUCT item{buffer_->dc(),
+                            {0, 0, width(), height()},
+                            (isDown() ? ODS_SELECTED : 0u) | (hasFocus() ? ODS_FOCUS : 0u) |
+                                (isEnabled() ? 0u : ODS_DISABLED)};
+  {
+    const Selection<HFONT> font(item.hDC, font_);
+    DrawItem(item);
+  }
+  QPainter painter(this);
+  buffer_->PaintTo(painter);
+}
+
+void CIconButton::DrawItem(const DRAWITEMSTRUCT& item) {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  pressed_ = selected || (check_box_mode_ && checked_ != 0);
+  focused_ = (item.itemState & ODS_FOCUS) != 0;
+  disabled_ = (item.itemState & ODS_DISABLED) != 0;
+  HDC dc = item.hDC;
+  SetBkMode(dc, TRANSPARENT);
+  if (parent_background_) {
+    PaintSnapshot(item);
+  } else {
+    DrawFace(dc, item.rcItem);
+  }
+  DrawFrame(dc, item.rcItem);
+  const std::string& caption = WindowText();
+  RECT caption_rect = item.rcItem;
+  if (icons_[0].icon) {
+    DrawIconImage(dc, !caption.empty(), item.rcItem, caption_rect, pressed_, disabled_);
+  }
+  if (!caption.empty()) DrawCaption(dc, caption, item.rcItem, caption_rect, pressed_, disabled_);
+}
+
+void CIconButton::DrawFace(HDC dc, const RECT& rect) {
+  FillSolid(dc, rect, face_colour_);
+}
+
+void CIconButton::DrawFrame(HDC dc, const RECT& rect) {
+  if (!frame_visible_) return;
+  if (pressed_) {
+    Draw3dRect(dc, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+  } else if (hot_) {
+    Draw3dRect(dc, rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+  }
+}
+
+const CIconButton::IconSlot& CIconButton::ChosenIcon(bool pressed) const {
+  // Hovering changes the icon of a push button only; a check button shows its state.
+  const bool hot_icon = check_box_mode_ ? pressed : pressed || hot_;
+  return hot_icon || !icons_[1].icon ? icons_[0] : icons_[1];
+}
+
+void CIconButton::DrawIconImage(HDC dc, bool has_caption, const RECT& item, RECT& caption_rect,
+                                bool pressed, bool disabled) {
+  const IconSlot& slot = ChosenIcon(pressed);
+  const int w = slot.width;
+  const int h = slot.height;
+  RECT image = item;
+  if (has_caption) {
+    image.left = item.left + image_margin_;
+    caption_rect.left += image_margin_ + w;
+  } else {
+    image.left = item.left + (RectWidth(item) - w) / 2;
+  }
+  image.top = item.top + (RectHeight(item) - h) / 2;
+  // The icon is drawn at its own size, never stretched to the rest of the button.
+  image.right = image.left + w;
+  image.bottom = image.top + h;
+  if (pressed && !check_box_mode_) OffsetRect(image, pressed_offset_x_, pressed_offset_y_);
+  DrawState(dc, nullptr, nullptr, slot.icon, 0, image.left, image.top, RectWidth(image),
+            RectHeight(image), DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
+}
+
+void CIconButton::DrawCaption(HDC dc, const std::string& caption, const RECT& /*item*/,
+                              RECT& caption_rect, bool pressed, bool disabled) {
+  if (pressed && !check_box_mode_) {
+    OffsetRect(caption_rect, pressed_offset_x_, pressed_offset_y_);
+  }
+  const char* text = caption.c_str();
+  const int length = static_cast<int>(caption.size());
+  const RECT box = caption_rect;
+  DrawText(dc, text, length, &caption_rect, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
+  OffsetRect(caption_rect, (RectWidth(box) - RectWidth(caption_rect)) / 2,
+             (RectHeight(box) - RectHeight(caption_rect)) / 2);
+  SetBkMode(dc, TRANSPARENT);
+  if (disabled) {
+    // Embossed: a light copy one pixel down and right, the shadow colour in place.
+    OffsetRect(caption_rect, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
+    DrawText(dc, text, length, &caption_rect, DT_WORDBREAK | DT_CENTER);
+    OffsetRect(caption_rect, -1, -1);
+    SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
+    DrawText(dc, text, length, &caption_rect, DT_WORDBREAK | DT_CENTER);
+    return;
+  }
+  const bool hot_colours = hot_ || pressed;
+  const StateColor text_colour = hot_colours ? HotText : focused_ ? FocusText : NormalText;
+  const StateColor back_colour = hot_colours ? HotBack : focused_ ? FocusBack : NormalBack;
+  SetTextColor(dc, state_colours_[text_colour]);
+  SetBkColor(dc, state_colours_[back_colour]);
+  DrawText(dc, text, length, &caption_rect, DT_WORDBREAK | DT_CENTER);
+}
+
+}  // namespace vocabrix
