@@ -15,13 +15,14 @@ int main(int argc, char** argv) {
   // the player when it closes; otherwise the holder's destructor stops what still plays, waits
   // for the watcher and frees the player.
   vocabrix::CVoicePlayer voice;
-  vocabrix::CDictApp app({.lock_dir = {},
-                          .exe_path = {},
-                          .run_main_window = [&voice](vocabrix::CDictApp&) {
-                            vocabrix::CMainDlg window(
-                                {.program_dir = vocabrix::ProgramDir, .player = &voice});
-                            window.exec();
-                          }});
+  vocabrix::CDictApp app(
+      {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp&) {
+         vocabrix::CMainDlg::Options options;
+         options.program_dir = vocabrix::ProgramDir;
+         options.player = &voice;
+         vocabrix::CMainDlg window(std::move(options));
+         window.exec();
+       }});
   app.InitInstance();
   return app.ExitInstance();
 }

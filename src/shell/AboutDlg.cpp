@@ -26,8 +26,9 @@ QFont DialogQtFont() {
 std::string CAboutDlg::AboutText() {
   // The settings are ASCII or UTF-8; the window's texts are GBK.
   return std::string(kProductName) + "\n" + "\n" + " 版本:     1.2 \n" +
-         " 程序开发: " + Utf8ToGbk(DeveloperName()) + "\n" + " 邮箱:     " +
-         Utf8ToGbk(FeedbackEmail()) + "\n" + " 网站:     " + Utf8ToGbk(WebsiteHostName());
+         " 程序开发: " + Utf8ToGbk(DeveloperName()) + "\n" +
+         " 邮箱:     " + Utf8ToGbk(FeedbackEmail()) + "\n" +
+         " 网站:     " + Utf8ToGbk(WebsiteHostName());
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {

@@ -118,8 +118,8 @@ void CMainDlg::OnInitDialog() {
   }
   LoadSkin(W, H);
 
-  view_frame_ = QRect(w(kLeft), h(kTopLeft), W - w(kRight) - w(kLeft),
-                      H - h(kBottomLeft) - h(kTopLeft));
+  view_frame_ =
+      QRect(w(kLeft), h(kTopLeft), W - w(kRight) - w(kLeft), H - h(kBottomLeft) - h(kTopLeft));
   saved_placement_ = geometry();
   TrayIconAdd(this, kTrayIconId, IDI_VOCABRIX);
 

@@ -52,8 +52,8 @@ inline constexpr char kExitQuestion[] = "你确定要退出【Vocabrix英语】?
 class CMainDlg : public QDialog, public MessageTarget {
  public:
   struct Options {
-    std::string program_dir;          // ends with '/', or empty for the current directory
-    CVoicePlayer* player = nullptr;   // destroyed (DestroyPlayer) when the window closes
+    std::string program_dir;         // ends with '/', or empty for the current directory
+    CVoicePlayer* player = nullptr;  // destroyed (DestroyPlayer) when the window closes
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
     UrlOpener opener = DesktopUrlOpener();
     std::function<void(QWidget* owner)> run_about;  // empty: a modal CAboutDlg
@@ -79,6 +79,9 @@ class CMainDlg : public QDialog, public MessageTarget {
   // Whether a client point lies in the drag strip: (1, 1) to (width - 2, 25), left and top
   // inclusive.
   static bool InDragStrip(QPoint client, int window_width);
+  // The window's shape for a skin drawn in `dc`: the whole W x H rectangle without the magenta
+  // pixels of the four 5 x 5 corner squares (magenta elsewhere stays). The caller deletes it.
+  static HRGN ShapeFromSkin(HDC dc, int width, int height);
   // The skin drawn off screen, as the window shows it (W x H).
   QImage SkinImage() const;
 

@@ -13,10 +13,9 @@ namespace vocabrix {
 namespace {
 
 // Bitmap ids in the order of the pieces.
-constexpr std::array<int, 8> kSkinIds = {IDB_SKIN_TOP_LEFT,    IDB_SKIN_TOP,
-                                         IDB_SKIN_TOP_RIGHT,   IDB_SKIN_LEFT,
-                                         IDB_SKIN_RIGHT,       IDB_SKIN_BOTTOM_LEFT,
-                                         IDB_SKIN_BOTTOM,      IDB_SKIN_BOTTOM_RIGHT};
+constexpr std::array<int, 8> kSkinIds = {
+    IDB_SKIN_TOP_LEFT, IDB_SKIN_TOP,         IDB_SKIN_TOP_RIGHT, IDB_SKIN_LEFT,
+    IDB_SKIN_RIGHT,    IDB_SKIN_BOTTOM_LEFT, IDB_SKIN_BOTTOM,    IDB_SKIN_BOTTOM_RIGHT};
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kCornerSquare = 5;
@@ -44,8 +43,7 @@ void CMainDlg::PaintSkin(HDC dc, int width, int height) {
   TileBitmapRect(skin_[kLeft].bitmap, dc, 0, h(kTopLeft), w(kLeft), H - h(kBottomLeft));
   TileBitmapRect(skin_[kRight].bitmap, dc, W - w(kRight), h(kTopRight), W, H - h(kBottomRight));
   BlitBitmapAt(skin_[kBottomLeft].bitmap, dc, 0, H - h(kBottomLeft));
-  TileBitmapRect(skin_[kBottom].bitmap, dc, w(kBottomLeft), H - h(kBottom), W - w(kBottomRight),
-                 H);
+  TileBitmapRect(skin_[kBottom].bitmap, dc, w(kBottomLeft), H - h(kBottom), W - w(kBottomRight), H);
   BlitBitmapAt(skin_[kBottomRight].bitmap, dc, W - w(kBottomRight), H - h(kBottomRight));
   {
     Selection font(dc, caption_font_.handle());
@@ -55,7 +53,7 @@ void CMainDlg::PaintSkin(HDC dc, int width, int height) {
   ShapeWindow(dc, width, height);
 }
 
-void CMainDlg::ShapeWindow(HDC dc, int width, int height) {
+HRGN CMainDlg::ShapeFromSkin(HDC dc, int width, int height) {
   HRGN shape = CreateRectRgn(0, 0, width, height);
   const int rows[] = {0, height - kCornerSquare};
   const int columns[] = {0, width - kCornerSquare};
@@ -70,8 +68,12 @@ void CMainDlg::ShapeWindow(HDC dc, int width, int height) {
       }
     }
   }
+  return shape;
+}
+
+void CMainDlg::ShapeWindow(HDC dc, int width, int height) {
   // The window is being painted right now: the new shape needs no repaint of its own.
-  SetWindowRgn(this, shape, false);
+  SetWindowRgn(this, ShapeFromSkin(dc, width, height), false);
 }
 
 QImage CMainDlg::SkinImage() const {

@@ -1,5 +1,6 @@
 #include "shell/ShellSettings.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace vocabrix {
@@ -26,10 +27,9 @@ std::string_view DeveloperName() {
 std::string WebsiteAddress(std::string_view program_dir) {
   const std::string_view setting = WebsiteSetting();
   if (HasScheme(setting)) return std::string(setting);
-  std::string path(program_dir);
-  if (path.empty() || path.front() != '/') path.insert(0, "./");
-  path += setting;
-  return QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString();
+  // A relative program directory (or none) is taken from the current directory.
+  const QString path = QString::fromStdString(std::string(program_dir) + std::string(setting));
+  return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString().toStdString();
 }
 
 std::string WebsiteHostName() {

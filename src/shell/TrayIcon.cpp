@@ -22,7 +22,6 @@ Tray& TheTray() {
   return tray;
 }
 
-
 }  // namespace
 
 unsigned TrayMouseMessage(QSystemTrayIcon::ActivationReason reason) {
@@ -49,15 +48,14 @@ bool TrayIconAdd(MessageTarget* owner, unsigned id, int icon_resource) {
   tray.owner = owner;
   tray.id = id;
   tray.icon->setToolTip(GbkToQString(kTrayTooltip));
-  QObject::connect(tray.icon.get(), &QSystemTrayIcon::activated,
-                   [](QSystemTrayIcon::ActivationReason reason) {
-                     const Tray& current = TheTray();
-                     const unsigned message = TrayMouseMessage(reason);
-                     if (message != 0) {
-                       SendMessage(current.owner, WM_TRAYNOTIFY, current.id,
-                                   static_cast<LPARAM>(message));
-                     }
-                   });
+  QObject::connect(
+      tray.icon.get(), &QSystemTrayIcon::activated, [](QSystemTrayIcon::ActivationReason reason) {
+        const Tray& current = TheTray();
+        const unsigned message = TrayMouseMessage(reason);
+        if (message != 0) {
+          SendMessage(current.owner, WM_TRAYNOTIFY, current.id, static_cast<LPARAM>(message));
+        }
+      });
   tray.icon->show();
   return true;
 }

@@ -30,8 +30,8 @@ MenuChooser& Chooser() {
 
 unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point,
                         MessageTarget* owner) {
-  const unsigned command = Chooser() != nullptr ? Chooser()(entries, screen_point)
-                                                : ShowQtMenu(entries, screen_point);
+  const unsigned command =
+      Chooser() != nullptr ? Chooser()(entries, screen_point) : ShowQtMenu(entries, screen_point);
   if (command != 0) SendMessage(owner, WM_COMMAND, command);
   return command;
 }
