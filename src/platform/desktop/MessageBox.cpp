@@ -75,9 +75,21 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter) {
   return previous;
 }
 
+namespace {
+
+int Present(std::string_view gbk_text, const QString& caption, unsigned type) {
+  if (Presenter()) return Presenter()(gbk_text, caption, type);
+  return ShowQtMessageBox(gbk_text, caption, type);
+}
+
+}  // namespace
+
 int ShowMessageBox(std::string_view gbk_text, unsigned type) {
-  if (Presenter()) return Presenter()(gbk_text, Caption(), type);
-  return ShowQtMessageBox(gbk_text, Caption(), type);
+  return Present(gbk_text, Caption(), type);
+}
+
+int ShowMessageBox(std::string_view gbk_text, std::string_view gbk_caption, unsigned type) {
+  return Present(gbk_text, GbkToQString(gbk_caption), type);
 }
 
 }  // namespace vocabrix

@@ -39,5 +39,7 @@ const QString& MessageBoxCaption();
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 int ShowMessageBox(std::string_view gbk_text, unsigned type = MB_OK);
+// The same with a caption of its own (GBK) instead of the program's title.
+int ShowMessageBox(std::string_view gbk_text, std::string_view gbk_caption, unsigned type);
 
 }  // namespace vocabrix

@@ -27,10 +27,16 @@ inline constexpr unsigned WM_GETTEXTLENGTH = 0x000E;
 inline constexpr unsigned WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr unsigned WM_SETFONT = 0x0030;  // wParam: HFONT, lParam: redraw
 inline constexpr unsigned WM_GETFONT = 0x0031;
-inline constexpr unsigned WM_TIMER = 0x0113;  // wParam: timer id
+inline constexpr unsigned WM_COMMAND = 0x0111;  // wParam: command id (a menu item, a button)
+inline constexpr unsigned WM_TIMER = 0x0113;    // wParam: timer id
 inline constexpr unsigned BM_GETCHECK = 0x00F0;
 inline constexpr unsigned BM_SETCHECK = 0x00F1;
 inline constexpr unsigned BM_SETSTYLE = 0x00F4;
+inline constexpr unsigned WM_LBUTTONUP = 0x0202;
+inline constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr unsigned WM_RBUTTONDOWN = 0x0204;
+inline constexpr unsigned WM_RBUTTONUP = 0x0205;
+inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_USER = 0x0400;
 
 // Button check states.

@@ -125,6 +125,15 @@ HFONT CreateFontIndirect(const LOGFONT* description) {
   return new Font(*description);
 }
 
+HFONT CreatePointFont(int point_tenths, std::string_view face) {
+  LOGFONT description;
+  description.lfHeight = -MulDiv(point_tenths, 96, 720);
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = DEFAULT_CHARSET;
+  CopyToField(description.lfFaceName, sizeof description.lfFaceName, face);
+  return CreateFontIndirect(&description);
+}
+
 int GetObject(HFONT font, int size, LOGFONT* out) {
   if (font == nullptr || out == nullptr || size < static_cast<int>(sizeof(LOGFONT))) return 0;
   *out = font->logfont;

@@ -45,7 +45,7 @@ HBITMAP LoadBitmapFile(const std::string& path) {
 }
 
 HICON LoadIconImage(int id, int cx, int cy, unsigned flags) {
-  return IconAtSize(ReadResource("icon", id, {u".png", u".ico"}), cx, cy, flags);
+  return IconAtSize(LoadIconResourceImage(id), cx, cy, flags);
 }
 
 HICON LoadIconFile(const std::string& path, int cx, int cy, unsigned flags) {
@@ -83,6 +83,10 @@ HICON CreateIconFromImage(const QImage& source, int cx, int cy) {
   }
   ICONINFO info{true, 0, 0, mask, colour};
   return CreateIconIndirect(&info);
+}
+
+QImage LoadIconResourceImage(int id) {
+  return ReadResource("icon", id, {u".png", u".ico"});
 }
 
 }  // namespace vocabrix

@@ -31,6 +31,9 @@ HBITMAP LoadBitmapFile(const std::string& path);
 // An icon at cx x cy; 0 means the image's own size, or SM_CXICON/SM_CYICON with LR_DEFAULTSIZE.
 HICON LoadIconImage(int id, int cx, int cy, unsigned flags);
 HICON LoadIconFile(const std::string& path, int cx, int cy, unsigned flags);
+// The picture of icon `id` as it is stored (for the window and tray icons, which Qt draws
+// itself); a null image when there is none.
+QImage LoadIconResourceImage(int id);
 // An icon made from an image's alpha channel (see above), scaled to cx x cy when not 0.
 HICON CreateIconFromImage(const QImage& image, int cx, int cy);
 

@@ -64,6 +64,9 @@ struct TEXTMETRIC {
 };
 
 HFONT CreateFontIndirect(const LOGFONT* description);
+// A font of `point_tenths` tenths of a point (90: 9 points) at 96 dots per inch, normal weight,
+// with the face name `face` (GBK): the height is the character height, -MulDiv(tenths, 96, 720).
+HFONT CreatePointFont(int point_tenths, std::string_view face);
 // Copies the font's description (as given to CreateFontIndirect); bytes written, 0 on failure.
 int GetObject(HFONT font, int size, LOGFONT* out);
 bool GetTextMetrics(HDC dc, TEXTMETRIC* out);  // of the DC's selected font

@@ -1,0 +1,311 @@
+#include "shell/MainDlg.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/VoicePlayer.h"
+#include "controls/IconButton.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/desktop/PopupMenu.h"
+#include "platform/raster/GbkQt.h"
+#include "platform/raster/GdiResource.h"
+#include "resources/Menus.h"
+#include "resources/ResourceIds.h"
+#include "shell/AboutDlg.h"
+#include "shell/TrayIcon.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr int kWindowWidth = 720;
+constexpr int kWindowHeight = 600;
+
+struct ButtonSpec {
+  unsigned id;
+  const char* caption;  // GBK; empty for none
+  int icon;
+  // Text colours: hot, normal, focus; the hide button keeps the defaults.
+  bool coloured;
+  COLORREF hot;
+  COLORREF normal;
+  COLORREF focus;
+};
+
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kPink = RGB(255, 166, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+constexpr std::array<ButtonSpec, 4> kButtons = {{
+    {IDC_HIDE_TO_TRAY, "", IDI_HIDE_TO_TRAY, false, 0, 0, 0},
+    {IDC_TAB_WORD_LIBRARY, "词库", IDI_WORD_LIBRARY, true, kYellow, kPink, kPink},
+    {IDC_TAB_STUDY, "记单词", IDI_STUDY, true, kYellow, kWhite, kWhite},
+    {IDC_TAB_SPONSOR, "赞助广告", IDI_SPONSOR, true, kYellow, kWhite, kWhite},
+}};
+
+// The button's rectangle (left, top, right, bottom) in a client area of W x H.
+QRect ButtonRect(unsigned id, int W, int H) {
+  switch (id) {
+    case IDC_HIDE_TO_TRAY:
+      return QRect(QPoint(W - 24, 6), QPoint(W - 5 - 1, 23 - 1));
+    case IDC_TAB_WORD_LIBRARY:
+      return QRect(QPoint(8, H - 25), QPoint(78 - 1, H - 5 - 1));
+    case IDC_TAB_STUDY:
+      return QRect(QPoint(98, H - 25), QPoint(168 - 1, H - 5 - 1));
+    default:
+      return QRect(QPoint(188, H - 25), QPoint(268 - 1, H - 5 - 1));
+  }
+}
+
+// A view that is not built yet: an empty panel of the skin's paper colour.
+QWidget* Placeholder(QWidget* parent) {
+  auto* view = new QWidget(parent);
+  view->setAutoFillBackground(true);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::Window, QColor(252, 248, 236));
+  view->setPalette(palette);
+  return view;
+}
+
+}  // namespace
+
+CMainDlg::CMainDlg(Options options, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the skin covers every pixel: nothing is erased
+  OnInitDialog();
+}
+
+CMainDlg::~CMainDlg() {
+  OnDestroy();
+}
+
+void CMainDlg::OnInitDialog() {
+  setWindowIcon(QIcon(QPixmap::fromImage(LoadIconResourceImage(IDI_VOCABRIX))));
+  setGeometry(0, 0, kWindowWidth, kWindowHeight);
+  const int W = kWindowWidth;
+  const int H = kWindowHeight;
+
+  // LoadSkin: the buttons, then the skin pieces.
+  tab_font_.Reset(CreatePointFont(90, "宋体"));
+  caption_font_.Reset(CreatePointFont(100, "宋体"));
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const ButtonSpec& spec = kButtons[i];
+    auto* button = new CIconButton(this);
+    buttons_[i] = button;
+    button->setGeometry(ButtonRect(spec.id, W, H));
+    button->setText(GbkToQString(spec.caption));
+    if (spec.coloured) {
+      SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(tab_font_.handle()), 1);
+    }
+    button->SetIcons(spec.icon, 0);
+    button->UseParentBackground(true);
+    button->SetBorderVisible(false, true);
+    if (spec.coloured) {
+      button->SetStateColor(CIconButton::HotText, spec.hot, true);
+      button->SetStateColor(CIconButton::NormalText, spec.normal, true);
+      button->SetStateColor(CIconButton::FocusText, spec.focus, true);
+    }
+    const unsigned id = spec.id;
+    connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+    button->show();
+  }
+  LoadSkin(W, H);
+
+  view_frame_ =
+      QRect(w(kLeft), h(kTopLeft), W - w(kRight) - w(kLeft), H - h(kBottomLeft) - h(kTopLeft));
+  saved_placement_ = geometry();
+  TrayIconAdd(this, kTrayIconId, IDI_VOCABRIX);
+
+  word_library_ = options_.make_word_library ? options_.make_word_library(this) : Placeholder(this);
+  word_library_->setGeometry(view_frame_);
+  word_library_->show();
+  study_ = options_.make_study ? options_.make_study(this) : Placeholder(this);
+  study_->setGeometry(view_frame_);
+  study_->hide();
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect centred(QPoint(0, 0), size());
+    centred.moveCenter(screen->availableGeometry().center());
+    move(centred.topLeft());
+  }
+  setWindowTitle(GbkToQString(kMainCaption));
+  website_timer_.setInterval(kWebsiteTimerPeriodMs);
+  connect(&website_timer_, &QTimer::timeout, this, [this] { OnWebsiteTimer(); });
+  website_timer_.start();
+}
+
+CIconButton* CMainDlg::button(unsigned id) const {
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    if (kButtons[i].id == id) return buttons_[i];
+  }
+  return nullptr;
+}
+
+void CMainDlg::paintEvent(QPaintEvent*) {
+  if (!skin_loaded_) return;
+  BackBuffer buffer(width(), height());
+  PaintSkin(buffer.dc(), width(), height());
+  QPainter painter(this);
+  buffer.PaintTo(painter);
+  // Each button takes the skin behind it, in the order of their ids.
+  for (CIconButton* button : buttons_) button->CaptureBackground(buffer.dc());
+}
+
+LRESULT CMainDlg::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(static_cast<unsigned>(wparam & 0xFFFF));
+      return 0;
+    case WM_TRAYNOTIFY:
+      OnTrayNotify(wparam, lparam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CMainDlg::OnCommand(unsigned command) {
+  switch (command) {
+    case IDC_HIDE_TO_TRAY:
+      HideToTray();
+      break;
+    case IDC_TAB_WORD_LIBRARY:
+      ShowView(true);
+      break;
+    case IDC_TAB_STUDY:
+      ShowView(false);
+      break;
+    case IDC_TAB_SPONSOR:
+    case ID_TRAY_WEBSITE:
+    case ID_TRAY_VOICE_DOWNLOAD:
+      OpenWebsite(options_.opener, options_.program_dir);
+      break;
+    case ID_TRAY_FEEDBACK:
+      SendFeedbackMail(options_.opener);
+      break;
+    case ID_TRAY_ABOUT:
+      if (options_.run_about) {
+        options_.run_about(this);
+      } else {
+        CAboutDlg about;
+        about.exec();
+      }
+      break;
+    case ID_TRAY_EXIT:
+      ConfirmExit();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainDlg::ShowView(bool word_library) {
+  word_library_->setVisible(word_library);
+  study_->setVisible(!word_library);
+}
+
+void CMainDlg::OnTrayNotify(WPARAM id, LPARAM mouse_message) {
+  if (id != kTrayIconId) return;
+  if (mouse_message == WM_RBUTTONDOWN) {
+    const QPoint point = QCursor::pos();
+    activateWindow();
+    TrackPopupMenu(LoadMenuPopup(IDR_MENUS, 0), point, this);
+  } else if (mouse_message == WM_LBUTTONDBLCLK) {
+    RestoreFromTray();
+  }
+}
+
+void CMainDlg::HideToTray() {
+  saved_placement_ = geometry();
+  const bool tray = options_.tray_available ? options_.tray_available() : TrayIconAvailable();
+  if (!tray) {
+    // Without a notification area a hidden window could not be brought back: minimise instead.
+    showMinimized();
+    return;
+  }
+  hide();
+}
+
+void CMainDlg::RestoreFromTray() {
+  setGeometry(saved_placement_);
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CMainDlg::ConfirmExit() {
+  if (ShowMessageBox(kExitQuestion, "提示", MB_YESNO) == IDYES) reject();
+}
+
+void CMainDlg::OnWebsiteTimer() {
+  const std::time_t now = options_.clock();
+  if (now - last_website_opening_ >= kWebsiteInterval) {
+    OpenWebsite(options_.opener, options_.program_dir);
+  }
+  last_website_opening_ = options_.clock();
+}
+
+bool CMainDlg::InDragStrip(QPoint client, int window_width) {
+  return client.x() >= 1 && client.y() >= 1 && client.x() < window_width - 2 && client.y() < 25;
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape would end the dialog: the main window ends only through the exit question.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void CMainDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && InDragStrip(event->position().toPoint(), width())) {
+    // The window manager moves the window; where there is none, it follows the pointer.
+    if (windowHandle() == nullptr || !windowHandle()->startSystemMove()) {
+      drag_offset_ = std::make_unique<QPoint>(event->globalPosition().toPoint() - pos());
+    }
+    event->accept();
+    return;
+  }
+  QDialog::mousePressEvent(event);
+}
+
+void CMainDlg::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_offset_ && (event->buttons() & Qt::LeftButton)) {
+    move(event->globalPosition().toPoint() - *drag_offset_);
+    event->accept();
+    return;
+  }
+  QDialog::mouseMoveEvent(event);
+}
+
+void CMainDlg::mouseReleaseEvent(QMouseEvent* event) {
+  drag_offset_.reset();
+  QDialog::mouseReleaseEvent(event);
+}
+
+void CMainDlg::done(int result) {
+  QDialog::done(result);
+  OnDestroy();
+}
+
+void CMainDlg::OnDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  website_timer_.stop();
+  if (options_.player != nullptr) options_.player->DestroyPlayer();
+  TrayIconDelete(this, kTrayIconId);
+}
+
+}  // namespace vocabrix

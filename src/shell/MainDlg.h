@@ -1,0 +1,137 @@
+// CMainDlg: the program's only top-level window. A borderless, skinned 720 x 600 dialog that
+// draws its frame from eight bitmaps, cuts magenta corner pixels out of its shape, can be dragged
+// by the 24-pixel strip along its top, and shows one of the two views (word library, study) in
+// the rectangle inside the frame. Four image buttons sit on the skin: hide to the notification
+// area (top right) and three tabs along the bottom. It owns the notification-area icon for its
+// whole life and a timer that opens the product website every six hours at most.
+//
+// Contract. Everything outside the window comes in through Options: the program directory, the
+// voice player it destroys when it closes, the clock, the opener of web and mail addresses, how
+// the About box runs and whether the desktop has a notification area, so that tests open no
+// browser and wait for no wall clock. It answers WM_COMMAND (tray menu commands, and the buttons'
+// ids) and WM_TRAYNOTIFY through WindowProc. When it closes (the exit question answered Yes, or
+// any other end of its modal run) it destroys the player, then removes the tray icon, once.
+// User-interface thread only.
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+
+#include "controls/BitmapHelpers.h"
+#include "platform/desktop/WindowMessage.h"
+#include "platform/raster/Gdi.h"
+#include "shell/Links.h"
+
+namespace vocabrix {
+
+class CIconButton;
+class CVoicePlayer;
+
+// Control and command ids of the window.
+inline constexpr int IDC_VIEW_FRAME = 1000;
+inline constexpr unsigned IDC_HIDE_TO_TRAY = 300;
+inline constexpr unsigned IDC_TAB_WORD_LIBRARY = 301;
+inline constexpr unsigned IDC_TAB_STUDY = 302;
+inline constexpr unsigned IDC_TAB_SPONSOR = 303;
+inline constexpr unsigned kTrayIconId = 128;
+inline constexpr int kWebsiteTimerId = 2000;
+inline constexpr int kWebsiteTimerPeriodMs = 10'000;
+inline constexpr std::time_t kWebsiteInterval = 21'600;  // six hours
+
+inline constexpr char kMainCaption[] = "Vocabrix英语";
+inline constexpr char kExitQuestion[] = "你确定要退出【Vocabrix英语】?";
+
+class CMainDlg : public QDialog, public MessageTarget {
+ public:
+  struct Options {
+    std::string program_dir;         // ends with '/', or empty for the current directory
+    CVoicePlayer* player = nullptr;  // destroyed (DestroyPlayer) when the window closes
+    std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    UrlOpener opener = DesktopUrlOpener();
+    std::function<void(QWidget* owner)> run_about;  // empty: a modal CAboutDlg
+    std::function<bool()> tray_available;           // empty: ask the desktop
+    // The two views; empty makes a plain placeholder widget.
+    std::function<QWidget*(QWidget* parent)> make_word_library;
+    std::function<QWidget*(QWidget* parent)> make_study;
+  };
+
+  explicit CMainDlg(Options options, QWidget* parent = nullptr);
+  ~CMainDlg() override;
+
+  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
+
+  // The commands of the buttons and of the tray menu.
+  void OnCommand(unsigned command);
+  void HideToTray();
+  void RestoreFromTray();
+  void ConfirmExit();
+  // One tick of the website timer.
+  void OnWebsiteTimer();
+
+  // Whether a client point lies in the drag strip: (1, 1) to (width - 2, 25), left and top
+  // inclusive.
+  static bool InDragStrip(QPoint client, int window_width);
+  // The window's shape for a skin drawn in `dc`: the whole W x H rectangle without the magenta
+  // pixels of the four 5 x 5 corner squares (magenta elsewhere stays). The caller deletes it.
+  static HRGN ShapeFromSkin(HDC dc, int width, int height);
+  // The skin drawn off screen, as the window shows it (W x H).
+  QImage SkinImage() const;
+
+  QWidget* word_library_view() const { return word_library_; }
+  QWidget* study_view() const { return study_; }
+  CIconButton* button(unsigned id) const;
+  bool skin_loaded() const { return skin_loaded_ != 0; }
+  QRect saved_placement() const { return saved_placement_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  struct SkinPiece {
+    CBitmap bitmap;
+    SIZE size;
+  };
+  enum Piece { kTopLeft, kTop, kTopRight, kLeft, kRight, kBottomLeft, kBottom, kBottomRight };
+
+  void OnInitDialog();
+  void LoadSkin(int width, int height);
+  // Draws the skin and the caption into `dc` (W x H) and shapes the window from it.
+  void PaintSkin(HDC dc, int width, int height);
+  void ShapeWindow(HDC dc, int width, int height);
+  void OnTrayNotify(WPARAM id, LPARAM mouse_message);
+  void ShowView(bool word_library);
+  // The close steps: the player, then the tray icon; once.
+  void OnDestroy();
+  int w(Piece piece) const { return skin_[piece].size.cx; }
+  int h(Piece piece) const { return skin_[piece].size.cy; }
+
+  Options options_;
+  std::array<SkinPiece, 8> skin_{};
+  int skin_loaded_ = 0;
+  QRect saved_placement_;
+  GdiOwner<HFONT> tab_font_;
+  GdiOwner<HFONT> caption_font_;
+  std::array<CIconButton*, 4> buttons_{};  // ids 300 to 303; children of the window
+  QWidget* word_library_ = nullptr;
+  QWidget* study_ = nullptr;
+  QRect view_frame_;
+  QTimer website_timer_;
+  std::time_t last_website_opening_ = 0;
+  std::unique_ptr<QPoint> drag_offset_;  // while the window is moved by hand
+  bool destroyed_ = false;
+};
+
+}  // namespace vocabrix
