@@ -17,6 +17,7 @@
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
+#include "platform/raster/GdiText.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
 #include "shell/AboutDlg.h"
