@@ -1,13 +1,19 @@
 // The markup renderer on the word library's two texts, as the display control uses it: the
 // category menu and a word's details panel, measured and drawn (every paint), drawn again only
 // (a hover redraw), and the font selection that every formatting tag makes. The body rule is
-// the one the control sets from the dialog's 9-point "宋体", so the real fonts draw.
+// the one the control sets from the dialog's 9-point "宋体", so the real fonts draw. Then the
+// display control itself on the details panel: a new word's paint and a hover redraw.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
+
 #include "BenchApp.h"
 #include "app/Database.h"
+#include "markup/MarkupLabel.h"
 #include "markup/MarkupRenderer.h"
 
 namespace vocabrix::bench {
@@ -37,15 +43,20 @@ std::string CategoryMenu(int current) {
   return InBaseColor(menu + "</table></center>");
 }
 
-// "abandon" with its recording, as the details panel shows it.
+// "abandon" with its recording, as the details panel is given it.
+std::string WordDetailsMarkup() {
+  return "<table align='left' valign='top'>"
+         "<tr><td height=20><b><font size=14>abandon</font></b></td></tr>"
+         "<tr><td><font size=12>[</font><font color=blue face='Vocabrix Phonetic Plain'>XPbCndXn"
+         "</font><font size=12>]</font> <a msg='1'><icon idres=139 width=16 "
+         "height=16></a></td></tr>"
+         "<tr><td><font face='宋体' size=13><font color=red><i>vt.  </i></font>放弃, 抛弃, 遗弃\n"
+         "<font color=red><i>n.   </i></font>放任</font></td></tr></table>";
+}
+
+// ... and as the panel's renderer sees it.
 std::string WordDetails() {
-  return InBaseColor(
-      "<table align='left' valign='top'>"
-      "<tr><td height=20><b><font size=14>abandon</font></b></td></tr>"
-      "<tr><td><font size=12>[</font><font color=blue face='Vocabrix Phonetic Plain'>XPbCndXn"
-      "</font><font size=12>]</font> <a msg='1'><icon idres=139 width=16 height=16></a></td></tr>"
-      "<tr><td><font face='宋体' size=13><font color=red><i>vt.  </i></font>放弃, 抛弃, 遗弃\n"
-      "<font color=red><i>n.   </i></font>放任</font></td></tr></table>");
+  return InBaseColor(WordDetailsMarkup());
 }
 
 // A renderer with the control's body rule and a canvas of the panel's size.
@@ -103,6 +114,64 @@ void BM_SelectStyleFont(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectStyleFont)->Unit(benchmark::kMicrosecond);
+
+// The word details panel as the word library view sets it up, shown on an offscreen parent.
+struct DetailsPanel {
+  DetailsPanel() {
+    parent.resize(600, 300);
+    label = new CMarkupLabel(&parent);
+    label->setGeometry(10, 10, 560, 237);
+    label->SetAlignment(kAlignLeft | kAlignTop);
+    label->SetBackgroundEffect(Bg3HGradient, 5);
+    label->SetBackgroundColors(0xAAFCFF, 0xFFF7F0, 0xFFFFFF);
+    label->SetMargins(6, 6);
+    label->SetFrameColor(0x808080, 1, 1);
+    label->SetWordWrap(false);
+    parent.show();
+    // Painting starts once the window is exposed.
+    for (int i = 0; i < 1000 && !parent.windowHandle()->isExposed(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+  }
+  bool app_ready = (EnsureGuiApp(), true);  // before the first widget
+  QWidget parent;
+  CMarkupLabel* label;  // owned by the parent
+};
+
+// A new word in the panel: the text is set and the control paints at once (background kept,
+// measure, place, draw, one image to Qt).
+void BM_MarkupLabelPaint(benchmark::State& state) {
+  DetailsPanel panel;
+  const std::string markup = WordDetailsMarkup();
+  const int measured = panel.label->measure_count();
+  for (auto _ : state) panel.label->SetMarkupText(markup);
+  if (panel.label->measure_count() == measured) state.SkipWithError("the control did not paint");
+  state.SetLabel("word details, 560 x 237");
+}
+BENCHMARK(BM_MarkupLabelPaint)->Unit(benchmark::kMicrosecond);
+
+// The pointer moves onto the speaker link and off again: each hover change redraws from the
+// last measurement.
+void BM_MarkupLabelHoverRedraw(benchmark::State& state) {
+  DetailsPanel panel;
+  panel.label->SetMarkupText(WordDetailsMarkup());
+  MarkupRenderer& renderer = panel.label->renderer();
+  if (renderer.hot_areas().empty()) {
+    state.SkipWithError("the control did not paint");
+    return;
+  }
+  const RECT link = renderer.hot_areas().at(0).rect;
+  const POINT on{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
+  const int measured = panel.label->measure_count();
+  bool over = false;
+  for (auto _ : state) {
+    over = !over;
+    renderer.TrackPointer(over ? on : POINT{-100, -100});
+  }
+  if (panel.label->measure_count() != measured) state.SkipWithError("a hover redraw measured");
+  state.SetLabel("word details, 560 x 237");
+}
+BENCHMARK(BM_MarkupLabelHoverRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vocabrix::bench

@@ -15,7 +15,13 @@ QImage BitmapToImage(HBITMAP bitmap) {
   QImage image(bitmap->width, bitmap->height, QImage::Format_RGB32);
   for (int y = 0; y < bitmap->height; ++y) {
     auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < bitmap->width; ++x) out[x] = 0xFF000000u | bitmap->ColorAt(x, y);
+    if (bitmap->bits_per_pixel == 32) {
+      // Whole rows: every widget paint passes here, one pixel call each would dominate it.
+      const std::uint32_t* in = bitmap->Row32(y);
+      for (int x = 0; x < bitmap->width; ++x) out[x] = 0xFF000000u | in[x];
+    } else {
+      for (int x = 0; x < bitmap->width; ++x) out[x] = 0xFF000000u | bitmap->ColorAt(x, y);
+    }
   }
   return image;
 }

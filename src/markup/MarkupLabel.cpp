@@ -1,0 +1,372 @@
+#include "markup/MarkupLabel.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/raster/SysColors.h"
+#include "platform/text/Format.h"
+#include "platform/text/Gbk.h"
+
+namespace vocabrix {
+namespace {
+
+std::string LinkDeclarations(COLORREF colour, bool underline) {
+  return FormatText("color:0x%06X; text-decoration:", colour) + (underline ? "underline" : "none");
+}
+
+}  // namespace
+
+CMarkupLabel::CMarkupLabel(QWidget* parent, WindowStyle style, std::string_view text)
+    : QWidget(parent),
+      base_colour_(GetSysColor(COLOR_WINDOWTEXT)),
+      background_colours_{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE),
+                          GetSysColor(COLOR_BTNFACE)} {
+  // The paint covers the whole client area: nothing is erased first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  SetLinkColors(RGB(0, 0, 255), false, RGB(0, 0, 255), true);
+
+  // Attaching: the style a template gives, without scroll bars.
+  style_ = (style & ~(WS_VSCROLL | WS_HSCROLL)) | SS_NOTIFY;
+  enabled_ = (style_ & WS_DISABLED) == 0;
+  renderer_.SetColorsEnabled(enabled_);
+  if (!enabled_) setEnabled(false);
+  renderer_.SetHoverNotify(this, WM_MARKUP_HOVER, 0);
+  HFONT font = GetStockObject(DEFAULT_GUI_FONT);
+  ApplyFont(font != nullptr ? font : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)));
+  SetMarkupText(text);
+}
+
+CMarkupLabel::~CMarkupLabel() {
+  if (timer_id_ != 0) killTimer(timer_id_);
+}
+
+// ---- operations ----
+
+void CMarkupLabel::SetMarkupText(std::string_view text) {
+  text_ = text;
+  Refresh();
+}
+
+void CMarkupLabel::SetLinkColors(COLORREF link, bool link_underline, COLORREF hover,
+                                 bool hover_underline) {
+  renderer_.SetStyleRule("a:link", LinkDeclarations(link, link_underline));
+  renderer_.SetStyleRule("a:hover", LinkDeclarations(hover, hover_underline));
+  Refresh();
+}
+
+void CMarkupLabel::SetBaseTextColor(COLORREF colour) {
+  base_colour_ = colour;
+  Refresh();
+}
+
+void CMarkupLabel::SetBackgroundColor(COLORREF colour) {
+  SetBackgroundColors(colour, colour, colour);
+}
+
+void CMarkupLabel::SetBackgroundColors(COLORREF colour1, COLORREF colour2, COLORREF colour3) {
+  background_colours_[0] = colour1;
+  background_colours_[1] = colour2;
+  background_colours_[2] = colour3;
+  DropEffectBackground();
+  Refresh();
+}
+
+void CMarkupLabel::SetBackgroundMode(int mode) {
+  if (mode != background_mode_) background_.Reset();
+  background_mode_ = mode;
+  Refresh();
+}
+
+void CMarkupLabel::SetBackgroundEffect(int effect, int grain) {
+  background_effect_ = effect;
+  grain_ = static_cast<BYTE>(grain);
+  DropEffectBackground();
+  Refresh();
+}
+
+void CMarkupLabel::SetMargins(int horizontal, int vertical) {
+  margin_x_ = horizontal;
+  margin_y_ = vertical;
+  Refresh();
+}
+
+void CMarkupLabel::SetAlignment(unsigned flags) {
+  alignment_ = static_cast<BYTE>(flags);
+  Refresh();
+}
+
+void CMarkupLabel::SetFrameColor(COLORREF colour, int width, int height) {
+  SetFrameBrush(CreateSolidBrush(colour), width, height);
+}
+
+void CMarkupLabel::SetFrameBrush(HBRUSH brush, int width, int height) {
+  const bool kept = brush != nullptr && width != 0 && height != 0;
+  // A brush handed over and not kept is deleted too: the caller gave it away.
+  frame_brush_.Reset(brush);
+  if (!kept) frame_brush_.Reset();
+  frame_width_ = kept ? width : 0;
+  frame_height_ = kept ? height : 0;
+  Refresh();
+}
+
+void CMarkupLabel::SetWordWrap(bool on) {
+  if (on) {
+    ModifyStyle(SS_LEFTNOWORDWRAP, 0);
+  } else {
+    ModifyStyle(0, SS_LEFTNOWORDWRAP);
+  }
+  Refresh();
+}
+
+void CMarkupLabel::SetLinkMessage(unsigned message, LPARAM lparam) {
+  renderer_.SetLinkNotify(TargetOf(parentWidget()), message, lparam);
+  Refresh();
+}
+
+void CMarkupLabel::Refresh() {
+  needs_full_paint_ = true;
+  update();
+  repaint();
+}
+
+void CMarkupLabel::ApplyFont(HFONT font) {
+  font_ = font;
+  LOGFONT lf;
+  if (font != nullptr && GetObject(font, sizeof lf, &lf) != 0) {
+    // The height goes in unchanged as a point size: -12 reads as 12 points.
+    const std::string face(FieldText(lf.lfFaceName));
+    std::string body =
+        FormatText("font-size:%dpt; color:0x%06X; font-family:%s; font-weight:%d", lf.lfHeight,
+                   GetSysColor(COLOR_WINDOWTEXT), face.c_str(), lf.lfWeight);
+    if (lf.lfItalic != 0) body += "; font-style:italic";
+    renderer_.SetStyleRule("body", body);
+  }
+  Refresh();
+}
+
+void CMarkupLabel::DropEffectBackground() {
+  if (background_mode_ != kBackgroundCopy) background_.Reset();
+}
+
+// ---- messages and events ----
+
+LRESULT CMarkupLabel::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lparam);
+      SetMarkupText(text != nullptr ? std::string_view(text) : std::string_view());
+      return 1;
+    }
+    case WM_GETTEXT: {
+      char* buffer = reinterpret_cast<char*>(lparam);
+      if (buffer == nullptr || wparam == 0) return 0;
+      // At most wParam - 1 bytes, never half of a double-byte character.
+      const std::string_view copied = CutAtCharBoundary(text_, wparam - 1);
+      std::memcpy(buffer, copied.data(), copied.size());
+      buffer[copied.size()] = '\0';
+      return static_cast<LRESULT>(copied.size());
+    }
+    case WM_SETFONT:
+      ApplyFont(reinterpret_cast<HFONT>(wparam));
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_TIMER:
+      if (wparam == kAnimationTimer && enabled_ && renderer_.AdvanceAnimations()) PaintContent();
+      return 0;
+    case WM_MARKUP_HOVER:
+      PaintContent();
+      return 1;
+    case WM_ENABLE:
+      setEnabled(wparam != 0);  // changeEvent does the rest
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void CMarkupLabel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::EnabledChange) return;
+  enabled_ = isEnabled();
+  style_ = enabled_ ? style_ & ~WS_DISABLED : style_ | WS_DISABLED;
+  renderer_.SetColorsEnabled(enabled_);
+  Refresh();
+}
+
+void CMarkupLabel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  DropEffectBackground();
+  Refresh();
+}
+
+void CMarkupLabel::mouseMoveEvent(QMouseEvent* event) {
+  if (enabled_) {
+    const QPoint at = event->position().toPoint();
+    // A hover change redraws (WM_MARKUP_HOVER) before this returns.
+    if (renderer_.TrackPointer(POINT{at.x(), at.y()})) {
+      setCursor(MarkupRenderer::kLinkCursor);
+    } else {
+      unsetCursor();
+    }
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void CMarkupLabel::leaveEvent(QEvent* event) {
+  // The pointer has left: a point no hot area holds ends the hover.
+  constexpr int kOutside = std::numeric_limits<int>::min();
+  renderer_.TrackPointer(POINT{kOutside, kOutside});
+  unsetCursor();
+  QWidget::leaveEvent(event);
+}
+
+void CMarkupLabel::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const POINT point{at.x(), at.y()};
+  if (event->button() == Qt::LeftButton && enabled_ && PtInRect(text_rect_, point)) {
+    renderer_.ClickAt(point);
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CMarkupLabel::timerEvent(QTimerEvent* event) {
+  if (timer_id_ != 0 && event->timerId() == timer_id_) {
+    SendMessage(this, WM_TIMER, kAnimationTimer, 0);
+  } else {
+    QWidget::timerEvent(event);
+  }
+}
+
+void CMarkupLabel::UpdateAnimationTimer() {
+  const bool animated = !renderer_.prepared_text().empty() && !renderer_.animations().empty();
+  if (animated && timer_id_ == 0) {
+    timer_id_ = startTimer(kAnimationPeriodMs);
+  } else if (!animated && timer_id_ != 0) {
+    killTimer(timer_id_);
+    timer_id_ = 0;
+  }
+}
+
+// ---- painting ----
+
+void CMarkupLabel::paintEvent(QPaintEvent* /*event*/) {
+  // Laid out before the painter begins: the background copy renders the parent.
+  if (needs_full_paint_ || image_ == nullptr || image_size_ != size()) {
+    LayOut();
+    ComposeImage();
+  }
+  QPainter painter(this);
+  image_->PaintTo(painter);
+}
+
+void CMarkupLabel::MakeBackground() {
+  const int width = image_size_.width();
+  const int height = image_size_.height();
+  if (background_mode_ == kBackgroundCopy) {
+    // What the parent shows under the control, without its children (this control included).
+    QImage image(width, height, QImage::Format_RGB32);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    image.fill(QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    if (QWidget* parent = parentWidget()) {
+      parent->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    }
+    background_.Reset(CreateBitmapFromImage(image));
+    return;
+  }
+  background_.Reset(CreateCompatibleBitmap(image_->dc(), width, height));
+  SelectedDC fill(image_->dc(), background_);
+  effects_.FillBackground(fill, background_effect_, RECT{0, 0, width, height},
+                          background_colours_[0], background_colours_[1], background_colours_[2],
+                          grain_, 5);
+}
+
+void CMarkupLabel::LayOut() {
+  const RECT client{0, 0, width(), height()};
+  if (image_ == nullptr || image_size_ != size()) {
+    image_size_ = QSize(std::max(client.right, 1), std::max(client.bottom, 1));
+    image_ = std::make_unique<BackBuffer>(image_size_.width(), image_size_.height());
+  }
+  if (!background_) MakeBackground();
+
+  const std::string text =
+      base_colour_ == kNoBaseColor
+          ? text_
+          : FormatText("<font color=0x%06X>", base_colour_) + text_ + "</font>";
+  const int room = client.right - 2 * margin_x_ - 1;
+  renderer_.SetWrapWidth(WordWrapOff() ? 0 : room);
+  content_size_ = renderer_.Measure(image_->dc(), text);
+  ++measure_count_;
+  if (WordWrapOff()) content_size_.cx = std::max(content_size_.cx, room);
+  UpdateAnimationTimer();
+
+  const int block_width = std::min(content_size_.cx, client.right);
+  const int block_height = std::min(content_size_.cy, client.bottom);
+  BYTE horizontal = alignment_ & kAlignHorizontalMask;
+  if (horizontal == kAlignFromStyle) {
+    // SetWordWrap(false) adds bits 2-3, so the type is read from bits 0-1 alone.
+    const WindowStyle type = style_ & 0x3;
+    horizontal = type == SS_CENTER ? kAlignCenter : type == SS_RIGHT ? kAlignRight : kAlignLeft;
+  }
+  BYTE vertical = alignment_ & kAlignVerticalMask;
+  if (vertical == kAlignFromStyle) {
+    vertical = (style_ & SS_CENTERIMAGE) != 0 ? kAlignMiddle : kAlignTop;
+  }
+
+  int x = client.left + margin_x_;
+  if (horizontal == kAlignRight) {
+    x = client.right - margin_x_ - block_width;
+  } else if (horizontal == kAlignCenter) {
+    x = client.left + (client.right - block_width - client.left) / 2;
+  }
+  int y = client.top + margin_y_;
+  if (vertical == kAlignBottom) {
+    y = client.bottom - margin_y_ - block_height;
+  } else if (vertical == kAlignMiddle) {
+    y = client.top + (client.bottom - client.top - block_height) / 2;
+  }
+  text_rect_ = RECT{x, y, x + block_width, y + block_height};
+  needs_full_paint_ = false;
+}
+
+void CMarkupLabel::ComposeImage() {
+  const HDC dc = image_->dc();
+  const QSize area = image_size_;
+  {
+    SelectedDC background(dc, background_);
+    BITMAP info;
+    GetObject(background_, sizeof info, &info);
+    // A kept copy of the parent's pixels may be smaller than the client after a resize.
+    if (info.bmWidth < area.width() || info.bmHeight < area.height()) {
+      PatBlt(dc, 0, 0, area.width(), area.height(), BLACKNESS);
+    }
+    BitBlt(dc, 0, 0, area.width(), area.height(), background, 0, 0, SRCCOPY);
+  }
+  if (!enabled_) {
+    // Embossed: a light copy one pixel below right, the shadow-coloured copy on top.
+    RECT offset = text_rect_;
+    OffsetRect(offset, 1, 1);
+    renderer_.SetDisabledColor(GetSysColor(COLOR_BTNHIGHLIGHT));
+    renderer_.Draw(dc, offset);
+    renderer_.SetDisabledColor(GetSysColor(COLOR_BTNSHADOW));
+  }
+  renderer_.Draw(dc, text_rect_);
+  if (frame_brush_) {
+    const RECT client{0, 0, area.width(), area.height()};
+    FrameRect(dc, &client, frame_brush_);
+  }
+}
+
+void CMarkupLabel::PaintContent() {
+  if (!needs_full_paint_ && image_ != nullptr) ComposeImage();
+  repaint();
+}
+
+}  // namespace vocabrix
