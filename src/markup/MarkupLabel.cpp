@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 #include <algorithm>
@@ -181,9 +182,13 @@ LRESULT CMarkupLabel::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam)
     case WM_TIMER:
       if (wparam == kAnimationTimer && enabled_ && renderer_.AdvanceAnimations()) PaintContent();
       return 0;
-    case WM_MARKUP_HOVER:
-      PaintContent();
+    case WM_MARKUP_HOVER: {
+      // Only the links that lose and gain the hover change their look: Qt is handed those.
+      const QRect changed = LinkBounds(hovered_link_) | LinkBounds(static_cast<int>(wparam));
+      hovered_link_ = static_cast<int>(wparam);
+      PaintContent(changed);
       return 1;
+    }
     case WM_ENABLE:
       setEnabled(wparam != 0);  // changeEvent does the rest
       return 0;
@@ -257,14 +262,28 @@ void CMarkupLabel::UpdateAnimationTimer() {
 
 // ---- painting ----
 
-void CMarkupLabel::paintEvent(QPaintEvent* /*event*/) {
+void CMarkupLabel::paintEvent(QPaintEvent* event) {
   // Laid out before the painter begins: the background copy renders the parent.
+  QRect part = event->rect();
   if (needs_full_paint_ || image_ == nullptr || image_size_ != size()) {
     LayOut();
     ComposeImage();
+    part = rect();
   }
   QPainter painter(this);
-  image_->PaintTo(painter);
+  image_->PaintPartTo(painter, part);
+}
+
+QRect CMarkupLabel::LinkBounds(int link) const {
+  QRect bounds;
+  if (link < 0) return bounds;
+  for (const HotArea& area : renderer_.hot_areas()) {
+    if (area.link_number != link) continue;
+    // The whole width of the area's lines, a little taller than the area (its bottom belongs
+    // to it): a hover style that widens the text, underlines it or slants it stays inside.
+    bounds |= QRect(QPoint(0, area.rect.top - 2), QPoint(width() - 1, area.rect.bottom + 2));
+  }
+  return bounds;
 }
 
 void CMarkupLabel::MakeBackground() {
@@ -333,6 +352,7 @@ void CMarkupLabel::LayOut() {
     y = client.top + (client.bottom - client.top - block_height) / 2;
   }
   text_rect_ = RECT{x, y, x + block_width, y + block_height};
+  hovered_link_ = renderer_.hovered_link();
   needs_full_paint_ = false;
 }
 
@@ -364,9 +384,17 @@ void CMarkupLabel::ComposeImage() {
   }
 }
 
-void CMarkupLabel::PaintContent() {
-  if (!needs_full_paint_ && image_ != nullptr) ComposeImage();
-  repaint();
+void CMarkupLabel::PaintContent(const QRect& changed) {
+  if (needs_full_paint_ || image_ == nullptr) {
+    repaint();
+    return;
+  }
+  ComposeImage();
+  if (changed.isEmpty()) {
+    repaint();
+  } else {
+    repaint(changed);
+  }
 }
 
 }  // namespace vocabrix

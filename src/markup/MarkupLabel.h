@@ -137,8 +137,11 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   // look embossed), then frames it.
   void ComposeImage();
   // A redraw without measuring (hover, animation step): a new image, then a repaint that only
-  // shows it. When a full paint is still owed, that paint does the work.
-  void PaintContent();
+  // shows it, of `changed` when given (else of everything). When a full paint is still owed,
+  // that paint does the work.
+  void PaintContent(const QRect& changed = {});
+  // The band of lines where link `link` was drawn (its hot areas); empty for none.
+  QRect LinkBounds(int link) const;
   void UpdateAnimationTimer();
   bool WordWrapOff() const { return (style_ & SS_LEFTNOWORDWRAP) != 0; }
 
@@ -151,6 +154,7 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   std::unique_ptr<BackBuffer> image_;  // the last composed image, client-sized
   QSize image_size_;
   bool needs_full_paint_ = true;
+  int hovered_link_ = -2;  // as the last hover notice gave it
   GdiOwner<HBRUSH> frame_brush_;
   int frame_width_ = 0;
   int frame_height_ = 0;

@@ -151,6 +151,8 @@ class BackBuffer {
   HBITMAP bitmap() const { return bitmap_; }
   QImage Image() const { return BitmapToImage(bitmap_); }
   void PaintTo(QPainter& painter, int x = 0, int y = 0) const;
+  // Only `part` of the buffer, at the same place (a repaint of part of a widget).
+  void PaintPartTo(QPainter& painter, const QRect& part) const;
 
  private:
   GdiOwner<HBITMAP> bitmap_;  // declared first: the DC lets go of it before it is deleted

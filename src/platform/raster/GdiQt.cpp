@@ -10,20 +10,35 @@
 
 namespace vocabrix {
 
-QImage BitmapToImage(HBITMAP bitmap) {
-  if (bitmap == nullptr) return {};
-  QImage image(bitmap->width, bitmap->height, QImage::Format_RGB32);
-  for (int y = 0; y < bitmap->height; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    if (bitmap->bits_per_pixel == 32) {
-      // Whole rows: every widget paint passes here, one pixel call each would dominate it.
-      const std::uint32_t* in = bitmap->Row32(y);
-      for (int x = 0; x < bitmap->width; ++x) out[x] = 0xFF000000u | in[x];
+namespace {
+
+// The pixels of `part` (inside the bitmap) as an opaque Qt image.
+QImage ConvertPart(const Bitmap& bitmap, const QRect& part) {
+  QImage image(part.width(), part.height(), QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  // Whole rows through plain pointers (every widget paint passes here): one call per pixel, or
+  // even per row through QImage's detaching accessors, would dominate the paint.
+  uchar* const base = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  const int width = part.width();
+  for (int row = 0; row < part.height(); ++row) {
+    auto* __restrict out = reinterpret_cast<std::uint32_t*>(base + stride * row);
+    const int y = part.top() + row;
+    if (bitmap.bits_per_pixel == 32) {
+      const std::uint32_t* __restrict in = bitmap.Row32(y) + part.left();
+      for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | in[x];
     } else {
-      for (int x = 0; x < bitmap->width; ++x) out[x] = 0xFF000000u | bitmap->ColorAt(x, y);
+      for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | bitmap.ColorAt(part.left() + x, y);
     }
   }
   return image;
+}
+
+}  // namespace
+
+QImage BitmapToImage(HBITMAP bitmap) {
+  if (bitmap == nullptr) return {};
+  return ConvertPart(*bitmap, QRect(0, 0, bitmap->width, bitmap->height));
 }
 
 HBITMAP CreateBitmapFromImage(const QImage& image) {
@@ -52,6 +67,11 @@ BackBuffer::BackBuffer(int width, int height)
 
 void BackBuffer::PaintTo(QPainter& painter, int x, int y) const {
   painter.drawImage(x, y, Image());
+}
+
+void BackBuffer::PaintPartTo(QPainter& painter, const QRect& part) const {
+  const QRect inside = part & QRect(0, 0, bitmap_->width, bitmap_->height);
+  if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), ConvertPart(*bitmap_, inside));
 }
 
 }  // namespace vocabrix
