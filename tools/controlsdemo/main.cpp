@@ -181,6 +181,17 @@ constexpr char kDetails[] =
     "</td></tr><tr><td><font face='宋体' size=13><font color=red><i>vt.  </i></font>放弃, 抛弃, "
     "遗弃\n<font color=red><i>n.   </i></font>放任, 无拘束, 狂热</font></td></tr></table>";
 
+CMarkupLabel* MenuPanel(Sheet& sheet) {
+  auto* menu = new CMarkupLabel(&sheet.stage, SS_CENTER);
+  menu->resize(140, 400);
+  menu->SetAlignment(3);
+  menu->SetBackgroundEffect(6, 5);
+  menu->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
+  menu->SetMargins(4, 2);
+  menu->SetMarkupText(CategoryMenu());
+  return menu;
+}
+
 CMarkupLabel* DetailsPanel(Sheet& sheet) {
   auto* panel = new CMarkupLabel(&sheet.stage);
   panel->resize(280, 110);
@@ -196,21 +207,8 @@ CMarkupLabel* DetailsPanel(Sheet& sheet) {
 
 void DrawMarkup(Sheet& sheet) {
   sheet.Row("CMarkupLabel: category menu, word details (resting, link hovered, disabled)");
-  auto* menu = new CMarkupLabel(&sheet.stage, SS_CENTER);
-  menu->resize(140, 400);
-  menu->SetAlignment(3);
-  menu->SetBackgroundEffect(6, 5);
-  menu->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
-  menu->SetMargins(4, 2);
-  menu->SetMarkupText(CategoryMenu());
-  sheet.Cell(menu, "category menu", 150);
-  auto* hovered_menu = new CMarkupLabel(&sheet.stage, SS_CENTER);
-  hovered_menu->resize(140, 400);
-  hovered_menu->SetAlignment(3);
-  hovered_menu->SetBackgroundEffect(6, 5);
-  hovered_menu->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
-  hovered_menu->SetMargins(4, 2);
-  hovered_menu->SetMarkupText(CategoryMenu());
+  sheet.Cell(MenuPanel(sheet), "category menu", 150);
+  CMarkupLabel* hovered_menu = MenuPanel(sheet);
   sheet.Cell(hovered_menu, "a link hovered", 150);
   const auto& areas = hovered_menu->renderer().hot_areas();
   if (areas.size() > 3) {
