@@ -34,4 +34,12 @@ inline constexpr int IDB_SKIN_TOP_RIGHT = 140;     // 30 x 30, with a well for t
 inline constexpr int IDB_SEARCH_BOX = 143;         // 200 x 24 background of the search box
 inline constexpr int IDB_ABOUT = 155;              // 300 x 100 picture of the About box
 
+// Dialogs. Their layouts are built in code by the window classes (Qt widgets); the ids name
+// them where the program's windows refer to one another.
+inline constexpr int IDD_MAIN = 102;          // the skinned main window (CMainDlg)
+inline constexpr int IDD_WORD_LIBRARY = 134;  // the word library view, a child of the main window
+inline constexpr int IDD_STUDY = 144;         // the study view, a child of the main window
+inline constexpr int IDD_ARCHIVES = 149;      // the study archive manager
+inline constexpr int IDD_ABOUT = 151;         // the About box (CAboutDlg)
+
 }  // namespace vocabrix
