@@ -289,6 +289,14 @@ HICON CEffectPainter::StretchIcon(HICON icon, int width, int height) {
   const IconInfo own(icon);
   if (!own.ok()) return nullptr;
   const int source_width = 2 * own.x_hotspot, source_height = 2 * own.y_hotspot;
+  // Both copies must be possible before either is made: a monochrome mask of a size its colour
+  // bitmap cannot have would otherwise be stretched pixel by pixel (a gigapixel) for nothing.
+  for (const HBITMAP part : {own.mask.handle(), own.colour.handle()}) {
+    BITMAP bm;
+    if (GetObject(part, sizeof bm, &bm) != 0 && !BitmapFits(width, height, bm.bmBitsPixel)) {
+      return nullptr;
+    }
+  }
   auto stretch = [&](HBITMAP from) {
     BITMAP bm;
     GdiOwner<HBITMAP> to;

@@ -187,6 +187,11 @@ TEST_F(ImageEffectsTest, PicturesTooLargeForTheEffectCopiesAreNotStretchedFirst)
   EXPECT_EQ(GetPixel(mono_dc, 0, 0), kWhite);  // nothing drawn
   EXPECT_FALSE(BitmapFits(1 << 16, 1 << 15, 32));
   EXPECT_TRUE(BitmapFits(1 << 16, 1 << 15, 1));
+
+  // Regression (found by the raster fuzz target, which spent 20 minutes on it): an icon
+  // stretched to 32767 x 40000 had its monochrome mask (160 MiB, allowed) stretched pixel by
+  // pixel before the colour bitmap (5 GiB) was refused.
+  EXPECT_EQ(CEffectPainter::StretchIcon(icon, 32767, 40000), nullptr);
 }
 
 TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
