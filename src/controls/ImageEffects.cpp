@@ -289,14 +289,10 @@ HICON CEffectPainter::StretchIcon(HICON icon, int width, int height) {
   const IconInfo own(icon);
   if (!own.ok()) return nullptr;
   const int source_width = 2 * own.x_hotspot, source_height = 2 * own.y_hotspot;
-  // Both copies must be possible before either is made: a monochrome mask of a size its colour
-  // bitmap cannot have would otherwise be stretched pixel by pixel (a gigapixel) for nothing.
-  for (const HBITMAP part : {own.mask.handle(), own.colour.handle()}) {
-    BITMAP bm;
-    if (GetObject(part, sizeof bm, &bm) != 0 && !BitmapFits(width, height, bm.bmBitsPixel)) {
-      return nullptr;
-    }
-  }
+  // An icon is drawn on 32-bit surfaces: a size no 32-bit bitmap can have is refused before
+  // either copy is made. A monochrome mask or colour bitmap of that size could be made (1 bit a
+  // pixel) and would be stretched pixel by pixel, a gigapixel, for nothing.
+  if (!BitmapFits(width, height, 32)) return nullptr;
   auto stretch = [&](HBITMAP from) {
     BITMAP bm;
     GdiOwner<HBITMAP> to;

@@ -190,8 +190,15 @@ TEST_F(ImageEffectsTest, PicturesTooLargeForTheEffectCopiesAreNotStretchedFirst)
 
   // Regression (found by the raster fuzz target, which spent 20 minutes on it): an icon
   // stretched to 32767 x 40000 had its monochrome mask (160 MiB, allowed) stretched pixel by
-  // pixel before the colour bitmap (5 GiB) was refused.
+  // pixel before the colour bitmap (5 GiB) was refused; a monochrome icon had both.
   EXPECT_EQ(CEffectPainter::StretchIcon(icon, 32767, 40000), nullptr);
+  ICONINFO mono_info{true, 8, 8, CreateBitmap(16, 16, 1, 1, nullptr),
+                     CreateBitmap(16, 16, 1, 1, nullptr)};
+  const GdiOwner<HICON> mono_icon(CreateIconIndirect(&mono_info));
+  DeleteObject(mono_info.hbmMask);
+  DeleteObject(mono_info.hbmColor);
+  ASSERT_NE(mono_icon, nullptr);
+  EXPECT_EQ(CEffectPainter::StretchIcon(mono_icon, 32767, 32767), nullptr);
 }
 
 TEST_F(ImageEffectsTest, StripCellsAreNumberedRowByRow) {
