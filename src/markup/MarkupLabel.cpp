@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "controls/WindowText.h"
 #include "platform/raster/SysColors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
@@ -160,20 +161,11 @@ void CMarkupLabel::DropEffectBackground() {
 
 LRESULT CMarkupLabel::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lparam);
-      SetMarkupText(text != nullptr ? std::string_view(text) : std::string_view());
+    case WM_SETTEXT:
+      SetMarkupText(WindowTextArgument(lparam));
       return 1;
-    }
-    case WM_GETTEXT: {
-      char* buffer = reinterpret_cast<char*>(lparam);
-      if (buffer == nullptr || wparam == 0) return 0;
-      // At most wParam - 1 bytes, never half of a double-byte character.
-      const std::string_view copied = CutAtCharBoundary(text_, wparam - 1);
-      std::memcpy(buffer, copied.data(), copied.size());
-      buffer[copied.size()] = '\0';
-      return static_cast<LRESULT>(copied.size());
-    }
+    case WM_GETTEXT:
+      return CopyWindowText(text_, wparam, lparam);
     case WM_SETFONT:
       ApplyFont(reinterpret_cast<HFONT>(wparam));
       return 0;
