@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "platform/desktop/GridCtrl.h"
 #include "platform/desktop/WindowMessage.h"
 
 namespace vocabrix::test {
@@ -30,6 +31,9 @@ class ParentRecorder : public QWidget, public MessageTarget {
     if (wparam != 0 && std::ranges::find(text_messages_, message) != text_messages_.end()) {
       record.text = reinterpret_cast<const char*>(wparam);
     }
+    if (message == WM_NOTIFY && lparam != 0) {  // the grids' notices, copied while they live
+      notices.push_back(*reinterpret_cast<const NM_GRIDVIEW*>(lparam));
+    }
     messages.push_back(record);
     return answer;
   }
@@ -39,6 +43,7 @@ class ParentRecorder : public QWidget, public MessageTarget {
   }
 
   std::vector<RecordedMessage> messages;
+  std::vector<NM_GRIDVIEW> notices;
   LRESULT answer = 0;
 
  private:

@@ -27,6 +27,7 @@ inline constexpr unsigned WM_GETTEXTLENGTH = 0x000E;
 inline constexpr unsigned WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr unsigned WM_SETFONT = 0x0030;  // wParam: HFONT, lParam: redraw
 inline constexpr unsigned WM_GETFONT = 0x0031;
+inline constexpr unsigned WM_NOTIFY = 0x004E;   // wParam: the control's id, lParam: NMHDR*
 inline constexpr unsigned WM_COMMAND = 0x0111;  // wParam: command id (a menu item, a button)
 inline constexpr unsigned WM_TIMER = 0x0113;    // wParam: timer id
 inline constexpr unsigned BM_GETCHECK = 0x00F0;
@@ -38,6 +39,16 @@ inline constexpr unsigned WM_RBUTTONDOWN = 0x0204;
 inline constexpr unsigned WM_RBUTTONUP = 0x0205;
 inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_USER = 0x0400;
+
+// The header of a control's notification (WM_NOTIFY); controls extend it with their own fields.
+struct NMHDR {
+  const void* hwndFrom = nullptr;  // the control that sends it
+  unsigned idFrom = 0;
+  int code = 0;
+};
+inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int NM_RCLICK = -5;
 
 // Button check states.
 inline constexpr WPARAM BST_UNCHECKED = 0;

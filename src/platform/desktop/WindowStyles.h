@@ -15,6 +15,10 @@ inline constexpr WindowStyle WS_VSCROLL = 0x00200000;
 inline constexpr WindowStyle WS_HSCROLL = 0x00100000;
 inline constexpr WindowStyle WS_TABSTOP = 0x00010000;
 
+// Extended styles: the window's edge.
+inline constexpr WindowStyle WS_EX_STATICEDGE = 0x00020000;
+inline constexpr WindowStyle WS_EX_CLIENTEDGE = 0x00000200;
+
 // Static controls (labels, the display control): the type in the low five bits.
 inline constexpr WindowStyle SS_LEFT = 0x0;
 inline constexpr WindowStyle SS_CENTER = 0x1;

@@ -1,0 +1,411 @@
+#include "platform/desktop/GridCtrl.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/raster/GbkQt.h"
+#include "platform/raster/GdiScoped.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kFontRole = Qt::UserRole + 1;  // index into the grid's fonts, plus one
+constexpr int kTextMargin = 3;
+constexpr int kDefaultRowHeight = 20;
+
+QColor ToQColor(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+COLORREF ToColorref(const QColor& c) {
+  return RGB(c.red(), c.green(), c.blue());
+}
+
+// What every cell is drawn with: its fill, its lines on the right and bottom edges as the grid
+// line mode says, and one line of text, vertically centred and cut with an ellipsis.
+void PaintCell(QPainter& painter, const QRect& rect, const QVariant& back, const QColor& fill,
+               const QVariant& text, const QVariant& fore, const QFont& font,
+               const CGridCtrl::Look& look, Qt::Alignment align) {
+  painter.fillRect(rect, back.isValid() ? back.value<QBrush>().color() : fill);
+  const QColor line = ToQColor(look.line);
+  if (look.lines & GVL_VERT) painter.fillRect(rect.right(), rect.top(), 1, rect.height(), line);
+  if (look.lines & GVL_HORZ) painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, line);
+  const QString s = text.toString();
+  if (s.isEmpty()) return;
+  const QRect area = rect.adjusted(kTextMargin, 0, -kTextMargin - 1, -1);
+  if (area.width() <= 0) return;
+  painter.setFont(font);
+  painter.setPen(fore.isValid() ? fore.value<QBrush>().color() : QColor(Qt::black));
+  const QString shown = QFontMetrics(font).elidedText(s, Qt::ElideRight, area.width());
+  painter.drawText(area, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+}
+
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  explicit GridDelegate(CGridCtrl* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const CGridCtrl::Look& look = grid_->look();
+    const bool fixed = index.column() < look.fixed_columns;
+    const QColor fill = ToQColor(fixed ? look.fixed_column_back : look.cell_back);
+    const QVariant font = index.data(Qt::FontRole);
+    PaintCell(*painter, option.rect, index.data(Qt::BackgroundRole), fill,
+              index.data(Qt::DisplayRole), index.data(Qt::ForegroundRole),
+              font.isValid() ? font.value<QFont>() : grid_->font(), look, Qt::AlignLeft);
+  }
+
+ private:
+  CGridCtrl* grid_;
+};
+
+}  // namespace
+
+// The fixed row: drawn like the cells (in the fixed-row background, texts centred) and
+// reporting clicks as row 0.
+class GridHeader : public QHeaderView {
+ public:
+  explicit GridHeader(CGridCtrl* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+    setSectionResizeMode(QHeaderView::Fixed);
+    setMinimumSectionSize(0);
+    setHighlightSections(false);
+    setSectionsClickable(false);
+    setFixedHeight(kDefaultRowHeight);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    if (!rect.isValid()) return;
+    const CGridCtrl::Look& look = grid_->look();
+    const QTableWidgetItem* item = grid_->horizontalHeaderItem(logical);
+    const COLORREF fill = logical < look.fixed_columns ? look.corner_back : look.fixed_row_back;
+    const QVariant empty;
+    const QVariant font = item != nullptr ? item->data(Qt::FontRole) : empty;
+    PaintCell(*painter, rect, item != nullptr ? item->data(Qt::BackgroundRole) : empty,
+              ToQColor(fill), item != nullptr ? item->data(Qt::DisplayRole) : empty,
+              item != nullptr ? item->data(Qt::ForegroundRole) : empty,
+              font.isValid() ? font.value<QFont>() : grid_->font(), look, Qt::AlignHCenter);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const int code = event->button() == Qt::LeftButton    ? NM_CLICK
+                     : event->button() == Qt::RightButton ? NM_RCLICK
+                                                          : 0;
+    if (code != 0) {
+      const int column = logicalIndexAt(event->position().toPoint());
+      grid_->Notify(code, column < 0 ? -1 : 0, column);
+    }
+    event->accept();
+  }
+
+ private:
+  CGridCtrl* grid_;
+};
+
+CGridCtrl::CGridCtrl(QWidget* parent, unsigned id)
+    : QTableWidget(parent),
+      id_(id),
+      look_{.cell_back = RGB(255, 255, 255),
+            .fixed_row_back = RGB(192, 192, 192),
+            .fixed_column_back = RGB(192, 192, 192),
+            .corner_back = RGB(192, 192, 192),
+            .line = RGB(192, 192, 192),
+            .lines = GVL_BOTH,
+            .fixed_columns = 0} {
+  default_font_.lfHeight = -12;
+  default_font_.lfWeight = FW_NORMAL;
+  default_font_.lfCharSet = DEFAULT_CHARSET;
+  std::strcpy(default_font_.lfFaceName, "宋体");
+  setFont(fonts_.emplace_back([this] {
+    GdiOwner<HFONT> font(CreateFontIndirect(&default_font_));
+    return QtFont(font);
+  }()));
+  font_descriptions_.push_back(default_font_);
+
+  header_ = new GridHeader(this);
+  setHorizontalHeader(header_);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+  setItemDelegate(new GridDelegate(this));
+  setShowGrid(false);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFocusPolicy(Qt::NoFocus);
+  setTabKeyNavigation(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  ModifyStyleEx(0, 0);
+  SetGridBkColor(RGB(255, 255, 255));
+}
+
+CGridCtrl::~CGridCtrl() = default;
+
+void CGridCtrl::SetRowCount(int rows) {
+  setRowCount(std::max(0, rows - fixed_rows_));
+}
+
+void CGridCtrl::SetColumnCount(int columns) {
+  setColumnCount(std::max(0, columns));
+}
+
+void CGridCtrl::SetFixedRowCount(int rows) {
+  const int fixed = rows > 0 ? 1 : 0;
+  if (fixed == fixed_rows_) return;
+  const int total = GetRowCount();
+  fixed_rows_ = fixed;
+  header_->setVisible(fixed == 1);
+  SetRowCount(total);
+}
+
+void CGridCtrl::SetFixedColumnCount(int columns) {
+  fixed_columns_ = std::max(0, columns);
+  look_.fixed_columns = fixed_columns_;
+  Invalidate();
+}
+
+int CGridCtrl::GetRowCount() const {
+  return rowCount() + fixed_rows_;
+}
+
+void CGridCtrl::DeleteNonFixedRows() {
+  setRowCount(0);
+}
+
+void CGridCtrl::SetGridLines(GridLines lines) {
+  grid_lines_ = lines;
+  look_.lines = lines;
+  Invalidate();
+}
+
+void CGridCtrl::SetGridBkColor(COLORREF colour) {
+  QPalette p = viewport()->palette();
+  p.setColor(QPalette::Base, ToQColor(colour));
+  viewport()->setPalette(p);
+  Invalidate();
+}
+
+void CGridCtrl::SetFixedCellBkColor(FixedCell which, COLORREF colour) {
+  switch (which) {
+    case FixedCell::kRow:
+      look_.fixed_row_back = colour;
+      break;
+    case FixedCell::kColumn:
+      look_.fixed_column_back = colour;
+      break;
+    case FixedCell::kCorner:
+      look_.corner_back = colour;
+      break;
+  }
+  Invalidate();
+}
+
+void CGridCtrl::EnableSelection(bool) {
+  clearSelection();  // the grids never select: a view that switches selection off clears it
+}
+void CGridCtrl::SetEditable(bool) {}
+void CGridCtrl::SetFrameFocusCell(bool) {}
+void CGridCtrl::SetTrackFocusCell(bool) {}
+void CGridCtrl::SetRowResize(bool) {}
+void CGridCtrl::SetColumnResize(bool) {}
+
+void CGridCtrl::ModifyStyleEx(WindowStyle remove, WindowStyle add) {
+  ex_style_ = (ex_style_ & ~remove) | add;
+  if (ex_style_ & WS_EX_CLIENTEDGE) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setLineWidth(2);
+  } else if (ex_style_ & WS_EX_STATICEDGE) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+  } else {
+    setFrameStyle(QFrame::NoFrame);
+  }
+}
+
+void CGridCtrl::SetRowHeight(int row, int height) {
+  height = std::max(0, height);
+  if (row == 0 && fixed_rows_ == 1) {
+    header_->setFixedHeight(height);
+  } else if (row >= fixed_rows_ && row < GetRowCount()) {
+    setRowHeight(row - fixed_rows_, height);
+  }
+}
+
+int CGridCtrl::GetRowHeight(int row) const {
+  if (row == 0 && fixed_rows_ == 1) return header_->height();
+  if (row >= fixed_rows_ && row < GetRowCount()) return rowHeight(row - fixed_rows_);
+  return 0;
+}
+
+void CGridCtrl::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= columnCount()) return;
+  setColumnWidth(column, std::max(0, width));
+}
+
+int CGridCtrl::GetColumnWidth(int column) const {
+  return column >= 0 && column < columnCount() ? columnWidth(column) : 0;
+}
+
+bool CGridCtrl::Contains(int row, int column) const {
+  return row >= 0 && row < GetRowCount() && column >= 0 && column < columnCount();
+}
+
+QTableWidgetItem* CGridCtrl::Item(int row, int column) const {
+  if (!Contains(row, column)) return nullptr;
+  return row < fixed_rows_ ? horizontalHeaderItem(column) : item(row - fixed_rows_, column);
+}
+
+QTableWidgetItem* CGridCtrl::MakeItem(int row, int column) {
+  if (!Contains(row, column)) return nullptr;
+  if (QTableWidgetItem* existing = Item(row, column)) return existing;
+  auto* made = new QTableWidgetItem;
+  if (row < fixed_rows_) {
+    setHorizontalHeaderItem(column, made);
+  } else {
+    setItem(row - fixed_rows_, column, made);
+  }
+  return made;
+}
+
+void CGridCtrl::SetItemText(int row, int column, const std::string& gbk) {
+  if (QTableWidgetItem* cell = MakeItem(row, column)) cell->setText(GbkToQString(gbk));
+}
+
+std::string CGridCtrl::GetItemText(int row, int column) const {
+  const QTableWidgetItem* cell = Item(row, column);
+  return cell != nullptr ? QStringToGbk(cell->text()) : std::string();
+}
+
+void CGridCtrl::SetItemBkColour(int row, int column, COLORREF colour) {
+  QTableWidgetItem* cell = MakeItem(row, column);
+  if (cell == nullptr) return;
+  cell->setData(Qt::BackgroundRole,
+                colour == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(colour))));
+}
+
+COLORREF CGridCtrl::GetItemBkColour(int row, int column) const {
+  const QTableWidgetItem* cell = Item(row, column);
+  const QVariant v = cell != nullptr ? cell->data(Qt::BackgroundRole) : QVariant();
+  return v.isValid() ? ToColorref(v.value<QBrush>().color()) : CLR_DEFAULT;
+}
+
+void CGridCtrl::SetItemFgColour(int row, int column, COLORREF colour) {
+  QTableWidgetItem* cell = MakeItem(row, column);
+  if (cell == nullptr) return;
+  cell->setData(Qt::ForegroundRole,
+                colour == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(colour))));
+}
+
+COLORREF CGridCtrl::GetItemFgColour(int row, int column) const {
+  const QTableWidgetItem* cell = Item(row, column);
+  const QVariant v = cell != nullptr ? cell->data(Qt::ForegroundRole) : QVariant();
+  return v.isValid() ? ToColorref(v.value<QBrush>().color()) : CLR_DEFAULT;
+}
+
+int CGridCtrl::FontIndex(const LOGFONT& font) {
+  LOGFONT key = font;
+  key.lfFaceName[LF_FACESIZE - 1] = '\0';
+  for (std::size_t i = 0; i < font_descriptions_.size(); ++i) {
+    if (std::memcmp(&font_descriptions_[i], &key, sizeof key) == 0) return static_cast<int>(i);
+  }
+  GdiOwner<HFONT> made(CreateFontIndirect(&key));
+  font_descriptions_.push_back(key);
+  fonts_.push_back(QtFont(made));
+  return static_cast<int>(fonts_.size() - 1);
+}
+
+void CGridCtrl::SetItemFont(int row, int column, const LOGFONT& font) {
+  QTableWidgetItem* cell = MakeItem(row, column);
+  if (cell == nullptr) return;
+  const int index = FontIndex(font);
+  cell->setData(kFontRole, index + 1);
+  cell->setData(Qt::FontRole, fonts_[static_cast<std::size_t>(index)]);
+}
+
+LOGFONT CGridCtrl::GetItemFont(int row, int column) const {
+  const QTableWidgetItem* cell = Item(row, column);
+  const int index = cell != nullptr ? cell->data(kFontRole).toInt() - 1 : -1;
+  return index >= 0 ? font_descriptions_[static_cast<std::size_t>(index)] : default_font_;
+}
+
+void CGridCtrl::SetItemData(int row, int column, LPARAM data) {
+  if (QTableWidgetItem* cell = MakeItem(row, column)) {
+    cell->setData(kDataRole, static_cast<qint32>(data));
+  }
+}
+
+LPARAM CGridCtrl::GetItemData(int row, int column) const {
+  const QTableWidgetItem* cell = Item(row, column);
+  return cell != nullptr ? cell->data(kDataRole).toInt() : 0;
+}
+
+void CGridCtrl::RedrawCell(int row, int column) {
+  if (!Contains(row, column)) return;
+  if (row < fixed_rows_) {
+    header_->viewport()->update(header_->sectionViewportPosition(column), 0,
+                                header_->sectionSize(column), header_->height());
+  } else {
+    viewport()->update(visualRect(model()->index(row - fixed_rows_, column)));
+  }
+}
+
+void CGridCtrl::Invalidate() {
+  viewport()->update();
+  header_->viewport()->update();
+}
+
+void CGridCtrl::CellAt(QPoint point, int& row, int& column) const {
+  row = column = -1;
+  if (header_->isVisible() && header_->geometry().contains(point)) {
+    column = header_->logicalIndexAt(point - header_->pos());
+    if (column >= 0) row = 0;
+    return;
+  }
+  const QModelIndex index = indexAt(viewport()->mapFrom(this, point));
+  if (!index.isValid()) return;
+  row = index.row() + fixed_rows_;
+  column = index.column();
+}
+
+QRect CGridCtrl::CellRect(int row, int column) const {
+  if (!Contains(row, column)) return {};
+  if (row < fixed_rows_) {
+    return QRect(header_->sectionViewportPosition(column), 0, header_->sectionSize(column),
+                 header_->height())
+        .translated(header_->pos());
+  }
+  return visualRect(model()->index(row - fixed_rows_, column)).translated(viewport()->pos());
+}
+
+void CGridCtrl::Notify(int code, int row, int column) {
+  NM_GRIDVIEW notice;
+  notice.hdr = {this, id_, code};
+  notice.iRow = row;
+  notice.iColumn = column;
+  SendMessage(TargetOf(parentWidget()), WM_NOTIFY, id_, reinterpret_cast<LPARAM>(&notice));
+}
+
+void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
+  const int code = event->button() == Qt::LeftButton    ? NM_CLICK
+                   : event->button() == Qt::RightButton ? NM_RCLICK
+                                                        : 0;
+  if (code == 0) return;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid()) {
+    Notify(code, index.row() + fixed_rows_, index.column());
+  } else {
+    Notify(code, -1, -1);
+  }
+  event->accept();
+}
+
+}  // namespace vocabrix

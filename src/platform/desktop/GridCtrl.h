@@ -1,0 +1,146 @@
+// CGridCtrl: the word grids of the word library and the study views, over Qt's table widget.
+//
+// Cells are addressed as the views think of them: row 0 is the fixed header row (Qt's
+// horizontal header, which stays in place while the rows scroll), rows 1 to GetRowCount() - 1
+// are the word rows; columns from 0, the first GetFixedColumnCount() of them fixed (drawn in the
+// fixed-cell background, never highlighted; they scroll sideways with the rest). At most one
+// fixed row is kept. Every cell has a text (GBK at this side), a background and a text colour
+// (CLR_DEFAULT: the grid's defaults), a font given as a LOGFONT (faces map to installed families
+// as the raster layer's fonts do) and a 32-bit data value. Reading a cell outside the grid gives
+// the empty text, 0 and the default font; writing one does nothing.
+//
+// The grid draws its cells itself (a plain fill, lines and one line of text, cut with an
+// ellipsis) and leaves storage, scrolling and hit testing to Qt. Selection, editing, focus
+// frames and resizing by the user stay off whatever the setters say; the setters keep the
+// values only so that a view can state them. A column of width 0 is hidden.
+//
+// A left or right button released over the grid sends WM_NOTIFY to the parent (wParam the grid's
+// id, lParam an NM_GRIDVIEW with NM_CLICK or NM_RCLICK) carrying the cell's row and column: row
+// 0 for the header, -1 and -1 where no cell is under the pointer. User-interface thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QTableWidget>
+
+#include "platform/desktop/WindowMessage.h"
+#include "platform/desktop/WindowStyles.h"
+#include "platform/raster/GdiText.h"
+
+class QTableWidgetItem;
+
+namespace vocabrix {
+
+// The cell a grid notification is about.
+struct NM_GRIDVIEW {
+  NMHDR hdr;
+  int iRow = -1;
+  int iColumn = -1;
+};
+
+enum GridLines : int { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
+
+// The grid's default cells whose background a view sets: the header row's, the fixed column's,
+// and the corner where they meet.
+enum class FixedCell { kRow, kColumn, kCorner };
+
+inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
+class CGridCtrl : public QTableWidget {
+ public:
+  CGridCtrl(QWidget* parent, unsigned id);
+  ~CGridCtrl() override;
+
+  unsigned id() const { return id_; }
+
+  // Counts, the header row included in the rows.
+  void SetRowCount(int rows);
+  void SetColumnCount(int columns);
+  void SetFixedRowCount(int rows);  // 0 or 1 (more count as 1)
+  void SetFixedColumnCount(int columns);
+  int GetRowCount() const;
+  int GetColumnCount() const { return columnCount(); }
+  int GetFixedRowCount() const { return fixed_rows_; }
+  int GetFixedColumnCount() const { return fixed_columns_; }
+  // Removes every row below the fixed row.
+  void DeleteNonFixedRows();
+
+  void SetGridLines(GridLines lines);
+  GridLines GetGridLines() const { return grid_lines_; }
+  void SetGridBkColor(COLORREF colour);
+  void SetFixedCellBkColor(FixedCell which, COLORREF colour);
+  // Switches that the grids only ever turn off; kept for what a view states.
+  void EnableSelection(bool on);
+  void SetEditable(bool on);
+  void SetFrameFocusCell(bool on);
+  void SetTrackFocusCell(bool on);
+  void SetRowResize(bool on);
+  void SetColumnResize(bool on);
+  // The window's edge: WS_EX_CLIENTEDGE (sunken, two pixels), WS_EX_STATICEDGE (one pixel) or
+  // none.
+  void ModifyStyleEx(WindowStyle remove, WindowStyle add);
+  WindowStyle GetExStyle() const { return ex_style_; }
+
+  void SetRowHeight(int row, int height);
+  int GetRowHeight(int row) const;
+  void SetColumnWidth(int column, int width);  // 0 hides the column
+  int GetColumnWidth(int column) const;
+
+  void SetItemText(int row, int column, const std::string& gbk);
+  std::string GetItemText(int row, int column) const;
+  void SetItemBkColour(int row, int column, COLORREF colour);
+  COLORREF GetItemBkColour(int row, int column) const;
+  void SetItemFgColour(int row, int column, COLORREF colour);
+  COLORREF GetItemFgColour(int row, int column) const;
+  void SetItemFont(int row, int column, const LOGFONT& font);
+  LOGFONT GetItemFont(int row, int column) const;
+  void SetItemData(int row, int column, LPARAM data);  // kept as 32 bits
+  LPARAM GetItemData(int row, int column) const;
+  // Repaints one cell, or the whole grid (header included).
+  void RedrawCell(int row, int column);
+  void Invalidate();
+
+  // The cell under a point of the grid's own coordinates: row 0 on the header, -1 and -1
+  // outside all cells.
+  void CellAt(QPoint point, int& row, int& column) const;
+  // The rectangle of a cell in the grid's coordinates (empty when hidden or outside).
+  QRect CellRect(int row, int column) const;
+
+  // What the cells are drawn with (for the grid's own painting).
+  struct Look {
+    COLORREF cell_back;
+    COLORREF fixed_row_back;
+    COLORREF fixed_column_back;
+    COLORREF corner_back;
+    COLORREF line;
+    GridLines lines;
+    int fixed_columns;
+  };
+  const Look& look() const { return look_; }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  friend class GridHeader;
+  bool Contains(int row, int column) const;
+  QTableWidgetItem* Item(int row, int column) const;  // null when it was never written
+  QTableWidgetItem* MakeItem(int row, int column);    // null outside the grid
+  void Notify(int code, int row, int column);
+  // The Qt font for a description, made once per distinct description.
+  int FontIndex(const LOGFONT& font);
+
+  unsigned id_;
+  int fixed_rows_ = 1;
+  int fixed_columns_ = 0;
+  GridLines grid_lines_ = GVL_BOTH;
+  WindowStyle ex_style_ = WS_EX_CLIENTEDGE;
+  Look look_;
+  LOGFONT default_font_;
+  std::vector<LOGFONT> font_descriptions_;
+  std::vector<QFont> fonts_;
+  class GridHeader* header_ = nullptr;
+};
+
+}  // namespace vocabrix
