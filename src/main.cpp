@@ -3,7 +3,9 @@
 
 #include "app/ProgramDir.h"
 #include "app/VoicePlayer.h"
+#include "library/view/WordLibDlg.h"
 #include "program/DictApp.h"
+#include "program/Speak.h"
 #include "shell/MainDlg.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +18,17 @@ int main(int argc, char** argv) {
   // for the watcher and frees the player.
   vocabrix::CVoicePlayer voice;
   vocabrix::CDictApp app(
-      {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp&) {
+      {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
+         const vocabrix::DictConnection* db = &app.dictionary();
          vocabrix::CMainDlg::Options options;
          options.program_dir = vocabrix::ProgramDir;
          options.player = &voice;
+         options.make_word_library = [db, &voice](QWidget* parent) {
+           return new vocabrix::CWordLibDlg(
+               parent, {.db = db, .speak = [db, &voice](int word_id) {
+                          vocabrix::SpeakWord(voice, *db, vocabrix::ProgramDir, word_id);
+                        }});
+         };
          vocabrix::CMainDlg window(std::move(options));
          window.exec();
        }});

@@ -66,6 +66,7 @@ void QueryTable::Release() {
 
 bool QueryTable::Run(const DictConnection& db, const std::string& sql) {
   Release();
+  if (db.handle == nullptr) return false;  // a closed connection: every query fails
   char* error = nullptr;
   int rc = sqlite3_get_table(db.handle, sql.c_str(), &cells_, &rows_, &columns_, &error);
   if (rc != SQLITE_OK) {

@@ -27,12 +27,19 @@ CBitmapEdit::CBitmapEdit(QWidget* parent) : QLineEdit(parent) {
   setFont(QtFont(DialogFont()));
   QPalette colours = palette();
   colours.setColor(QPalette::Base, Qt::transparent);
-  colours.setColor(QPalette::Text, ToQColor(text_colour_));
   setPalette(colours);
+  SetTextColor(text_colour_);
   connect(this, &QLineEdit::textChanged, this, &CBitmapEdit::OnTextChanged);
 }
 
 CBitmapEdit::~CBitmapEdit() = default;
+
+void CBitmapEdit::SetTextColor(COLORREF colour) {
+  text_colour_ = colour;
+  QPalette colours = palette();
+  colours.setColor(QPalette::Text, ToQColor(colour));
+  setPalette(colours);
+}
 
 bool CBitmapEdit::SetBackBitmap(int id) {
   GdiOwner<HBITMAP> loaded(LoadBitmap(id));

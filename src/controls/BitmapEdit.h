@@ -41,6 +41,10 @@ class CBitmapEdit : public QLineEdit, public MessageTarget {
   // The area the text is laid out in, in the box's coordinates (empty without a bitmap).
   RECT FormattingRect() const { return format_rect_; }
 
+  // The colour the text is drawn in (black until set).
+  void SetTextColor(COLORREF colour);
+  COLORREF text_color() const { return text_colour_; }
+
   std::string GetText() const;
   void SetText(const std::string& gbk);         // notifies the parent when the text changes
   void SetTextQuietly(const std::string& gbk);  // never notifies

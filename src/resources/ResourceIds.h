@@ -23,15 +23,15 @@ inline constexpr int IDI_OPEN_FOLDER = 148;   // an open folder
 
 // The main window's skin: corners drawn once, edges tiled. Magenta pixels in the corners' outer
 // 5 x 5 squares are cut out of the window's shape.
-inline constexpr int IDB_SKIN_BOTTOM = 132;        // 16 x 30 bottom edge, under the tab buttons
-inline constexpr int IDB_SKIN_BOTTOM_LEFT = 133;   // 30 x 30
-inline constexpr int IDB_SKIN_BOTTOM_RIGHT = 134;  // 30 x 30
+inline constexpr int IDB_SKIN_BOTTOM = 132;        // 16 x 26 bottom edge, under the tab buttons
+inline constexpr int IDB_SKIN_BOTTOM_LEFT = 133;   // 30 x 26
+inline constexpr int IDB_SKIN_BOTTOM_RIGHT = 134;  // 30 x 26
 inline constexpr int IDB_SKIN_LEFT = 135;          // 6 x 16 left edge
 inline constexpr int IDB_SKIN_RIGHT = 136;         // 6 x 16 right edge
 inline constexpr int IDB_SKIN_TOP = 138;           // 16 x 30 top edge, behind the caption
 inline constexpr int IDB_SKIN_TOP_LEFT = 139;      // 30 x 30
 inline constexpr int IDB_SKIN_TOP_RIGHT = 140;     // 30 x 30, with a well for the hide button
-inline constexpr int IDB_SEARCH_BOX = 143;         // 200 x 24 background of the search box
+inline constexpr int IDB_SEARCH_BOX = 143;         // 168 x 24 background of the search box
 inline constexpr int IDB_ABOUT = 155;              // 300 x 100 picture of the About box
 
 // Dialogs. Their layouts are built in code by the window classes (Qt widgets); the ids name

@@ -250,10 +250,12 @@ def small_icons():
     folder.frame(1, 5, 12, 13, AMBER_DARK)
     folder.save("icon148.png")
 
-    search = Canvas(200, 24)  # 143: the search box background
-    search.rect(0, 0, 199, 23, FACE)
-    search.rect(2, 2, 197, 21, WHITE)
-    search.frame(1, 1, 198, 22, FRAME_LIGHT)
+    # 143: the search box background; 168 wide, so that the box ends before the page status
+    # line of the word library view (the box sits at the category menu's edge, x 147).
+    search = Canvas(168, 24)
+    search.rect(0, 0, 167, 23, FACE)
+    search.rect(2, 2, 165, 21, WHITE)
+    search.frame(1, 1, 166, 22, FRAME_LIGHT)
     search.disc(9, 10, 5, INK)
     search.disc(9, 10, 3, WHITE)
     search.line(12, 13, 16, 18, INK)
@@ -297,7 +299,9 @@ def mark():
 # --- The main window's skin ---
 
 SKIN_SIDE = 6       # width of the left and right edges
-SKIN_BAND = 30      # height of the top and bottom bands (and of the corners)
+SKIN_BAND = 30      # height of the top band (and of its corners)
+SKIN_BOTTOM = 26    # height of the bottom band (and of its corners): the views' area is 708 x 544,
+                    # so that the word grid shows a page of ten 25-pixel rows under its header
 SKIN_CORNER = 30    # width of the corners
 SKIN_TILE = 16      # length of one tile of an edge
 ROUND = 5           # radius of the cut corners, inside the 5 x 5 squares the window shape looks at
@@ -306,7 +310,7 @@ ROUND = 5           # radius of the cut corners, inside the 5 x 5 squares the wi
 def skin_frame(w, h):
     """Draws a whole frame of w x h; the eight pieces are cut out of it."""
     c = Canvas(w, h)
-    inner = (SKIN_SIDE, SKIN_BAND, w - SKIN_SIDE - 1, h - SKIN_BAND - 1)  # the views' area
+    inner = (SKIN_SIDE, SKIN_BAND, w - SKIN_SIDE - 1, h - SKIN_BOTTOM - 1)  # the views' area
 
     def outer_depth(x, y):  # rings counted from the rounded outline inwards
         cx = ROUND if x < ROUND else w - ROUND if x >= w - ROUND else None
@@ -339,8 +343,8 @@ def skin_frame(w, h):
                 colour = FRAME_SHINE
             elif y < SKIN_BAND:
                 colour = lerp(FRAME_LIGHT, FRAME, min(y / (SKIN_BAND - 4), 1))
-            elif y >= h - SKIN_BAND:
-                colour = lerp(FRAME, FRAME_DEEP, (y - (h - SKIN_BAND)) / (SKIN_BAND - 1))
+            elif y >= h - SKIN_BOTTOM:
+                colour = lerp(FRAME, FRAME_DEEP, (y - (h - SKIN_BOTTOM)) / (SKIN_BOTTOM - 1))
             else:
                 colour = FRAME
             c.set(x, y, colour)
@@ -360,7 +364,7 @@ def skin_frame(w, h):
 
 
 def skin():
-    w, h = 2 * SKIN_CORNER + 2 * SKIN_TILE, 2 * SKIN_BAND + 2 * SKIN_TILE
+    w, h = 2 * SKIN_CORNER + 2 * SKIN_TILE, SKIN_BAND + SKIN_BOTTOM + 2 * SKIN_TILE
     f = skin_frame(w, h)
     pieces = {
         139: f.crop(0, 0, SKIN_CORNER, SKIN_BAND),                               # top left
@@ -368,9 +372,9 @@ def skin():
         140: f.crop(w - SKIN_CORNER, 0, SKIN_CORNER, SKIN_BAND),                 # top right
         135: f.crop(0, SKIN_BAND, SKIN_SIDE, SKIN_TILE),                         # left edge
         136: f.crop(w - SKIN_SIDE, SKIN_BAND, SKIN_SIDE, SKIN_TILE),             # right edge
-        133: f.crop(0, h - SKIN_BAND, SKIN_CORNER, SKIN_BAND),                   # bottom left
-        132: f.crop(SKIN_CORNER, h - SKIN_BAND, SKIN_TILE, SKIN_BAND),           # bottom edge
-        134: f.crop(w - SKIN_CORNER, h - SKIN_BAND, SKIN_CORNER, SKIN_BAND),     # bottom right
+        133: f.crop(0, h - SKIN_BOTTOM, SKIN_CORNER, SKIN_BOTTOM),               # bottom left
+        132: f.crop(SKIN_CORNER, h - SKIN_BOTTOM, SKIN_TILE, SKIN_BOTTOM),       # bottom edge
+        134: f.crop(w - SKIN_CORNER, h - SKIN_BOTTOM, SKIN_CORNER, SKIN_BOTTOM), # bottom right
     }
     for id_, piece in pieces.items():
         piece.save(f"bitmap{id_}.png")

@@ -58,11 +58,11 @@ class BitmapEditTest : public ::testing::Test {
 
 TEST_F(BitmapEditTest, BoxTakesTheBitmapsSizeAndKeepsTheTextInItsMargin) {
   ASSERT_TRUE(edit_->SetBackBitmap(IDB_SEARCH_BOX));
-  EXPECT_EQ(edit_->size(), QSize(200, 24));
-  EXPECT_EQ(edit_->FormattingRect(), (RECT{20, 4, 178, 20}));
+  EXPECT_EQ(edit_->size(), QSize(168, 24));
+  EXPECT_EQ(edit_->FormattingRect(), (RECT{20, 4, 146, 20}));
   Show();
   const QImage picture = Picture();
-  ASSERT_EQ(picture.size(), QSize(200, 24));
+  ASSERT_EQ(picture.size(), QSize(168, 24));
   edit_->clearFocus();  // no text cursor: the empty box is the picture alone
   EXPECT_EQ(Shot(*edit_), picture);
 
@@ -70,14 +70,14 @@ TEST_F(BitmapEditTest, BoxTakesTheBitmapsSizeAndKeepsTheTextInItsMargin) {
   edit_->SetText("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
   edit_->setCursorPosition(0);
   const QRect text = DiffBox(Shot(*edit_), picture);
-  EXPECT_TRUE(QRect(20, 4, 158, 16).contains(text))
+  EXPECT_TRUE(QRect(20, 4, 126, 16).contains(text))
       << text.x() << "," << text.y() << " " << text.width() << "x" << text.height();
   EXPECT_LT(text.left(), 30);
-  EXPECT_GT(text.right(), 165);
+  EXPECT_GT(text.right(), 133);
 
   // The box snaps back to the picture's size.
   edit_->resize(300, 40);
-  EXPECT_EQ(edit_->size(), QSize(200, 24));
+  EXPECT_EQ(edit_->size(), QSize(168, 24));
 }
 
 TEST_F(BitmapEditTest, BitmapNarrowerThanItsMarginsLeavesTheBoxAsItWas) {
@@ -117,7 +117,7 @@ TEST_F(BitmapEditTest, MissingBitmapKeepsTheSizeAndDrawsBlackOnWhite) {
 TEST_F(BitmapEditTest, FailedLoadKeepsTheEarlierBitmap) {
   ASSERT_TRUE(edit_->SetBackBitmap(IDB_SEARCH_BOX));
   EXPECT_FALSE(edit_->SetBackBitmap(kMissingBitmap));
-  EXPECT_EQ(edit_->BitmapWidth(), 200);
+  EXPECT_EQ(edit_->BitmapWidth(), 168);
   Show();
   edit_->clearFocus();
   EXPECT_EQ(Shot(*edit_), Picture());

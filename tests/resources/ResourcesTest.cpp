@@ -44,9 +44,9 @@ TEST(ResourcesTest, EveryBitmapLoadsAtItsSize) {
     int cut_x, cut_y;
   } bitmaps[] = {{IDB_SKIN_TOP_LEFT, 30, 30, 0, 0},   {IDB_SKIN_TOP, 16, 30, -1, -1},
                  {IDB_SKIN_TOP_RIGHT, 30, 30, 29, 0}, {IDB_SKIN_LEFT, 6, 16, -1, -1},
-                 {IDB_SKIN_RIGHT, 6, 16, -1, -1},     {IDB_SKIN_BOTTOM_LEFT, 30, 30, 0, 29},
-                 {IDB_SKIN_BOTTOM, 16, 30, -1, -1},   {IDB_SKIN_BOTTOM_RIGHT, 30, 30, 29, 29},
-                 {IDB_SEARCH_BOX, 200, 24, -1, -1},   {IDB_ABOUT, 300, 100, -1, -1}};
+                 {IDB_SKIN_RIGHT, 6, 16, -1, -1},     {IDB_SKIN_BOTTOM_LEFT, 30, 26, 0, 25},
+                 {IDB_SKIN_BOTTOM, 16, 26, -1, -1},   {IDB_SKIN_BOTTOM_RIGHT, 30, 26, 29, 25},
+                 {IDB_SEARCH_BOX, 168, 24, -1, -1},   {IDB_ABOUT, 300, 100, -1, -1}};
   HDC dc = CreateCompatibleDC(nullptr);
   for (const Case& c : bitmaps) {
     SCOPED_TRACE(c.id);

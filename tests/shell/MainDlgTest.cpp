@@ -56,7 +56,7 @@ TEST_F(MainDlgTest, OpensCentredAt720By600WithTheWordLibraryShown) {
   EXPECT_TRUE(window.word_library_view()->isVisible());
   EXPECT_FALSE(window.study_view()->isVisible());
   // The views fill the frame inside the skin; the placement saved at start is the top-left one.
-  EXPECT_EQ(window.word_library_view()->geometry(), QRect(6, 30, 708, 540));
+  EXPECT_EQ(window.word_library_view()->geometry(), QRect(6, 30, 708, 544));
   EXPECT_EQ(window.saved_placement(), QRect(0, 0, 720, 600));
   EXPECT_TRUE(window.skin_loaded());
   EXPECT_EQ(window.button(IDC_TAB_STUDY)->geometry(), QRect(98, 575, 70, 20));

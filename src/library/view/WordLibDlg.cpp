@@ -1,0 +1,301 @@
+#include "library/view/WordLibDlg.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/WordText.h"
+#include "controls/BitmapEdit.h"
+#include "controls/IconButton.h"
+#include "controls/TextLabel.h"
+#include "library/view/WordLibMarkup.h"
+#include "markup/MarkupLabel.h"
+#include "platform/desktop/GridCtrl.h"
+#include "resources/ResourceIds.h"
+
+namespace vocabrix {
+namespace {
+
+const DictConnection kClosedDictionary;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kFixedBack = RGB(220, 255, 250);
+constexpr COLORREF kHighlight = RGB(230, 230, 230);
+constexpr COLORREF kPageWordColour = RGB(0, 0, 128);
+constexpr int kRowHeight = 25;
+
+struct ColumnSpec {
+  const char* header;
+  COLORREF back;
+  int width;
+};
+constexpr ColumnSpec kColumns[] = {{"声", RGB(180, 225, 200), 25},
+                                   {"单词", RGB(240, 238, 166), 150},
+                                   {"音标", RGB(237, 184, 169), 100},
+                                   {"中文解释", RGB(210, 159, 243), kExplanationWidth}};
+
+struct PageButtonSpec {
+  unsigned id;
+  int icon;
+  const char* tip;
+};
+constexpr PageButtonSpec kPageButtons[] = {{IDC_FIRST_PAGE, IDI_FIRST_PAGE, "第一页"},
+                                           {IDC_PREVIOUS_PAGE, IDI_PREV_PAGE, "上一页"},
+                                           {IDC_NEXT_PAGE, IDI_NEXT_PAGE, "下一页"},
+                                           {IDC_LAST_PAGE, IDI_LAST_PAGE, "最后一页"}};
+
+}  // namespace
+
+CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
+    : QWidget(parent), options_(std::move(options)) {
+  if (options_.db == nullptr) options_.db = &kClosedDictionary;
+  // The dialog's items, as its template places them before the first layout.
+  search_box_ = new CBitmapEdit(this);
+  previous_page_ = new CIconButton(this);
+  next_page_ = new CIconButton(this);
+  last_page_ = new CIconButton(this);
+  first_page_ = new CIconButton(this);
+  category_menu_ = new CMarkupLabel(this, SS_LEFT, "");
+  category_menu_->setGeometry(1, 1, kCategoryMenuWidth, 400);
+  details_ = new CMarkupLabel(this, SS_LEFT, "");
+  grid_ = new CGridCtrl(this, IDC_WORD_GRID);
+  status_line_ = new CTextLabel(this, SS_CENTER);
+  for (const PageButtonSpec& spec : kPageButtons) {
+    const unsigned id = spec.id;
+    connect(page_button(id), &QAbstractButton::clicked, this,
+            [this, id] { SendMessage(this, WM_COMMAND, id); });
+  }
+  OnInitDialog();
+}
+
+CWordLibDlg::~CWordLibDlg() = default;
+
+CIconButton* CWordLibDlg::page_button(unsigned id) const {
+  switch (id) {
+    case IDC_FIRST_PAGE:
+      return first_page_;
+    case IDC_PREVIOUS_PAGE:
+      return previous_page_;
+    case IDC_NEXT_PAGE:
+      return next_page_;
+    case IDC_LAST_PAGE:
+      return last_page_;
+    default:
+      return nullptr;
+  }
+}
+
+void CWordLibDlg::OnInitDialog() {
+  LayoutControls();
+  SetupControls();
+  ShowCategoryMenu();
+  ShowPage();
+  category_menu_->SetLinkMessage(WM_CATEGORY_LINK, 0);
+  details_->SetLinkMessage(WM_SPEAK_LINK, 0);
+  ShowDetails(-1);
+}
+
+void CWordLibDlg::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutControls();
+}
+
+void CWordLibDlg::LayoutControls() {
+  if (category_menu_ == nullptr || grid_ == nullptr || search_box_ == nullptr ||
+      status_line_ == nullptr) {
+    return;
+  }
+  const int W = width();
+  const int H = height();
+  const int M = category_menu_->width();
+  category_menu_->setGeometry(1, 1, M, H - 2);
+  search_box_->setGeometry(M + 1, 5, 120, 20);
+  status_line_->setGeometry(320, 9, 215, 18);
+  grid_->setGeometry(M + 1, 29, W - M - 2, H - 267);
+  details_->setGeometry(M + 1, H - 238, W - M - 2, 237);
+  first_page_->setGeometry(W - 100, 5, 20, 20);
+  previous_page_->setGeometry(W - 78, 5, 20, 20);
+  next_page_->setGeometry(W - 56, 5, 20, 20);
+  last_page_->setGeometry(W - 34, 5, 20, 20);
+  search_box_->ApplyBitmapLayout();
+}
+
+void CWordLibDlg::SetupControls() {
+  CGridCtrl& grid = *grid_;
+  grid.SetColumnCount(4);
+  grid.SetRowCount(1);
+  grid.SetFixedColumnCount(1);
+  grid.SetFixedRowCount(1);
+  grid.SetGridLines(GVL_BOTH);
+  grid.EnableSelection(false);
+  grid.SetEditable(false);
+  grid.SetGridBkColor(kWhite);
+  grid.SetFrameFocusCell(false);
+  grid.SetTrackFocusCell(false);
+  grid.SetRowResize(false);
+  grid.SetColumnResize(false);
+  for (int c = 0; c < 4; ++c) grid.SetColumnWidth(c, kColumns[c].width);
+  for (FixedCell cell : {FixedCell::kColumn, FixedCell::kRow, FixedCell::kCorner}) {
+    grid.SetFixedCellBkColor(cell, kFixedBack);
+  }
+  grid.ModifyStyleEx(WS_EX_CLIENTEDGE, WS_EX_STATICEDGE);
+  for (int c = 0; c < 4; ++c) {
+    grid.SetItemText(0, c, kColumns[c].header);
+    grid.SetItemBkColour(0, c, kColumns[c].back);
+  }
+  grid.SetRowHeight(0, kRowHeight);
+
+  status_line_->SetForeColor(RGB(0, 0, 255)).SetBackColor(kWhite);
+
+  for (const PageButtonSpec& spec : kPageButtons) {
+    CIconButton* button = page_button(spec.id);
+    button->SetFaceColor(kWhite);
+    button->SetIcons(spec.icon, 0);
+    button->SetTipText(spec.tip, true);
+  }
+
+  category_menu_->SetAlignment(kAlignCenter);
+  category_menu_->SetBackgroundEffect(6, 5);
+  category_menu_->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
+  category_menu_->SetMargins(4, 2);
+
+  details_->SetAlignment(kAlignLeft | kAlignTop);
+  details_->SetBackgroundEffect(5, 5);
+  details_->SetBackgroundColors(RGB(255, 252, 170), RGB(240, 247, 255), RGB(255, 255, 255));
+  details_->SetMargins(6, 6);
+  details_->SetFrameColor(RGB(128, 128, 128), 1, 1);
+  details_->SetWordWrap(false);
+
+  search_box_->SetTextColor(RGB(0, 100, 0));
+  search_box_->SetBackBitmap(IDB_SEARCH_BOX);
+}
+
+void CWordLibDlg::ShowCategoryMenu() {
+  category_menu_->SetMarkupText(CategoryMenuMarkup(state_.category));
+}
+
+void CWordLibDlg::ShowPage() {
+  grid_->DeleteNonFixedRows();
+  PageResult result = vocabrix::ShowPage(*options_.db, state_);
+  if (result.counted) {
+    grid_->SetColumnWidth(kExplanationColumn, kExplanationWidth);
+    ShowPageStatus();
+  }
+  if (result.stopped) return;
+  grid_->SetRowCount(static_cast<int>(result.rows.size()) + 1);
+  FillRows(result.rows, RowSource::kPage);
+  ShowPageStatus();
+}
+
+void CWordLibDlg::ShowPageStatus() {
+  status_line_->SetLabelText(PageStatusText(state_));
+}
+
+void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
+  CGridCtrl& grid = *grid_;
+  for (int i = 1; i <= static_cast<int>(rows.size()); ++i) {
+    const WordRow& row = rows[static_cast<std::size_t>(i - 1)];
+    if (row.d_voice != 0) grid.SetItemText(i, kVoiceColumn, "Y");
+    grid.SetItemText(i, kWordColumn, row.d_word);
+    grid.SetItemText(i, kPhoneticColumn, row.d_symbol);
+    grid.SetItemText(i, kExplanationColumn, ExplanationOnOneLine(row.d_comment));
+    if (source == RowSource::kPage) grid.SetItemFgColour(i, kWordColumn, kPageWordColour);
+    grid.SetItemData(i, kVoiceColumn, row.d_id);
+    // A search result takes its font from the row above (the header for row 1).
+    LOGFONT font = grid.GetItemFont(source == RowSource::kPage ? i : i - 1, kPhoneticColumn);
+    std::strncpy(font.lfFaceName, kPhoneticFace, sizeof font.lfFaceName - 1);
+    grid.SetItemFont(i, kPhoneticColumn, font);
+    grid.SetRowHeight(i, kRowHeight);
+  }
+}
+
+void CWordLibDlg::RunSearch(const std::string& text) {
+  grid_->DeleteNonFixedRows();
+  ShowDetails(-1);
+  std::vector<WordRow> rows;
+  if (FetchSearch(*options_.db, text, state_.category, rows)) {
+    const int count = static_cast<int>(rows.size());
+    grid_->SetRowCount(count + 1);
+    grid_->SetColumnWidth(kExplanationColumn,
+                          count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
+    FillRows(rows, RowSource::kSearch);
+    if (count > 0) SelectRow(1);
+  }
+  grid_->Invalidate();
+}
+
+void CWordLibDlg::SelectRow(int row) {
+  if (row <= 0) return;
+  CGridCtrl& grid = *grid_;
+  if (selected_row_ > 0 && selected_row_ < grid.GetRowCount()) {
+    for (int c = kWordColumn; c <= kExplanationColumn; ++c) {
+      grid.SetItemBkColour(selected_row_, c, kWhite);
+    }
+  }
+  selected_row_ = row;
+  for (int c = kWordColumn; c <= kExplanationColumn; ++c) {
+    grid.SetItemBkColour(row, c, kHighlight);
+  }
+  grid.Invalidate();
+  ShowDetails(static_cast<int>(grid.GetItemData(row, kVoiceColumn)));
+}
+
+void CWordLibDlg::ShowDetails(int word_id) {
+  details_->SetMarkupText(DetailsMarkup(*options_.db, word_id));
+}
+
+void CWordLibDlg::OnCategoryLink(const char* text) {
+  SelectCategory(state_, text != nullptr ? std::atoi(text) : 0);
+  search_box_->SetTextQuietly("");
+  ShowCategoryMenu();
+  ShowPage();
+}
+
+void CWordLibDlg::OnPageCommand(bool (*command)(PageState&)) {
+  if (command(state_)) ShowPage();
+}
+
+LRESULT CWordLibDlg::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (wparam) {
+        case IDC_NEXT_PAGE:
+          OnPageCommand(NextPage);
+          break;
+        case IDC_LAST_PAGE:
+          OnPageCommand(LastPage);
+          break;
+        case IDC_PREVIOUS_PAGE:
+          OnPageCommand(PreviousPage);
+          break;
+        case IDC_FIRST_PAGE:
+          OnPageCommand(FirstPage);
+          break;
+        default:
+          return 0;
+      }
+      return 1;
+    case WM_CATEGORY_LINK:
+      OnCategoryLink(reinterpret_cast<const char*>(wparam));
+      return 1;
+    case WM_SPEAK_LINK:
+      if (options_.speak && wparam != 0) {
+        options_.speak(std::atoi(reinterpret_cast<const char*>(wparam)));
+      }
+      return 1;
+    case WM_SEARCH_CHANGED:
+      RunSearch(search_box_->GetText());
+      return 1;
+    case WM_NOTIFY: {
+      const auto* notice = reinterpret_cast<const NM_GRIDVIEW*>(lparam);
+      if (notice != nullptr && notice->hdr.idFrom == IDC_WORD_GRID &&
+          notice->hdr.code == NM_CLICK) {
+        SelectRow(notice->iRow);
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace vocabrix
