@@ -134,8 +134,15 @@ void CMarkupLabel::SetLinkMessage(unsigned message, LPARAM lparam) {
 
 void CMarkupLabel::Refresh() {
   needs_full_paint_ = true;
+  if (isVisible()) {
+    // Measured and drawn now, into the kept image (the draw places the links), so that sizes
+    // and links answer for the new text at once. Qt shows the image with the window's next
+    // paint, together with whatever else the same request changed: its immediate repaint
+    // would paint every changed widget of the window, once per refresh.
+    LayOut();
+    ComposeImage();
+  }
   update();
-  repaint();
 }
 
 void CMarkupLabel::ApplyFont(HFONT font) {

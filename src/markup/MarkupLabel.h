@@ -10,7 +10,8 @@
 // during the call), lParam the value given; document links are opened by the renderer.
 //
 // Painting. Every setter, WM_SETTEXT/WM_SETFONT, a resize and enabling end in Refresh, which
-// asks for a full paint: measure, place and draw into a kept image of the client size. A hover
+// measures, places and draws at once into a kept image of the client size (a hidden control does
+// so at its first paint); the window's next paint shows the image. A hover
 // change (WM_MARKUP_HOVER) or an animation step composes a new image from the cached background
 // and the last measurement, without measuring, and repaints; a paint that nothing asked for
 // only hands Qt the kept image again. Qt gets one image per paint.
@@ -92,7 +93,8 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   void SetWordWrap(bool on);
   // Link notices go to the parent's MessageTarget (none when the parent is not one).
   void SetLinkMessage(unsigned message, LPARAM lparam);
-  // Asks for a full paint (measuring again) and paints at once when the widget is shown.
+  // Measures and draws the text again at once into the kept image when the widget is shown
+  // (otherwise at its first paint); the window shows the image at its next paint.
   void Refresh();
 
   // ---- state ----

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include "platform/raster/GbkQt.h"
@@ -23,29 +25,64 @@ QColor ToQColor(COLORREF c) {
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+QVariant ColourValue(COLORREF c) {
+  return c == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(c)));
+}
+
 COLORREF ToColorref(const QColor& c) {
   return RGB(c.red(), c.green(), c.blue());
 }
 
+}  // namespace
+
+// Prepared cell texts. Shaping a text costs far more than drawing it, and a grid shows the same
+// texts paint after paint (and keystroke after keystroke), so each text is cut to its width and
+// shaped once, then drawn from here until the cache is full and starts again.
+class GridTextCache {
+ public:
+  const QStaticText& Get(const QString& text, const QFont& font, int font_index, int width) {
+    QString key = text;
+    key.append(QChar(0)).append(QChar(static_cast<char16_t>(width & 0xFFFF)));
+    key.append(QChar(static_cast<char16_t>(font_index & 0xFFFF)));
+    auto it = texts_.constFind(key);
+    if (it != texts_.constEnd()) return *it;
+    if (texts_.size() >= kLimit) texts_.clear();
+    QStaticText prepared(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.setPerformanceHint(QStaticText::AggressiveCaching);
+    prepared.prepare(QTransform(), font);
+    return *texts_.insert(key, prepared);
+  }
+
+ private:
+  static constexpr qsizetype kLimit = 4096;
+  QHash<QString, QStaticText> texts_;
+};
+
 // What every cell is drawn with: its fill, its lines on the right and bottom edges as the grid
 // line mode says, and one line of text, vertically centred and cut with an ellipsis.
-void PaintCell(QPainter& painter, const QRect& rect, const QVariant& back, const QColor& fill,
-               const QVariant& text, const QVariant& fore, const QFont& font,
-               const CGridCtrl::Look& look, Qt::Alignment align) {
-  painter.fillRect(rect, back.isValid() ? back.value<QBrush>().color() : fill);
-  const QColor line = ToQColor(look.line);
-  if (look.lines & GVL_VERT) painter.fillRect(rect.right(), rect.top(), 1, rect.height(), line);
-  if (look.lines & GVL_HORZ) painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, line);
-  const QString s = text.toString();
-  if (s.isEmpty()) return;
+void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, const CellData& cell, COLORREF fill,
+                          bool centred) const {
+  painter.fillRect(rect, cell.back.isValid() ? cell.back.value<QBrush>().color() : ToQColor(fill));
+  const QColor line = ToQColor(look_.line);
+  if (look_.lines & GVL_VERT) painter.fillRect(rect.right(), rect.top(), 1, rect.height(), line);
+  if (look_.lines & GVL_HORZ) painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, line);
+  const QString text = cell.text.toString();
+  if (text.isEmpty()) return;
   const QRect area = rect.adjusted(kTextMargin, 0, -kTextMargin - 1, -1);
   if (area.width() <= 0) return;
-  painter.setFont(font);
-  painter.setPen(fore.isValid() ? fore.value<QBrush>().color() : QColor(Qt::black));
-  const QString shown = QFontMetrics(font).elidedText(s, Qt::ElideRight, area.width());
-  painter.drawText(area, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+  const std::size_t font = cell.font > 0 ? static_cast<std::size_t>(cell.font - 1) : 0;
+  const QStaticText& shown =
+      text_cache_->Get(text, fonts_[font], static_cast<int>(font), area.width());
+  const QSizeF size = shown.size();
+  const int x =
+      centred ? area.left() + (area.width() - static_cast<int>(size.width())) / 2 : area.left();
+  const int y = area.top() + (area.height() - static_cast<int>(size.height())) / 2;
+  painter.setPen(cell.fore.isValid() ? cell.fore.value<QBrush>().color() : QColor(Qt::black));
+  painter.drawStaticText(x, y, shown);
 }
 
+// The word cells.
 class GridDelegate : public QStyledItemDelegate {
  public:
   explicit GridDelegate(CGridCtrl* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -54,18 +91,15 @@ class GridDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     const CGridCtrl::Look& look = grid_->look();
     const bool fixed = index.column() < look.fixed_columns;
-    const QColor fill = ToQColor(fixed ? look.fixed_column_back : look.cell_back);
-    const QVariant font = index.data(Qt::FontRole);
-    PaintCell(*painter, option.rect, index.data(Qt::BackgroundRole), fill,
-              index.data(Qt::DisplayRole), index.data(Qt::ForegroundRole),
-              font.isValid() ? font.value<QFont>() : grid_->font(), look, Qt::AlignLeft);
+    grid_->PaintCell(*painter, option.rect,
+                     {index.data(Qt::BackgroundRole), index.data(Qt::DisplayRole),
+                      index.data(Qt::ForegroundRole), index.data(kFontRole).toInt()},
+                     fixed ? look.fixed_column_back : look.cell_back, false);
   }
 
  private:
   CGridCtrl* grid_;
 };
-
-}  // namespace
 
 // The fixed row: drawn like the cells (in the fixed-row background, texts centred) and
 // reporting clicks as row 0.
@@ -85,12 +119,14 @@ class GridHeader : public QHeaderView {
     const CGridCtrl::Look& look = grid_->look();
     const QTableWidgetItem* item = grid_->horizontalHeaderItem(logical);
     const COLORREF fill = logical < look.fixed_columns ? look.corner_back : look.fixed_row_back;
-    const QVariant empty;
-    const QVariant font = item != nullptr ? item->data(Qt::FontRole) : empty;
-    PaintCell(*painter, rect, item != nullptr ? item->data(Qt::BackgroundRole) : empty,
-              ToQColor(fill), item != nullptr ? item->data(Qt::DisplayRole) : empty,
-              item != nullptr ? item->data(Qt::ForegroundRole) : empty,
-              font.isValid() ? font.value<QFont>() : grid_->font(), look, Qt::AlignHCenter);
+    CGridCtrl::CellData cell;
+    if (item != nullptr) {
+      cell = {item->data(Qt::BackgroundRole), item->data(Qt::DisplayRole),
+              item->data(Qt::ForegroundRole), item->data(kFontRole).toInt()};
+    }
+    painter->save();  // the header paints with the painter Qt passes on to the next section
+    grid_->PaintCell(*painter, rect, cell, fill, true);
+    painter->restore();
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -117,7 +153,8 @@ CGridCtrl::CGridCtrl(QWidget* parent, unsigned id)
             .corner_back = RGB(192, 192, 192),
             .line = RGB(192, 192, 192),
             .lines = GVL_BOTH,
-            .fixed_columns = 0} {
+            .fixed_columns = 0},
+      text_cache_(std::make_unique<GridTextCache>()) {
   default_font_.lfHeight = -12;
   default_font_.lfWeight = FW_NORMAL;
   default_font_.lfCharSet = DEFAULT_CHARSET;
@@ -264,20 +301,26 @@ QTableWidgetItem* CGridCtrl::Item(int row, int column) const {
   return row < fixed_rows_ ? horizontalHeaderItem(column) : item(row - fixed_rows_, column);
 }
 
-QTableWidgetItem* CGridCtrl::MakeItem(int row, int column) {
-  if (!Contains(row, column)) return nullptr;
-  if (QTableWidgetItem* existing = Item(row, column)) return existing;
-  auto* made = new QTableWidgetItem;
-  if (row < fixed_rows_) {
-    setHorizontalHeaderItem(column, made);
-  } else {
-    setItem(row - fixed_rows_, column, made);
+void CGridCtrl::WriteCell(int row, int column, std::initializer_list<Role> roles) {
+  if (!Contains(row, column)) return;
+  QTableWidgetItem* cell = Item(row, column);
+  const bool fresh = cell == nullptr;
+  if (fresh) cell = new QTableWidgetItem;
+  if (row < fixed_rows_) {  // the header needs its own notices to repaint and size itself
+    for (const Role& r : roles) cell->setData(r.role, r.value);
+    if (fresh) setHorizontalHeaderItem(column, cell);
+    return;
   }
-  return made;
+  // A word cell is written without the model's notices: each would take the whole view through
+  // its change handling, which costs more than the write. The viewport is repainted instead.
+  const QSignalBlocker quiet(model());
+  for (const Role& r : roles) cell->setData(r.role, r.value);
+  if (fresh) setItem(row - fixed_rows_, column, cell);
+  viewport()->update();
 }
 
 void CGridCtrl::SetItemText(int row, int column, const std::string& gbk) {
-  if (QTableWidgetItem* cell = MakeItem(row, column)) cell->setText(GbkToQString(gbk));
+  if (Contains(row, column)) WriteCell(row, column, {{Qt::DisplayRole, GbkToQString(gbk)}});
 }
 
 std::string CGridCtrl::GetItemText(int row, int column) const {
@@ -286,10 +329,7 @@ std::string CGridCtrl::GetItemText(int row, int column) const {
 }
 
 void CGridCtrl::SetItemBkColour(int row, int column, COLORREF colour) {
-  QTableWidgetItem* cell = MakeItem(row, column);
-  if (cell == nullptr) return;
-  cell->setData(Qt::BackgroundRole,
-                colour == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(colour))));
+  WriteCell(row, column, {{Qt::BackgroundRole, ColourValue(colour)}});
 }
 
 COLORREF CGridCtrl::GetItemBkColour(int row, int column) const {
@@ -299,10 +339,7 @@ COLORREF CGridCtrl::GetItemBkColour(int row, int column) const {
 }
 
 void CGridCtrl::SetItemFgColour(int row, int column, COLORREF colour) {
-  QTableWidgetItem* cell = MakeItem(row, column);
-  if (cell == nullptr) return;
-  cell->setData(Qt::ForegroundRole,
-                colour == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(colour))));
+  WriteCell(row, column, {{Qt::ForegroundRole, ColourValue(colour)}});
 }
 
 COLORREF CGridCtrl::GetItemFgColour(int row, int column) const {
@@ -324,11 +361,10 @@ int CGridCtrl::FontIndex(const LOGFONT& font) {
 }
 
 void CGridCtrl::SetItemFont(int row, int column, const LOGFONT& font) {
-  QTableWidgetItem* cell = MakeItem(row, column);
-  if (cell == nullptr) return;
+  if (!Contains(row, column)) return;
   const int index = FontIndex(font);
-  cell->setData(kFontRole, index + 1);
-  cell->setData(Qt::FontRole, fonts_[static_cast<std::size_t>(index)]);
+  WriteCell(row, column,
+            {{kFontRole, index + 1}, {Qt::FontRole, fonts_[static_cast<std::size_t>(index)]}});
 }
 
 LOGFONT CGridCtrl::GetItemFont(int row, int column) const {
@@ -338,9 +374,7 @@ LOGFONT CGridCtrl::GetItemFont(int row, int column) const {
 }
 
 void CGridCtrl::SetItemData(int row, int column, LPARAM data) {
-  if (QTableWidgetItem* cell = MakeItem(row, column)) {
-    cell->setData(kDataRole, static_cast<qint32>(data));
-  }
+  WriteCell(row, column, {{kDataRole, static_cast<qint32>(data)}});
 }
 
 LPARAM CGridCtrl::GetItemData(int row, int column) const {

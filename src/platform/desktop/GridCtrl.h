@@ -19,6 +19,8 @@
 // 0 for the header, -1 and -1 where no cell is under the pointer. User-interface thread only.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,9 +126,22 @@ class CGridCtrl : public QTableWidget {
 
  private:
   friend class GridHeader;
+  friend class GridDelegate;
+  // What a cell is drawn from.
+  struct CellData {
+    QVariant back, text, fore;
+    int font = 0;  // index into fonts_ plus one; 0 for the grid's font
+  };
+  void PaintCell(QPainter& painter, const QRect& rect, const CellData& cell, COLORREF fill,
+                 bool centred) const;
   bool Contains(int row, int column) const;
   QTableWidgetItem* Item(int row, int column) const;  // null when it was never written
-  QTableWidgetItem* MakeItem(int row, int column);    // null outside the grid
+  struct Role {
+    int role;
+    QVariant value;
+  };
+  // Writes roles of one cell, making its item at the first write; nothing outside the grid.
+  void WriteCell(int row, int column, std::initializer_list<Role> roles);
   void Notify(int code, int row, int column);
   // The Qt font for a description, made once per distinct description.
   int FontIndex(const LOGFONT& font);
@@ -141,6 +156,7 @@ class CGridCtrl : public QTableWidget {
   std::vector<LOGFONT> font_descriptions_;
   std::vector<QFont> fonts_;
   class GridHeader* header_ = nullptr;
+  std::unique_ptr<class GridTextCache> text_cache_;
 };
 
 }  // namespace vocabrix

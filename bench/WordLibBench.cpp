@@ -1,0 +1,172 @@
+// The word library view as the learner drives it, from the request to the pixels: a keystroke
+// in the search box (the search, the grid filled, the first result's details, both painted), a
+// category link, a click on a row. Beside them the same searches through sqlite3_get_table
+// alone and through the word queries, to show what the view adds.
+//
+// The dictionary: the real one when VOCABRIX_BENCH_PROGRAM_DIR names a program directory that
+// holds it (and the phonetic font); otherwise a generated one of 25,000 words.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "BenchApp.h"
+#include "BenchDictionary.h"
+#include "controls/BitmapEdit.h"
+#include "controls/TextLabel.h"
+#include "library/WordQueries.h"
+#include "library/view/WordLibDlg.h"
+#include "markup/MarkupLabel.h"
+#include "platform/desktop/GridCtrl.h"
+#include "program/PhoneticFont.h"
+
+namespace vocabrix::bench {
+namespace {
+
+// The searches measured: English prefixes (100 rows, a few rows, a whole word, the empty box)
+// and a piece of Chinese explanations.
+const char* const kSearches[] = {"a", "aban", "abandon", "", "放弃"};
+
+struct LibraryBench {
+  LibraryBench() {
+    EnsureGuiApp();
+    if (const char* dir = std::getenv("VOCABRIX_BENCH_PROGRAM_DIR")) {
+      const std::string program_dir = std::string(dir) + "/";
+      if (OpenDictionary(real_, program_dir + kDictionaryFileName)) {
+        db = &real_;
+        LoadPhoneticFont(program_dir);
+      }
+    }
+    if (db == nullptr) db = &SharedDictionary().db();
+    window = std::make_unique<QWidget>();
+    window->resize(708, 544);
+    view = new CWordLibDlg(window.get(), {.db = db, .speak = {}});
+    view->setGeometry(0, 0, 708, 544);
+    window->show();
+    QApplication::processEvents();
+  }
+  ~LibraryBench() {
+    window.reset();
+    CloseDictionary(real_);
+  }
+
+  // What the event loop does after a request before it reads the next input: the delayed
+  // layouts, then the paint of whatever the request left dirty (the controls that paint at
+  // once have painted already).
+  static void Paint() { QApplication::processEvents(); }
+
+  DictConnection real_;
+  const DictConnection* db = nullptr;
+  std::unique_ptr<QWidget> window;  // made once the application exists
+  CWordLibDlg* view = nullptr;
+};
+
+LibraryBench& Bench() {
+  static LibraryBench bench;
+  return bench;
+}
+
+// One keystroke: the box's text changes, the view reads it, searches, fills the grid, shows
+// the first result's details; then the box, the grid and the details are painted.
+void BM_SearchKeystroke(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  const std::string text = kSearches[state.range(0)];
+  CBitmapEdit& box = b.view->search_box();
+  for (auto _ : state) {
+    state.PauseTiming();
+    box.SetTextQuietly(text == "a" ? "b" : "a");
+    state.ResumeTiming();
+    box.SetText(text);  // sends WM_SEARCH_CHANGED to the view
+    b.Paint();
+  }
+  state.SetLabel(std::to_string(b.view->grid().GetRowCount() - 1) + " rows");
+}
+
+// The search's SQL through sqlite3_get_table and nothing else.
+void BM_SearchSqlAlone(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  const std::string text = kSearches[state.range(0)];
+  const std::string sql =
+      static_cast<unsigned char>(text[0]) > 0x80
+          ? FormatSql(
+                "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict WHERE "
+                "d_comment LIKE '%%%s%%' LIMIT 0, 100",
+                text.c_str())
+          : FormatSql(
+                "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict WHERE "
+                "d_word >= '%s' AND d_word < '%s}' LIMIT 0, 100",
+                text.c_str(), text.c_str());
+  for (auto _ : state) {
+    QueryTable table;
+    benchmark::DoNotOptimize(table.Run(*b.db, sql));
+  }
+}
+
+// The word query the view runs: the SQL plus copying the rows out.
+void BM_SearchQuery(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  const std::string text = kSearches[state.range(0)];
+  std::vector<WordRow> rows;
+  for (auto _ : state) {
+    FetchSearch(*b.db, text, 0, rows);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+
+void SearchArgs(benchmark::internal::Benchmark* bench) {
+  for (int i = 0; i < static_cast<int>(std::size(kSearches)); ++i) bench->Arg(i);
+  bench->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_SearchSqlAlone)->Apply(SearchArgs);
+BENCHMARK(BM_SearchQuery)->Apply(SearchArgs);
+BENCHMARK(BM_SearchKeystroke)->Apply(SearchArgs);
+
+// A category link: the menu rebuilt, the category counted, its first page fetched and shown.
+void BM_CategorySwitch(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  const char* const links[] = {"2", "6"};
+  int i = 0;
+  for (auto _ : state) {
+    SendMessage(b.view, WM_CATEGORY_LINK, reinterpret_cast<WPARAM>(links[i++ % 2]), 0);
+    b.Paint();
+  }
+}
+BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMicrosecond);
+
+// A click on a row: the highlight moved and the word's details shown.
+void BM_RowClick(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  SendMessage(b.view, WM_CATEGORY_LINK, reinterpret_cast<WPARAM>("0"), 0);
+  int i = 0;
+  for (auto _ : state) {
+    b.view->SelectRow(i++ % 2 == 0 ? 3 : 8);
+    b.Paint();
+  }
+}
+BENCHMARK(BM_RowClick)->Unit(benchmark::kMicrosecond);
+
+// Where a keystroke's time goes: the view's work with nothing painted (a hidden view), and one
+// paint of a grid filled with a hundred results.
+void BM_SearchUnpainted(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  b.view->hide();
+  for (auto _ : state) b.view->RunSearch(kSearches[state.range(0)]);
+  b.view->show();
+  QApplication::processEvents();
+}
+BENCHMARK(BM_SearchUnpainted)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_GridRepaint(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  b.view->RunSearch(kSearches[0]);
+  QApplication::processEvents();
+  for (auto _ : state) b.view->grid().repaint();
+}
+BENCHMARK(BM_GridRepaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vocabrix::bench
