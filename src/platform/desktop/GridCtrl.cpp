@@ -79,6 +79,7 @@ void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, const CellData& 
       centred ? area.left() + (area.width() - static_cast<int>(size.width())) / 2 : area.left();
   const int y = area.top() + (area.height() - static_cast<int>(size.height())) / 2;
   painter.setPen(cell.fore.isValid() ? cell.fore.value<QBrush>().color() : QColor(Qt::black));
+  painter.setFont(fonts_[font]);  // a prepared text is drawn in the painter's font
   painter.drawStaticText(x, y, shown);
 }
 

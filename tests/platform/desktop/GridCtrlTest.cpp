@@ -104,6 +104,20 @@ TEST(GridCtrl, AFontIsReadBackAsItsDescriptionAndDrawsInTheMappedFamily) {
   // 宋体 maps to the same installed family as the raster layer's fonts.
   EXPECT_EQ(f.grid.item(1, 1)->font().family(), SubstituteFace("宋体"));
   EXPECT_EQ(f.grid.item(1, 1)->font().weight(), QFont::Bold);
+
+  // Regression: cells were drawn in whatever font the painter last had, not in their own.
+  LOGFONT mono = f.grid.GetItemFont(1, 3);
+  std::strcpy(mono.lfFaceName, "Courier");
+  mono.lfHeight = -16;
+  f.grid.SetItemText(1, 3, "iiiiii");
+  f.grid.SetItemText(2, 3, "iiiiii");
+  f.grid.SetItemFont(2, 3, mono);
+  const QImage shot = test::Shot(f.grid);
+  const auto ink = [&](int row) {
+    const QRect cell = f.grid.CellRect(row, 3).adjusted(1, 1, -2, -2);
+    return test::InkBox(shot.copy(cell), ToRgb(RGB(255, 255, 255))).width();
+  };
+  EXPECT_GT(ink(2), ink(1) + 10) << "a monospaced i is far wider";
 }
 
 TEST(GridCtrl, ClicksTellTheParentTheirCellRowZeroForTheHeaderMinusOneOutside) {
