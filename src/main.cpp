@@ -1,4 +1,6 @@
 // Vocabrix: the program-wide objects and the application's life.
+#include <functional>
+
 #include <QApplication>
 
 #include "app/ProgramDir.h"
@@ -7,6 +9,7 @@
 #include "program/DictApp.h"
 #include "program/Speak.h"
 #include "shell/MainDlg.h"
+#include "study/view/StudyDlg.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -20,14 +23,22 @@ int main(int argc, char** argv) {
   vocabrix::CDictApp app(
       {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
          const vocabrix::DictConnection* db = &app.dictionary();
+         // Both views speak a word the same way: the program's SpeakWord, which tells the
+         // learner when the voice library is missing.
+         const std::function<void(int)> speak = [db, &voice](int word_id) {
+           vocabrix::SpeakWord(voice, *db, vocabrix::ProgramDir, word_id);
+         };
          vocabrix::CMainDlg::Options options;
          options.program_dir = vocabrix::ProgramDir;
          options.player = &voice;
-         options.make_word_library = [db, &voice](QWidget* parent) {
-           return new vocabrix::CWordLibDlg(
-               parent, {.db = db, .speak = [db, &voice](int word_id) {
-                          vocabrix::SpeakWord(voice, *db, vocabrix::ProgramDir, word_id);
-                        }});
+         options.make_word_library = [db, speak](QWidget* parent) {
+           return new vocabrix::CWordLibDlg(parent, {.db = db, .speak = speak});
+         };
+         options.make_study = [db, speak](QWidget* parent) {
+           return new vocabrix::CStudyDlg(parent, {.db = db,
+                                                   .program_dir = vocabrix::ProgramDir,
+                                                   .speak = speak,
+                                                   .run_archive_dialog = {}});
          };
          vocabrix::CMainDlg window(std::move(options));
          window.exec();

@@ -87,6 +87,12 @@ extern const CategoryEntry Categories[kCategoryCount];
 constexpr bool IsCategory(int id) {
   return id >= 0 && id < kCategoryCount;
 }
+
+// The name of category `id` (GBK); the empty text for an id that is no category (an archive's
+// category byte can hold anything from 0 to 255).
+inline const char* CategoryName(int id) {
+  return IsCategory(id) ? Categories[id].name : "";
+}
 // 1 << id for a category; 0 for any other id (never a shift by it).
 constexpr int CategoryBit(int id) {
   return IsCategory(id) ? 1 << id : 0;

@@ -195,8 +195,8 @@ TEST_F(MainDlgTest, TheWebsiteOpensAtTheFirstTickThenOnlyAfterSixHoursBetweenTic
 
 unsigned g_menu_shown = 0;
 unsigned g_menu_choice = 0;
-unsigned ChooseFromMenu(std::span<const MenuEntry> entries, QPoint) {
-  g_menu_shown = static_cast<unsigned>(entries.size());
+unsigned ChooseFromMenu(const CPopupMenu& menu, QPoint) {
+  g_menu_shown = static_cast<unsigned>(menu.entries().size());
   return g_menu_choice;
 }
 

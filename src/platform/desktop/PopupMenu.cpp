@@ -8,13 +8,19 @@
 namespace vocabrix {
 namespace {
 
-unsigned ShowQtMenu(std::span<const MenuEntry> entries, QPoint screen_point) {
+unsigned ShowQtMenu(const CPopupMenu& popup, QPoint screen_point) {
   QMenu menu;
-  for (const MenuEntry& entry : entries) {
+  for (const MenuEntry& entry : popup.entries()) {
     if (entry.command == 0) {
       menu.addSeparator();
-    } else {
-      menu.addAction(GbkToQString(entry.text))->setData(entry.command);
+      continue;
+    }
+    QAction* action = menu.addAction(GbkToQString(entry.text));
+    action->setData(entry.command);
+    action->setEnabled(popup.IsEnabled(entry.command));
+    if (popup.IsChecked(entry.command)) {
+      action->setCheckable(true);
+      action->setChecked(true);
     }
   }
   const QAction* chosen = menu.exec(screen_point);
@@ -28,12 +34,46 @@ MenuChooser& Chooser() {
 
 }  // namespace
 
-unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point,
-                        MessageTarget* owner) {
-  const unsigned command =
-      Chooser() != nullptr ? Chooser()(entries, screen_point) : ShowQtMenu(entries, screen_point);
+CPopupMenu::CPopupMenu(std::span<const MenuEntry> entries)
+    : entries_(entries.begin(), entries.end()), states_(entries.size()) {}
+
+void CPopupMenu::EnableItem(unsigned command, bool enabled) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (command != 0 && entries_[i].command == command) states_[i].enabled = enabled;
+  }
+}
+
+void CPopupMenu::CheckItem(unsigned command, bool checked) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (command != 0 && entries_[i].command == command) states_[i].checked = checked;
+  }
+}
+
+bool CPopupMenu::IsEnabled(unsigned command) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (command != 0 && entries_[i].command == command) return states_[i].enabled;
+  }
+  return false;
+}
+
+bool CPopupMenu::IsChecked(unsigned command) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (command != 0 && entries_[i].command == command) return states_[i].checked;
+  }
+  return false;
+}
+
+unsigned CPopupMenu::Track(QPoint screen_point, MessageTarget* owner) const {
+  unsigned command =
+      Chooser() != nullptr ? Chooser()(*this, screen_point) : ShowQtMenu(*this, screen_point);
+  if (!IsEnabled(command)) command = 0;  // nothing, or what the menu does not offer
   if (command != 0) SendMessage(owner, WM_COMMAND, command);
   return command;
+}
+
+unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point,
+                        MessageTarget* owner) {
+  return CPopupMenu(entries).Track(screen_point, owner);
 }
 
 MenuChooser SetMenuChooser(MenuChooser chooser) {

@@ -1,9 +1,11 @@
 // Pop-up menus: a list of entries (command number and GBK text, 0 for a separator) shown at a
-// screen point. The chosen command goes to the owner window as WM_COMMAND (wParam the command),
-// synchronously, after the menu has closed. User-interface thread only.
+// screen point, each entry enabled or greyed, checked or not. The chosen command goes to the
+// owner window as WM_COMMAND (wParam the command), synchronously, after the menu has closed; a
+// greyed entry can never be chosen. User-interface thread only.
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include <QPoint>
 
@@ -12,17 +14,39 @@
 
 namespace vocabrix {
 
-// The command a menu choice would send (0 when the menu was closed without a choice); tests and
-// callers that want the choice without WM_COMMAND use this.
-using MenuChooser = unsigned (*)(std::span<const MenuEntry> entries, QPoint screen_point);
+class CPopupMenu {
+ public:
+  // A copy of the entries (their texts must outlive the menu), all enabled and unchecked.
+  explicit CPopupMenu(std::span<const MenuEntry> entries);
 
-// Shows the menu modally at `screen_point` and sends the chosen command to `owner`. Returns the
-// command, 0 when nothing was chosen.
+  // Each changes every entry with that command; other commands are ignored.
+  void EnableItem(unsigned command, bool enabled);
+  void CheckItem(unsigned command, bool checked);
+  bool IsEnabled(unsigned command) const;  // false for a command the menu lacks
+  bool IsChecked(unsigned command) const;
+  std::span<const MenuEntry> entries() const { return entries_; }
+
+  // Shows the menu modally at `screen_point` and sends the chosen command to `owner`. Returns
+  // the command, 0 when nothing (or a greyed entry) was chosen.
+  unsigned Track(QPoint screen_point, MessageTarget* owner) const;
+
+ private:
+  struct State {
+    bool enabled = true;
+    bool checked = false;
+  };
+  std::vector<MenuEntry> entries_;
+  std::vector<State> states_;
+};
+
+// A menu of `entries` as they are, shown at once (CPopupMenu(entries).Track(...)).
 unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point,
                         MessageTarget* owner);
 
-// Replaces how menus are shown (tests choose a command instead of showing a menu); nullptr
-// restores the Qt menu. Returns the previous chooser.
+// The command a menu choice would send (0 when the menu was closed without a choice); tests
+// choose a command this way instead of showing a menu.
+using MenuChooser = unsigned (*)(const CPopupMenu& menu, QPoint screen_point);
+// Replaces how menus are shown; nullptr restores the Qt menu. Returns the previous chooser.
 MenuChooser SetMenuChooser(MenuChooser chooser);
 
 }  // namespace vocabrix

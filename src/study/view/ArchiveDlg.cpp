@@ -1,0 +1,211 @@
+#include "study/view/ArchiveDlg.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "controls/DialogFont.h"
+#include "platform/desktop/DialogUnits.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/raster/GbkQt.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr int kDialogWidth = 288;  // dialog units
+constexpr int kDialogHeight = 207;
+
+struct ListColumn {
+  const char* header;
+  int width;
+};
+constexpr ListColumn kListColumns[] = {
+    {"", 20}, {"学习名称", 150}, {"学习类别", 120}, {"日期", 120}, {"", 0}};
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, QRect units) {
+  auto* button = new QPushButton(GbkToQString(caption), parent);
+  button->setGeometry(units);
+  button->setAutoDefault(false);  // Enter presses no button
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, QRect units) {
+  auto* label = new QLabel(GbkToQString(caption), parent);
+  label->setGeometry(units);
+  return label;
+}
+
+}  // namespace
+
+CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, std::string& chosen_index_path,
+                         bool expanded)
+    : QDialog(owner), store_(store), chosen_(chosen_index_path), expanded_(expanded) {
+  setWindowTitle(GbkToQString("学习档案"));
+  setFont(QtFont(DialogFont()));
+  setFixedSize(DialogUnitsToX(kDialogWidth), DialogUnitsToY(kDialogHeight));
+
+  list_ = new QTreeWidget(this);
+  list_->setGeometry(DialogUnitsRect(0, 0, 288, 96));
+  choose_ = MakeButton(this, "选定档案", DialogUnitsRect(40, 104, 44, 18));
+  new_archive_ = MakeButton(this, "新建档案", DialogUnitsRect(94, 104, 44, 18));
+  delete_ = MakeButton(this, "删除档案", DialogUnitsRect(148, 104, 44, 18));
+  close_ = MakeButton(this, "关闭", DialogUnitsRect(202, 104, 44, 18));
+  MakeLabel(this, "学习主题", DialogUnitsRect(10, 140, 32, 12));
+  theme_box_ = new QLineEdit(this);
+  theme_box_->setGeometry(DialogUnitsRect(56, 138, 154, 14));
+  MakeLabel(this, "学习类别", DialogUnitsRect(10, 162, 34, 12));
+  category_box_ = new QComboBox(this);
+  category_box_->setGeometry(DialogUnitsRect(56, 162, 154, 14));  // the closed box
+  MakeLabel(this, "顺序", DialogUnitsRect(25, 186, 18, 12));
+  alphabetical_ = new QRadioButton(GbkToQString("按字母顺序学习"), this);
+  alphabetical_->setGeometry(DialogUnitsRect(56, 184, 70, 14));
+  shuffled_ = new QRadioButton(GbkToQString("全部打乱顺序学习"), this);
+  shuffled_->setGeometry(DialogUnitsRect(132, 183, 80, 15));
+  add_ = MakeButton(this, kAddText, DialogUnitsRect(222, 148, 60, 18));
+
+  connect(choose_, &QPushButton::clicked, this, &CArchiveDlg::OnChoose);
+  connect(new_archive_, &QPushButton::clicked, this, &CArchiveDlg::OnToggleCreationPanel);
+  connect(delete_, &QPushButton::clicked, this, &CArchiveDlg::OnDelete);
+  connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(add_, &QPushButton::clicked, this, &CArchiveDlg::OnAdd);
+  connect(list_, &QTreeWidget::doubleClicked, this, &CArchiveDlg::OnChoose);
+  OnInitDialog();
+}
+
+CArchiveDlg::~CArchiveDlg() = default;
+
+QRadioButton& CArchiveDlg::order_button(int order) const {
+  return order == 0 ? *alphabetical_ : *shuffled_;
+}
+
+QPushButton& CArchiveDlg::button(int id) const {
+  switch (id) {
+    case IDC_CHOOSE_ARCHIVE:
+      return *choose_;
+    case IDC_NEW_ARCHIVE:
+      return *new_archive_;
+    case IDC_DELETE_ARCHIVE:
+      return *delete_;
+    case IDC_CLOSE_ARCHIVES:
+      return *close_;
+    default:
+      return *add_;
+  }
+}
+
+void CArchiveDlg::OnInitDialog() {
+  for (int id = 1; id < kCategoryCount; ++id) {
+    category_box_->addItem(GbkToQString(CategoryName(id)));
+  }
+  category_box_->setCurrentIndex(0);
+
+  list_->setColumnCount(static_cast<int>(std::size(kListColumns)));
+  QStringList headers;
+  for (const ListColumn& column : kListColumns) headers << GbkToQString(column.header);
+  list_->setHeaderLabels(headers);
+  list_->header()->setMinimumSectionSize(0);
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionsMovable(false);
+  for (int c = 0; c < static_cast<int>(std::size(kListColumns)); ++c) {
+    list_->setColumnWidth(c, kListColumns[c].width);
+  }
+  list_->setColumnHidden(kArchivePathColumn, true);
+  list_->setRootIsDecorated(false);
+  list_->setItemsExpandable(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
+  list_->setAllColumnsShowFocus(true);
+
+  order_ = 0;
+  alphabetical_->setChecked(true);
+  theme_box_->clear();
+  if (!expanded_) ResizeForPanel(false);
+  FillArchiveList();
+}
+
+void CArchiveDlg::FillArchiveList() {
+  list_->clear();
+  for (const ArchiveEntry& entry : store_.ListArchives()) AppendEntry(entry);
+}
+
+void CArchiveDlg::AppendEntry(const ArchiveEntry& entry) {
+  auto* item = new QTreeWidgetItem(list_);
+  item->setText(1, GbkToQString(entry.name));
+  item->setText(2, GbkToQString(CategoryName(entry.category)));
+  item->setText(3, GbkToQString(entry.created));
+  // The path is the file system's bytes (UTF-8 here), not GBK.
+  item->setText(kArchivePathColumn, QString::fromStdString(entry.index_path));
+}
+
+void CArchiveDlg::ResizeForPanel(bool show) {
+  const int height = this->height() + (show ? kCreationPanelHeight : -kCreationPanelHeight);
+  setFixedSize(width(), height);
+}
+
+void CArchiveDlg::OnToggleCreationPanel() {
+  expanded_ = !expanded_;
+  ResizeForPanel(expanded_);
+}
+
+void CArchiveDlg::OnAdd() {
+  const std::string theme = QStringToGbk(theme_box_->text());
+  order_ = shuffled_->isChecked() ? 1 : 0;
+  if (!IsThemeLengthValid(theme)) {
+    ShowMessageBox(kThemeLengthText, kErrorCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  const int index = category_box_->currentIndex();
+  if (index > 9) return;
+  const int category = index < 0 ? 0 : index + 1;
+
+  add_->setEnabled(false);
+  add_->setText(GbkToQString(kWorkingText));
+  add_->repaint();
+  ArchiveEntry entry;
+  const bool created = store_.CreateArchive(theme, category, order_, entry);
+  add_->setEnabled(true);
+  add_->setText(GbkToQString(kAddText));
+  if (!created) {
+    ShowMessageBox(kCreateFailedText, kErrorCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  AppendEntry(entry);
+  if (expanded_) {
+    expanded_ = false;
+    ResizeForPanel(false);
+  }
+}
+
+void CArchiveDlg::OnDelete() {
+  if (ShowMessageBox(kDeleteQuestionText, kQuestionCaption, MB_YESNO) != IDYES) return;
+  const QTreeWidgetItem* item = list_->currentItem();
+  if (item == nullptr || !item->isSelected()) return;
+  store_.DeleteArchive(item->text(kArchivePathColumn).toStdString());
+  FillArchiveList();
+}
+
+void CArchiveDlg::OnChoose() {
+  const QTreeWidgetItem* item = list_->currentItem();
+  if (item == nullptr || !item->isSelected()) return;
+  chosen_ = item->text(kArchivePathColumn).toStdString();
+  accept();
+}
+
+void CArchiveDlg::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();  // neither closes the dialog nor presses a button
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace vocabrix

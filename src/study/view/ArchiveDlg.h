@@ -1,0 +1,98 @@
+// CArchiveDlg: the study archive manager, a modal dialog. It lists the archives of the study
+// folder, creates one from a category (theme, category, alphabetical or shuffled order), deletes
+// one after asking, and chooses one for the study view: the chosen archive's index path is
+// written to the string the owner gave, and the dialog ends with Accepted.
+//
+// Contract. The store and the string that receives the chosen path come from the owner and must
+// outlive the dialog. Creation runs on the user-interface thread while the "添加" button reads
+// "正在处理..."; the learner is told when a theme has the wrong length or a creation fails, and
+// a failed deletion shows as the archive still listed. Escape and Enter are swallowed: only the
+// buttons and the caption's close box end the dialog. With `expanded` false the creation panel
+// is hidden (the window 120 pixels shorter) until "新建档案" shows it.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+#include "study/ArchiveStore.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace vocabrix {
+
+// Control ids of the dialog.
+inline constexpr int IDC_ARCHIVE_LIST = 1036;
+inline constexpr int IDC_CHOOSE_ARCHIVE = 1039;
+inline constexpr int IDC_NEW_ARCHIVE = 1037;
+inline constexpr int IDC_DELETE_ARCHIVE = 1038;
+inline constexpr int IDC_CLOSE_ARCHIVES = 1040;
+inline constexpr int IDC_THEME = 1030;
+inline constexpr int IDC_CATEGORY_BOX = 1029;
+inline constexpr int IDC_ORDER_ALPHABETICAL = 1031;
+inline constexpr int IDC_ORDER_SHUFFLED = 1032;
+inline constexpr int IDC_ADD_ARCHIVE = 1033;
+
+// The list's hidden column, holding each archive's index path.
+inline constexpr int kArchivePathColumn = 4;
+// How much taller the dialog is with its creation panel.
+inline constexpr int kCreationPanelHeight = 120;
+
+inline constexpr char kThemeLengthText[] = "学习主题不正确!";
+inline constexpr char kCreateFailedText[] = "创建档案失败";
+inline constexpr char kDeleteQuestionText[] = "你确定要删除该档案么?";
+inline constexpr char kErrorCaption[] = "错误提示";
+inline constexpr char kQuestionCaption[] = "操作提示";
+inline constexpr char kAddText[] = "添加";
+inline constexpr char kWorkingText[] = "正在处理...";
+
+class CArchiveDlg : public QDialog {
+ public:
+  CArchiveDlg(QWidget* owner, CArchiveStore& store, std::string& chosen_index_path, bool expanded);
+  ~CArchiveDlg() override;
+
+  // The commands of the buttons.
+  void OnToggleCreationPanel();
+  void OnAdd();
+  void OnDelete();
+  void OnChoose();
+
+  bool expanded() const { return expanded_; }
+  int order() const { return order_; }
+  QTreeWidget& archive_list() const { return *list_; }
+  QLineEdit& theme_box() const { return *theme_box_; }
+  QComboBox& category_box() const { return *category_box_; }
+  QRadioButton& order_button(int order) const;
+  QPushButton& button(int id) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void OnInitDialog();
+  void FillArchiveList();
+  void AppendEntry(const ArchiveEntry& entry);
+  // Makes the window `kCreationPanelHeight` taller (show) or shorter (hide).
+  void ResizeForPanel(bool show);
+
+  CArchiveStore& store_;
+  std::string& chosen_;
+  bool expanded_;
+  int order_ = 0;
+  QTreeWidget* list_ = nullptr;
+  QLineEdit* theme_box_ = nullptr;
+  QComboBox* category_box_ = nullptr;
+  QRadioButton* alphabetical_ = nullptr;
+  QRadioButton* shuffled_ = nullptr;
+  QPushButton* choose_ = nullptr;
+  QPushButton* new_archive_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QPushButton* add_ = nullptr;
+};
+
+}  // namespace vocabrix
