@@ -1,0 +1,437 @@
+// The archive manager and the study view on a small dictionary, with archives the tests create:
+// theme lengths, keys that must do nothing, creating, deleting and choosing; pages, the
+// hard-words list, marks on disk, hidden columns and the pop-up menu.
+#include "study/view/StudyDlg.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "DictionaryFixture.h"
+#include "ParentRecorder.h"
+#include "controls/IconButton.h"
+#include "controls/TextLabel.h"
+#include "platform/desktop/GridCtrl.h"
+#include "platform/desktop/PopupMenu.h"
+#include "platform/raster/GbkQt.h"
+#include "resources/Menus.h"
+#include "study/view/ArchiveDlg.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+
+// Category 1 holds 450 words "w001".."w450" (every third with a recording, d_voice 1), category
+// 2 holds exactly 200 "x001".."x200".
+std::vector<DictWord> StudyWords() {
+  std::vector<DictWord> words;
+  for (int i = 1; i <= 450; ++i) {
+    char word[8];
+    std::snprintf(word, sizeof word, "w%03d", i);
+    words.push_back({i, word, "w", i % 3 == 0 ? 1 : 0, "n.\\n词", 1 | CategoryBit(1)});
+  }
+  for (int i = 1; i <= 200; ++i) {
+    char word[8];
+    std::snprintf(word, sizeof word, "x%03d", i);
+    words.push_back({1000 + i, word, "x", 0, "v.\\n做", 1 | CategoryBit(2)});
+  }
+  return words;
+}
+
+// The menu the last pop-up showed, and the command the test chooses from it.
+struct MenuRecord {
+  int shown = 0;
+  bool speak_enabled = false, hard_only_enabled = false;
+  bool hard_checked = false, learned_checked = false, hard_only_checked = false;
+};
+MenuRecord g_menu;
+unsigned g_choice = 0;
+unsigned Choose(const CPopupMenu& menu, QPoint) {
+  ++g_menu.shown;
+  g_menu.speak_enabled = menu.IsEnabled(ID_STUDY_SPEAK);
+  g_menu.hard_only_enabled = menu.IsEnabled(ID_STUDY_HARD_ONLY);
+  g_menu.hard_checked = menu.IsChecked(ID_STUDY_MARK_HARD);
+  g_menu.learned_checked = menu.IsChecked(ID_STUDY_MARK_LEARNED);
+  g_menu.hard_only_checked = menu.IsChecked(ID_STUDY_HARD_ONLY);
+  return g_choice;
+}
+
+class StudyViewTest : public test::DictionaryTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Write(StudyWords()));
+    std::filesystem::create_directory(dir_.File("study"));
+    previous_chooser_ = SetMenuChooser(Choose);
+    g_menu = {};
+    parent_.resize(708, 544);
+    view_ = new CStudyDlg(
+        &parent_, {.db = &db_,
+                   .program_dir = ProgramDirText(),
+                   .speak = [this](int id) { spoken_.push_back(id); },
+                   .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); }});
+    view_->setGeometry(0, 0, 708, 544);
+    parent_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
+  }
+  void TearDown() override {
+    SetMenuChooser(previous_chooser_);
+    DictionaryTest::TearDown();
+  }
+
+  // Creates an archive of `category` with the view's store and opens it in the view through
+  // the manager, choosing its row.
+  ArchiveEntry Open(int category, int order = 0) {
+    ArchiveEntry entry;
+    EXPECT_TRUE(store().CreateArchive("theme", category, order, entry));
+    manager_ = [entry](CArchiveDlg& dialog) {
+      QTreeWidget& list = dialog.archive_list();
+      for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list.topLevelItem(i);
+        if (item->text(kArchivePathColumn).toStdString() == entry.index_path) {
+          list.setCurrentItem(item);
+        }
+      }
+      dialog.OnChoose();
+      return dialog.result();
+    };
+    view_->OpenArchive(false);
+    return entry;
+  }
+  CArchiveStore& store() { return const_cast<CArchiveStore&>(view_->store()); }
+  CGridCtrl& grid() { return view_->grid(); }
+  std::vector<std::string> Column(int column) {
+    std::vector<std::string> texts;
+    for (int r = 1; r < grid().GetRowCount(); ++r) texts.push_back(grid().GetItemText(r, column));
+    return texts;
+  }
+  std::vector<std::string> Pages() {
+    std::vector<std::string> pages;
+    for (int i = 0; i < view_->page_selector().count(); ++i) {
+      pages.push_back(view_->page_selector().itemText(i).toStdString());
+    }
+    return pages;
+  }
+  std::string Stats() { return view_->stats_line().WindowText(); }
+  void RightClick(int row, int column) {
+    const NM_GRIDVIEW notice{{&grid(), IDC_STUDY_GRID, NM_RCLICK}, row, column};
+    SendMessage(view_, WM_NOTIFY, IDC_STUDY_GRID, reinterpret_cast<LPARAM>(&notice));
+  }
+  void LeftClick(int row) {
+    const QPoint at = grid().CellRect(row, kStudyWordColumn).center();
+    QWidget* target = grid().childAt(at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid(), at));
+  }
+  void Command(unsigned command) { SendMessage(view_, WM_COMMAND, command); }
+  // The record's byte `mark` in the data file, and the index file's header.
+  int MarkOnDisk(const ArchiveEntry& entry, int record, std::size_t mark) {
+    StudyArchive archive;
+    EXPECT_TRUE(store().OpenArchive(archive, entry.index_path));
+    const std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));
+    return static_cast<unsigned char>(data.at(record * kWordRecordSize + mark));
+  }
+  ArchiveHeader HeaderOnDisk(const ArchiveEntry& entry) {
+    const std::string bytes = test::ReadFileBytes(entry.index_path);
+    unsigned char raw[kArchiveHeaderSize] = {};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), kArchiveHeaderSize), raw);
+    ArchiveHeader header;
+    DecodeHeader(raw, header);
+    return header;
+  }
+
+  test::ParentRecorder parent_;
+  CStudyDlg* view_ = nullptr;
+  std::vector<int> spoken_;
+  std::function<int(CArchiveDlg&)> manager_ = [](CArchiveDlg&) { return 0; };
+  MenuChooser previous_chooser_ = nullptr;
+};
+
+TEST_F(StudyViewTest, BeforeAnyArchiveTheViewIsEmptyAndOffersNoMenu) {
+  EXPECT_EQ(Stats(), "全部:0 难记忆:0 未记忆:0 ");
+  EXPECT_EQ(view_->page_selector().count(), 0);
+  EXPECT_EQ(grid().GetRowCount(), 1);
+  EXPECT_EQ(grid().GetItemText(0, kStudyChineseColumn), "中文解释");
+  EXPECT_EQ(view_->window_text(), kStudyWindowText);
+  for (unsigned id : {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE}) {
+    EXPECT_EQ(view_->button(id)->IsChecked(), 1);
+  }
+  EXPECT_EQ(grid().geometry(), QRect(1, 26, 706, 517));
+  EXPECT_EQ(grid().GetColumnWidth(kStudyChineseColumn), 708 - 468);
+  RightClick(-1, -1);
+  RightClick(0, 1);
+  EXPECT_EQ(g_menu.shown, 0);
+}
+
+TEST_F(StudyViewTest, PagesOfTwoHundredWithTheirArchivePositions) {
+  const struct {
+    const char* name;
+    int category;
+    std::vector<std::string> pages;
+    int last_page_rows;
+    const char* last_page_first;
+  } cases[] = {{"450 words", 1, {"1", "2", "3"}, 50, "401"},
+               {"exactly 200 words: an empty second page", 2, {"1", "2"}, 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.category);
+    EXPECT_EQ(grid().GetRowCount(), 201);
+    EXPECT_EQ(grid().GetItemText(200, kPositionColumn), "200");
+    EXPECT_EQ(Pages(), c.pages);
+    EXPECT_EQ(view_->page_selector().currentIndex(), 0);
+    EXPECT_EQ(view_->window_text(), std::string(kStudyWindowText) + " - theme");
+
+    view_->SelectPage(static_cast<int>(c.pages.size()) - 1);
+    EXPECT_EQ(grid().GetRowCount(), c.last_page_rows + 1);
+    EXPECT_EQ(grid().GetItemText(1, kPositionColumn), c.last_page_first);
+    EXPECT_EQ(view_->page_selector().currentIndex(), static_cast<int>(c.pages.size()) - 1);
+  }
+  // A row as it is filled from its record.
+  Open(1);
+  EXPECT_EQ(grid().GetItemText(3, kStudyWordColumn), "w003");
+  EXPECT_EQ(grid().GetItemText(3, kStudyVoiceColumn), "Y");
+  EXPECT_EQ(grid().GetItemText(3, kStudyChineseColumn), "n. 词");
+  EXPECT_EQ(grid().GetItemText(3, kLearnedColumn), kUnlearnedText);
+  EXPECT_EQ(grid().GetItemFgColour(3, kLearnedColumn), kRed);
+  EXPECT_EQ(grid().GetItemFgColour(3, kStudyWordColumn), kNavy);
+  EXPECT_EQ(grid().GetItemData(3, kPositionColumn), 3) << "the word's d_id";
+  EXPECT_EQ(grid().GetItemData(3, kStudyWordColumn), 2 * static_cast<int>(kWordRecordSize));
+  EXPECT_STREQ(grid().GetItemFont(3, kStudyWordColumn).lfFaceName, "Fixedsys");
+  EXPECT_STREQ(grid().GetItemFont(3, kStudyPhoneticColumn).lfFaceName, "Vocabrix Phonetic Plain");
+}
+
+TEST_F(StudyViewTest, MarksFromTheMenuReachTheFilesAndTheStatistics) {
+  const ArchiveEntry entry = Open(1);
+  ASSERT_EQ(Stats(), "全部:450 难记忆:0 未记忆:450 ");
+
+  g_choice = ID_STUDY_MARK_LEARNED;
+  RightClick(3, kStudyWordColumn);
+  EXPECT_EQ(view_->selected_row(), 3);
+  EXPECT_FALSE(g_menu.learned_checked);
+  EXPECT_TRUE(g_menu.speak_enabled) << "w003 has a recording";
+  EXPECT_FALSE(g_menu.hard_only_enabled) << "no hard words yet";
+  EXPECT_EQ(grid().GetItemText(3, kLearnedColumn), kLearnedText);
+  EXPECT_EQ(MarkOnDisk(entry, 2, kLearnedByte), 1);
+  EXPECT_EQ(HeaderOnDisk(entry).unlearned_count, 449);
+
+  g_choice = ID_STUDY_MARK_HARD;
+  RightClick(5, kStudyWordColumn);
+  EXPECT_FALSE(g_menu.speak_enabled) << "w005 has none";
+  EXPECT_EQ(grid().GetItemFgColour(5, kStudyWordColumn), kRed);
+  EXPECT_EQ(MarkOnDisk(entry, 4, kHardByte), 1);
+  EXPECT_EQ(HeaderOnDisk(entry).hard_count, 1);
+  EXPECT_EQ(Stats(), "全部:450 难记忆:1 未记忆:449 ");
+
+  // The menu reads the row it acts on; a click outside the cells keeps the highlighted row.
+  g_choice = ID_STUDY_MARK_LEARNED;
+  RightClick(3, kStudyWordColumn);  // unmarks w003
+  EXPECT_TRUE(g_menu.learned_checked);
+  g_choice = 0;
+  RightClick(-1, -1);
+  EXPECT_EQ(view_->selected_row(), 3);
+  EXPECT_FALSE(g_menu.learned_checked);
+  EXPECT_TRUE(g_menu.speak_enabled);
+  EXPECT_TRUE(g_menu.hard_only_enabled);
+  EXPECT_EQ(MarkOnDisk(entry, 2, kLearnedByte), 0);
+  EXPECT_EQ(HeaderOnDisk(entry).unlearned_count, 450);
+
+  g_choice = ID_STUDY_SPEAK;
+  RightClick(-1, -1);
+  EXPECT_EQ(spoken_, std::vector<int>{3});
+
+  // A right click on the header does nothing, a left click moves the highlight.
+  const int shown = g_menu.shown;
+  RightClick(0, kStudyWordColumn);
+  EXPECT_EQ(g_menu.shown, shown);
+  EXPECT_EQ(view_->selected_row(), 3);
+  LeftClick(7);
+  EXPECT_EQ(view_->selected_row(), 7);
+  EXPECT_EQ(grid().GetItemBkColour(7, kStudyChineseTwin), RGB(230, 230, 230));
+  EXPECT_EQ(grid().GetItemBkColour(3, kStudyChineseTwin), RGB(255, 255, 255));
+}
+
+TEST_F(StudyViewTest, TheHardListShowsArchivePositionsAndKeepsAnUnmarkedRow) {
+  const ArchiveEntry entry = Open(1);
+  view_->SelectPage(1);  // positions 201 to 400
+  for (int row : {4, 150}) {
+    view_->HighlightRow(row);
+    Command(ID_STUDY_MARK_HARD);
+  }
+  g_choice = ID_STUDY_HARD_ONLY;
+  RightClick(4, kStudyWordColumn);
+  EXPECT_TRUE(view_->hard_only());
+  EXPECT_EQ(Column(kPositionColumn), (std::vector<std::string>{"204", "350"}));
+  EXPECT_EQ(view_->page_selector().count(), 0);
+
+  view_->HighlightRow(1);
+  Command(ID_STUDY_MARK_HARD);  // unmarked inside the list: the row stays, navy
+  EXPECT_EQ(Column(kPositionColumn), (std::vector<std::string>{"204", "350"}));
+  EXPECT_EQ(grid().GetItemFgColour(1, kStudyWordColumn), kNavy);
+  EXPECT_EQ(Stats(), "全部:450 难记忆:1 未记忆:450 ");
+  EXPECT_EQ(MarkOnDisk(entry, 203, kHardByte), 0);
+
+  g_choice = ID_STUDY_HARD_ONLY;
+  RightClick(2, kStudyWordColumn);
+  EXPECT_TRUE(g_menu.hard_only_checked);
+  EXPECT_FALSE(view_->hard_only());
+  EXPECT_EQ(grid().GetItemText(1, kPositionColumn), "201") << "back on the page";
+
+  // Opening an archive from the hard list shows its first page and leaves the list.
+  Command(ID_STUDY_HARD_ONLY);
+  ASSERT_TRUE(view_->hard_only());
+  Open(2);
+  EXPECT_FALSE(view_->hard_only());
+  EXPECT_EQ(grid().GetItemText(1, kStudyWordColumn), "x001");
+}
+
+TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout) {
+  Open(1);
+  const struct {
+    unsigned button;
+    int column, twin, width;
+  } columns[] = {{IDC_SHOW_WORD, kStudyWordColumn, kStudyWordTwin, 200},
+                 {IDC_SHOW_PHONETIC, kStudyPhoneticColumn, kStudyPhoneticTwin, 100},
+                 {IDC_SHOW_CHINESE, kStudyChineseColumn, kStudyChineseTwin, 708 - 468}};
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.button);
+    QTest::mouseClick(view_->button(c.button), Qt::LeftButton);
+    EXPECT_FALSE(view_->column_shown(c.button));
+    EXPECT_EQ(view_->button(c.button)->IsChecked(), 0);
+    EXPECT_EQ(grid().GetColumnWidth(c.column), 0);
+    EXPECT_EQ(grid().GetColumnWidth(c.twin), c.width);
+    EXPECT_EQ(grid().GetItemText(0, c.twin), grid().GetItemText(0, c.column));
+  }
+  view_->resize(800, 544);  // a later layout keeps them hidden
+  EXPECT_EQ(grid().GetColumnWidth(kStudyWordColumn), 0);
+  EXPECT_EQ(grid().GetColumnWidth(kStudyChineseTwin), 800 - 468);
+  QTest::mouseClick(view_->button(IDC_SHOW_WORD), Qt::LeftButton);
+  EXPECT_EQ(grid().GetColumnWidth(kStudyWordColumn), 200);
+  EXPECT_EQ(grid().GetColumnWidth(kStudyWordTwin), 0);
+}
+
+class ArchiveDlgTest : public StudyViewTest {
+ protected:
+  std::string chosen_;
+};
+
+TEST_F(ArchiveDlgTest, ThemeLengthsAreCountedInGbkBytes) {
+  const struct {
+    const char* name;
+    QString theme;
+    bool accepted;
+  } cases[] = {{"one ASCII byte", QStringLiteral("a"), false},
+               {"one Chinese character", QStringLiteral(u"词"), true},
+               {"254 bytes", QString(254, QLatin1Char('t')), true},
+               {"255 bytes", QString(255, QLatin1Char('t')), false},
+               {"127 Chinese characters", QString(127, QChar(u'词')), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::MessageRecorder messages;
+    CArchiveDlg dialog(view_, store(), chosen_, true);
+    dialog.show();
+    dialog.theme_box().setText(c.theme);
+    dialog.category_box().setCurrentIndex(1);  // category 2
+    const int rows = dialog.archive_list().topLevelItemCount();
+    dialog.OnAdd();
+    EXPECT_EQ(dialog.archive_list().topLevelItemCount(), rows + (c.accepted ? 1 : 0));
+    if (c.accepted) {
+      EXPECT_TRUE(messages.messages().empty());
+    } else {
+      ASSERT_EQ(messages.messages().size(), 1u);
+      EXPECT_EQ(messages.messages()[0].text, kThemeLengthText);
+      EXPECT_EQ(messages.messages()[0].caption, GbkToQString(kErrorCaption));
+    }
+  }
+}
+
+TEST_F(ArchiveDlgTest, EnterAndEscapeDoNothingACreationAppendsItsRowAndHidesThePanel) {
+  CArchiveDlg dialog(view_, store(), chosen_, true);
+  dialog.show();
+  const int expanded_height = dialog.height();
+  dialog.theme_box().setText(QStringLiteral(u"四级"));
+  dialog.category_box().setCurrentIndex(1);
+  dialog.order_button(1).setChecked(true);
+  dialog.theme_box().setFocus();
+  QTest::keyClick(&dialog.theme_box(), Qt::Key_Return);
+  QTest::keyClick(&dialog.theme_box(), Qt::Key_Escape);
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.archive_list().topLevelItemCount(), 0);
+  EXPECT_TRUE(store().ListArchives().empty());
+
+  QTest::mouseClick(&dialog.button(IDC_ADD_ARCHIVE), Qt::LeftButton);
+  ASSERT_EQ(dialog.archive_list().topLevelItemCount(), 1);
+  const QTreeWidgetItem* row = dialog.archive_list().topLevelItem(0);
+  EXPECT_EQ(QStringToGbk(row->text(1)), "四级");
+  EXPECT_EQ(QStringToGbk(row->text(2)), "大学英语四级");
+  EXPECT_FALSE(row->isSelected()) << "the new archive is not chosen";
+  EXPECT_EQ(dialog.height(), expanded_height - kCreationPanelHeight);
+  EXPECT_FALSE(dialog.expanded());
+  EXPECT_EQ(dialog.button(IDC_ADD_ARCHIVE).text(), GbkToQString(kAddText));
+  const std::vector<ArchiveEntry> listed = store().ListArchives();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(row->text(kArchivePathColumn).toStdString(), listed[0].index_path);
+  StudyArchive archive;
+  ASSERT_TRUE(store().OpenArchive(archive, listed[0].index_path));
+  EXPECT_EQ(archive.header.order, 1);
+  EXPECT_EQ(archive.header.total_words, 200);
+
+  QTest::mouseClick(&dialog.button(IDC_NEW_ARCHIVE), Qt::LeftButton);
+  EXPECT_EQ(dialog.height(), expanded_height);
+}
+
+TEST_F(ArchiveDlgTest, DeletingAsksFirstAndChoosingHandsThePathToTheView) {
+  ArchiveEntry kept, doomed;
+  ASSERT_TRUE(store().CreateArchive("kept", 2, 0, kept));
+  ASSERT_TRUE(store().CreateArchive("doomed", 1, 0, doomed));
+  CArchiveDlg dialog(view_, store(), chosen_, false);
+  dialog.show();
+  ASSERT_EQ(dialog.archive_list().topLevelItemCount(), 2);
+
+  {
+    test::MessageRecorder yes(IDYES);
+    dialog.OnDelete();  // nothing selected: asked all the same, then nothing happens
+    ASSERT_EQ(yes.messages().size(), 1u);
+    EXPECT_EQ(yes.messages()[0].text, kDeleteQuestionText);
+    EXPECT_EQ(store().ListArchives().size(), 2u);
+  }
+  QTreeWidget& list = dialog.archive_list();
+  const auto select = [&](const std::string& path) {
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+      if (list.topLevelItem(i)->text(kArchivePathColumn).toStdString() == path) {
+        list.setCurrentItem(list.topLevelItem(i));
+      }
+    }
+  };
+  select(doomed.index_path);
+  {
+    test::MessageRecorder no(IDNO);
+    dialog.OnDelete();
+    EXPECT_EQ(store().ListArchives().size(), 2u);
+  }
+  {
+    test::MessageRecorder yes(IDYES);
+    dialog.OnDelete();
+    EXPECT_EQ(store().ListArchives().size(), 1u);
+    EXPECT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(doomed.index_path));
+  }
+  dialog.OnChoose();  // nothing selected after the refill
+  EXPECT_TRUE(dialog.isVisible());
+  select(kept.index_path);
+  dialog.OnChoose();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(chosen_, kept.index_path);
+}
+
+}  // namespace
+}  // namespace vocabrix
