@@ -1,15 +1,11 @@
 // Vocabrix: the program-wide objects and the application's life.
-#include <functional>
-
 #include <QApplication>
 
 #include "app/ProgramDir.h"
 #include "app/VoicePlayer.h"
-#include "library/view/WordLibDlg.h"
 #include "program/DictApp.h"
-#include "program/Speak.h"
 #include "shell/MainDlg.h"
-#include "study/view/StudyDlg.h"
+#include "shell/ProgramWindow.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -22,25 +18,8 @@ int main(int argc, char** argv) {
   vocabrix::CVoicePlayer voice;
   vocabrix::CDictApp app(
       {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
-         const vocabrix::DictConnection* db = &app.dictionary();
-         // Both views speak a word the same way: the program's SpeakWord, which tells the
-         // learner when the voice library is missing.
-         const std::function<void(int)> speak = [db, &voice](int word_id) {
-           vocabrix::SpeakWord(voice, *db, vocabrix::ProgramDir, word_id);
-         };
-         vocabrix::CMainDlg::Options options;
-         options.program_dir = vocabrix::ProgramDir;
-         options.player = &voice;
-         options.make_word_library = [db, speak](QWidget* parent) {
-           return new vocabrix::CWordLibDlg(parent, {.db = db, .speak = speak});
-         };
-         options.make_study = [db, speak](QWidget* parent) {
-           return new vocabrix::CStudyDlg(parent, {.db = db,
-                                                   .program_dir = vocabrix::ProgramDir,
-                                                   .speak = speak,
-                                                   .run_archive_dialog = {}});
-         };
-         vocabrix::CMainDlg window(std::move(options));
+         vocabrix::CMainDlg window(
+             vocabrix::ProgramWindowOptions(app.dictionary(), voice, vocabrix::ProgramDir));
          window.exec();
        }});
   app.InitInstance();

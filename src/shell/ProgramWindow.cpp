@@ -1,0 +1,31 @@
+#include "shell/ProgramWindow.h"
+
+#include <functional>
+
+#include "library/view/WordLibDlg.h"
+#include "program/Speak.h"
+#include "study/view/StudyDlg.h"
+
+namespace vocabrix {
+
+CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& player,
+                                       const std::string& program_dir) {
+  const DictConnection* connection = &db;
+  const std::function<void(int)> speak = [connection, &player, program_dir](int word_id) {
+    SpeakWord(player, *connection, program_dir, word_id);
+  };
+  CMainDlg::Options options;
+  options.program_dir = program_dir;
+  options.player = &player;
+  options.make_word_library = [connection, speak](QWidget* parent) {
+    return new CWordLibDlg(parent, {.db = connection, .speak = speak});
+  };
+  options.make_study = [connection, speak, program_dir](QWidget* parent) {
+    return new CStudyDlg(
+        parent,
+        {.db = connection, .program_dir = program_dir, .speak = speak, .run_archive_dialog = {}});
+  };
+  return options;
+}
+
+}  // namespace vocabrix

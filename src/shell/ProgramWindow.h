@@ -1,0 +1,20 @@
+// The main window as the program runs it: the word library view and the study view in it, both
+// speaking a word through the program's SpeakWord (which tells the learner when the voice
+// library is missing). The program's start-up and the end-to-end tests build it alike.
+#pragma once
+
+#include <string>
+
+#include "app/Database.h"
+#include "shell/MainDlg.h"
+
+namespace vocabrix {
+
+class CVoicePlayer;
+
+// The options of the program's main window. The connection and the player must outlive it;
+// `program_dir` ends with '/' (or is empty for the current directory).
+CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& player,
+                                       const std::string& program_dir);
+
+}  // namespace vocabrix

@@ -1,0 +1,227 @@
+// The program's window end to end, as a learner drives it, on a small program directory: a
+// category, paging, searches in English and in Chinese, a word's details and its speaker (the
+// player writes what it decodes to a WAV file), then the study tab: an archive created and
+// opened through the manager, words marked learned and hard from the pop-up menu, columns
+// hidden, the hard-words list, and the exit through the tray menu's question. It checks what
+// the learner sees and what reaches the disk.
+#include "shell/ProgramWindow.h"
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "DictionaryFixture.h"
+#include "SoundSupport.h"
+#include "TestSupport.h"
+#include "app/VoicePlayer.h"
+#include "controls/BitmapEdit.h"
+#include "controls/IconButton.h"
+#include "controls/TextLabel.h"
+#include "library/view/WordLibDlg.h"
+#include "markup/MarkupLabel.h"
+#include "platform/desktop/GridCtrl.h"
+#include "platform/desktop/PopupMenu.h"
+#include "platform/raster/GbkQt.h"
+#include "resources/Menus.h"
+#include "shell/TrayIcon.h"
+#include "study/view/ArchiveDlg.h"
+#include "study/view/StudyDlg.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr std::int64_t kVoiceOffset = 16;
+
+// The menu choices the test makes, in order; each menu shown takes the next one.
+std::deque<unsigned> g_choices;
+unsigned ChooseNext(const CPopupMenu&, QPoint) {
+  if (g_choices.empty()) return 0;
+  const unsigned choice = g_choices.front();
+  g_choices.pop_front();
+  return choice;
+}
+
+// 25 words of category 2 ("apple" with a recording, "apply", then w03 to w25) and 5 of
+// category 3 only.
+test::DictionaryContents Contents(std::int64_t voice_length) {
+  test::DictionaryContents contents;
+  contents.words.push_back({1, "apple", "'\\pl", 1, "n.\\n苹果", 1 | CategoryBit(2)});
+  contents.words.push_back({2, "apply", "E'plai", 0, "v.\\n申请, 应用", 1 | CategoryBit(2)});
+  for (int i = 3; i <= 25; ++i) {
+    contents.words.push_back({i, "w" + std::string(i < 10 ? "0" : "") + std::to_string(i), "", 0,
+                              "n.\\n词", 1 | CategoryBit(2)});
+  }
+  for (int i = 26; i <= 30; ++i) {
+    contents.words.push_back({i, "z" + std::to_string(i), "", 0, "n.\\n字", 1 | CategoryBit(3)});
+  }
+  contents.voices.push_back({1, kVoiceOffset, voice_length});
+  return contents;
+}
+
+// Clicks the link whose msg is `msg` in a display control, where the control drew it.
+void ClickLink(CMarkupLabel& label, const std::string& msg) {
+  for (const HotArea& area : label.renderer().hot_areas()) {
+    if (area.target != msg) continue;
+    const QPoint at((area.rect.left + area.rect.right) / 2, (area.rect.top + area.rect.bottom) / 2);
+    QTest::mouseMove(&label, at);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, at);
+    return;
+  }
+  ADD_FAILURE() << "no link " << msg;
+}
+
+void ClickCell(CGridCtrl& grid, int row, int column, Qt::MouseButton button = Qt::LeftButton) {
+  const QPoint at = grid.CellRect(row, column).center();
+  QWidget* target = grid.childAt(at);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseClick(target, button, {}, target->mapFrom(&grid, at));
+}
+
+std::vector<std::string> Column(CGridCtrl& grid, int column) {
+  std::vector<std::string> texts;
+  for (int r = 1; r < grid.GetRowCount(); ++r) texts.push_back(grid.GetItemText(r, column));
+  return texts;
+}
+
+class ProgramWindowTest : public test::DictionaryTest {};
+
+TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAndOut) {
+  const std::string tone = test::ToneBytes(test::kToneMpeg1);
+  ASSERT_TRUE(Write(Contents(static_cast<std::int64_t>(tone.size()))));
+  test::WriteFileBytes(dir_.File("voclib.dat"), std::string(kVoiceOffset, '\0') + tone);
+  std::filesystem::create_directory(dir_.File("study"));
+  const std::string wav = dir_.File("heard.wav");
+  CVoicePlayer player(Mp3Output{"wav", wav});
+  const MenuChooser previous_chooser = SetMenuChooser(ChooseNext);
+  test::MessageRecorder messages(IDYES);
+
+  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText());
+  options.opener = [](const std::string&) { return true; };
+  options.tray_available = [] { return true; };
+  CMainDlg window(std::move(options));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto& library = *dynamic_cast<CWordLibDlg*>(window.word_library_view());
+  CGridCtrl& words = library.grid();
+  EXPECT_EQ(library.status_line().WindowText(), "【30】单词 【1/4】页");
+
+  // A category, its pages.
+  ClickLink(library.category_menu(), "3");
+  EXPECT_EQ(library.status_line().WindowText(), "【5】单词 【1/1】页");
+  EXPECT_EQ(Column(words, kWordColumn),
+            (std::vector<std::string>{"z26", "z27", "z28", "z29", "z30"}));
+  ClickLink(library.category_menu(), "2");
+  EXPECT_EQ(library.status_line().WindowText(), "【25】单词 【1/3】页");
+  QTest::mouseClick(library.page_button(IDC_LAST_PAGE), Qt::LeftButton);
+  EXPECT_EQ(library.status_line().WindowText(), "【25】单词 【3/3】页");
+  EXPECT_EQ(Column(words, kWordColumn).front(), "w21");
+  QTest::mouseClick(library.page_button(IDC_FIRST_PAGE), Qt::LeftButton);
+  EXPECT_EQ(words.GetItemText(1, kWordColumn), "apple");
+
+  // Searches as the learner types: English, then Chinese.
+  library.search_box().setFocus();
+  QTest::keyClicks(&library.search_box(), QStringLiteral("appl"));
+  EXPECT_EQ(Column(words, kWordColumn), (std::vector<std::string>{"apple", "apply"}));
+  library.search_box().clear();
+  QInputMethodEvent chinese;  // Chinese arrives from the input method, committed at once
+  chinese.setCommitString(QStringLiteral(u"申请"));
+  QApplication::sendEvent(&library.search_box(), &chinese);
+  EXPECT_EQ(Column(words, kWordColumn), std::vector<std::string>{"apply"});
+  EXPECT_NE(library.details().markup_text().find("apply"), std::string::npos);
+
+  // A word's details and its speaker: the recording is decoded to the end.
+  library.search_box().clear();
+  QTest::keyClicks(&library.search_box(), QStringLiteral("apple"));
+  ClickCell(words, 1, kWordColumn);
+  EXPECT_NE(library.details().markup_text().find("<icon idres=139"), std::string::npos);
+  ClickLink(library.details(), "1");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (player.Busy() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const test::WavInfo heard = test::ReadWavInfo(wav);
+  EXPECT_TRUE(heard.valid);
+  EXPECT_NEAR(heard.Seconds(), test::kToneMpeg1Seconds, 0.1);
+  EXPECT_TRUE(messages.messages().empty());
+
+  // The study tab: an archive of category 2 made and opened through the manager.
+  QTest::mouseClick(window.button(IDC_TAB_STUDY), Qt::LeftButton);
+  auto& study = *dynamic_cast<CStudyDlg*>(window.study_view());
+  ASSERT_TRUE(study.isVisible());
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CArchiveDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->theme_box().setText(QStringLiteral(u"四级词汇"));
+    dialog->category_box().setCurrentIndex(1);  // category 2
+    QTest::mouseClick(&dialog->button(IDC_ADD_ARCHIVE), Qt::LeftButton);
+    ASSERT_EQ(dialog->archive_list().topLevelItemCount(), 1);
+    dialog->archive_list().setCurrentItem(dialog->archive_list().topLevelItem(0));
+    QTest::mouseClick(&dialog->button(IDC_CHOOSE_ARCHIVE), Qt::LeftButton);
+  });
+  QTimer::singleShot(10'000, [] {  // a failure above leaves the manager open: close it
+    if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  QTest::mouseClick(study.button(IDC_NEW_STUDY_ARCHIVE), Qt::LeftButton);
+  CGridCtrl& grid = study.grid();
+  ASSERT_EQ(grid.GetRowCount(), 26);
+  EXPECT_EQ(study.window_text(), "Vocabrix背单词 - 四级词汇");
+  EXPECT_EQ(study.stats_line().WindowText(), "全部:25 难记忆:0 未记忆:25 ");
+
+  // Marks from the pop-up menu: "apply" learned, "w03" and "w04" hard.
+  g_choices = {ID_STUDY_MARK_LEARNED, ID_STUDY_MARK_HARD, ID_STUDY_MARK_HARD};
+  ClickCell(grid, 2, kStudyWordColumn, Qt::RightButton);
+  ClickCell(grid, 3, kStudyWordColumn, Qt::RightButton);
+  ClickCell(grid, 4, kStudyWordColumn, Qt::RightButton);
+  EXPECT_EQ(grid.GetItemText(2, kLearnedColumn), kLearnedText);
+  EXPECT_EQ(study.stats_line().WindowText(), "全部:25 难记忆:2 未记忆:24 ");
+
+  // Columns hidden, then the hard-words list.
+  QTest::mouseClick(study.button(IDC_SHOW_WORD), Qt::LeftButton);
+  QTest::mouseClick(study.button(IDC_SHOW_CHINESE), Qt::LeftButton);
+  EXPECT_EQ(grid.GetColumnWidth(kStudyWordColumn), 0);
+  EXPECT_EQ(grid.GetColumnWidth(kStudyChineseColumn), 0);
+  g_choices = {ID_STUDY_HARD_ONLY};
+  ClickCell(grid, 1, kPositionColumn, Qt::RightButton);
+  EXPECT_EQ(Column(grid, kPositionColumn), (std::vector<std::string>{"3", "4"}));
+
+  // On disk: the marks' bytes and the header's counts.
+  const std::vector<ArchiveEntry> archives = study.store().ListArchives();
+  ASSERT_EQ(archives.size(), 1u);
+  StudyArchive archive;
+  ASSERT_TRUE(study.store().OpenArchive(archive, archives[0].index_path));
+  const std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));
+  ASSERT_EQ(data.size(), 25 * kWordRecordSize);
+  for (int record = 0; record < 25; ++record) {
+    SCOPED_TRACE(record);
+    EXPECT_EQ(data[record * kWordRecordSize + kLearnedByte], record == 1 ? 1 : 0);
+    EXPECT_EQ(data[record * kWordRecordSize + kHardByte], record == 2 || record == 3 ? 1 : 0);
+  }
+  EXPECT_EQ(archive.header.unlearned_count, 24);
+  EXPECT_EQ(archive.header.hard_count, 2);
+
+  // Out through the tray menu's exit question.
+  g_choices = {ID_TRAY_EXIT};
+  QSystemTrayIcon* tray = TrayIconObject();
+  ASSERT_NE(tray, nullptr);
+  emit tray->activated(QSystemTrayIcon::Context);
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_FALSE(messages.messages().empty());
+  EXPECT_EQ(messages.messages().back().text, kExitQuestion);
+  SetMenuChooser(previous_chooser);
+}
+
+}  // namespace
+}  // namespace vocabrix
