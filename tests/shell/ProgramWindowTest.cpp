@@ -172,7 +172,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
     QTest::mouseClick(&dialog->button(IDC_CHOOSE_ARCHIVE), Qt::LeftButton);
   });
   QTimer::singleShot(10'000, [] {  // a failure above leaves the manager open: close it
-    if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    if (auto* dialog = dynamic_cast<CArchiveDlg*>(QApplication::activeModalWidget())) {
+      dialog->reject();
+    }
   });
   QTest::mouseClick(study.button(IDC_NEW_STUDY_ARCHIVE), Qt::LeftButton);
   CGridCtrl& grid = study.grid();
