@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +86,12 @@ const char* QueryTable::Cell(int row, int column) const {
 
 int QueryTable::IntCell(int row, int column) const {
   const char* cell = Cell(row, column);
-  return cell ? std::atoi(cell) : 0;
+  if (!cell) return 0;
+  // The database holds 64-bit numbers. atoi keeps only their low 32 bits, so a damaged
+  // 4294967297 would read as 1: another word's id, a recording's offset into the wrong bytes.
+  // Saturating keeps an absurd value absurd.
+  const long long value = std::strtoll(cell, nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 void QueryTable::CopyCell(int row, int column, char* field, std::size_t size) const {

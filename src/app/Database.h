@@ -50,7 +50,8 @@ class QueryTable {
   int columns() const { return columns_; }
   // Cell of data row `row` (from 0) and column `column`; null for SQL NULL or out of range.
   const char* Cell(int row, int column) const;
-  // The cell as an integer by decimal conversion: null or non-numeric gives 0.
+  // The cell as an integer by decimal conversion: null or non-numeric gives 0, a number beyond
+  // the range of int gives INT_MIN or INT_MAX (never its low 32 bits).
   int IntCell(int row, int column) const;
   // Copies the cell into a fixed field of `size` bytes, cut at that size; null leaves it empty.
   void CopyCell(int row, int column, char* field, std::size_t size) const;

@@ -333,6 +333,9 @@ bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
       record_offset / kSize >= RecordsHeld(archive.header)) {
     return false;
   }
+  // Only a whole record takes a mark: the reads deliver no part of one, and opening counts the
+  // marks of whole records only, so a mark in a cut record would move a count for nothing.
+  if (!HoldsRecords(path, record_offset / kSize + 1)) return false;
   const std::size_t at = static_cast<std::size_t>(record_offset) + mark_byte;
   unsigned char current = 0;
   if (!ReadFileAt(path, at, &current, 1)) return false;

@@ -108,8 +108,8 @@ class CArchiveStore {
   // Store one mark of the record at byte position `record_offset`, adjust the counts (by one,
   // staying within 0 and INT_MAX) and rewrite the header. A mark the record already has
   // changes nothing. False (with the
-  // archive and both files as they were) when the record is not in the data file or a write
-  // fails.
+  // archive and both files as they were) when the record is not whole in the data file or a
+  // write fails.
   bool SetLearned(StudyArchive& archive, int record_offset, int flag) const;
   bool SetHard(StudyArchive& archive, int record_offset, int flag) const;
   // Replaces the index file with the header in memory, atomically.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DictionaryFixture.h"
 #include "app/Settings.h"
 
@@ -57,6 +59,35 @@ TEST_F(DictionaryFixture, QueryIntTakesTheLastNonNullValue) {
       {"not numeric", "SELECT 'abc'", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(QueryInt(db_, c.sql), c.expected) << c.name;
+}
+
+// A number beyond 32 bits used to be cut to its low 32 bits: a damaged d_id of 4294967297 read
+// as word 1, and a recording's offset of 4294967312 as byte 16 of the voice file.
+TEST_F(DictionaryFixture, NumberBeyondIntWasCutToItsLow32Bits) {
+  Write({});
+  struct Case {
+    const char* name;
+    const char* value;
+    int expected;
+  };
+  const Case cases[] = {
+      {"int_max", "2147483647", INT_MAX},
+      {"int_min", "-2147483648", INT_MIN},
+      {"just_above_int", "2147483648", INT_MAX},
+      {"just_below_int", "-2147483649", INT_MIN},
+      {"two_to_the_32_plus_1", "4294967297", INT_MAX},
+      {"minus_two_to_the_32_plus_1", "-4294967295", INT_MIN},
+      {"int64_max", "9223372036854775807", INT_MAX},
+      {"int64_min", "-9223372036854775808", INT_MIN},
+      {"real_beyond_int", "1e10", INT_MAX},
+      {"text_beyond_int", "'99999999999999999999999'", INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QueryTable table;
+    ASSERT_TRUE(table.Run(db_, std::string("SELECT ") + c.value));
+    EXPECT_EQ(table.IntCell(0, 0), c.expected);
+  }
 }
 
 TEST_F(DictionaryFixture, CategoryConditionIsABitTest) {

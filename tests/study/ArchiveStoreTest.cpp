@@ -673,6 +673,30 @@ TEST_F(ArchiveStoreTest, ShortDataFileIsReportedIncomplete) {
   }
 }
 
+// A record cut short by the end of the data file took a mark when its mark byte was there: the
+// count moved, the reads never showed the record, and the next opening, which counts whole
+// records only, took the count back.
+TEST_F(ArchiveStoreTest, MarkInACutRecordMovedACountThatOpeningTookBack) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  // The third record keeps its mark bytes and loses the rest.
+  const std::string cut = test::ReadFileBytes(data_path).substr(0, 2 * 139 + 70);
+  test::WriteFileBytes(data_path, cut);
+  archive = Open(store, archive.index_path);
+  const ArchiveHeader before = archive.header;
+  EXPECT_FALSE(store.SetLearned(archive, 2 * 139, 1));
+  EXPECT_FALSE(store.SetHard(archive, 2 * 139, 1));
+  EXPECT_EQ(test::ReadFileBytes(data_path), cut);
+  EXPECT_EQ(archive.header.unlearned_count, before.unlearned_count);
+  EXPECT_EQ(archive.header.hard_count, before.hard_count);
+  EXPECT_EQ(Open(store, archive.index_path).header.unlearned_count, before.unlearned_count);
+  // The whole records still take marks.
+  EXPECT_TRUE(store.SetHard(archive, 139, 1));
+  EXPECT_EQ(Open(store, archive.index_path).header.hard_count, 1);
+}
+
 // A mark killed between its byte and its header (a crash, kill -9) left counts that disagreed
 // with the marks for good. Opening recounts the marks and saves the counts where they differ.
 TEST_F(ArchiveStoreTest, KilledMarkIsRepairedWhenTheArchiveIsOpened) {

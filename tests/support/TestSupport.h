@@ -2,6 +2,7 @@
 // the place of message boxes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ std::vector<std::string> QueryRows(const std::string& db_path, const std::string
 std::string FixturePath(std::string_view name);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
+// `count` bytes of noise, the same for the same seed.
+std::string RandomBytes(std::size_t count, unsigned seed);
 
 // Records message boxes instead of showing them, while it lives; answers with `answer`.
 class MessageRecorder {
