@@ -57,6 +57,8 @@ class Monkey:
         self.hangs = 0
         self.crashes = 0
         self.restarts = 0
+        self.restores = 0
+        self.study_rounds = 0
         self.reports = []
         self.proc = None
 
@@ -132,11 +134,14 @@ class Monkey:
 
     def event(self):
         kind = self.rng.choices(
-            ["click", "right", "double", "drag", "key", "english", "chinese", "tray"],
-            weights=[34, 10, 10, 5, 15, 12, 6, 3])[0]
+            ["click", "right", "double", "drag", "key", "english", "chinese", "tray", "study"],
+            weights=[34, 10, 10, 5, 15, 12, 6, 3, 2])[0]
         self.events += 1
         if kind == "tray":
             self.tray_menu()
+            return
+        if kind == "study":
+            self.study_round()
             return
         if kind in ("key", "english", "chinese"):
             if kind == "key":
@@ -164,6 +169,61 @@ class Monkey:
             self.xdo("mousemove", str(to[0]), str(to[1]))
             self.xdo("mouseup", "1")
 
+    def click_in(self, wid, x, y, button="1"):
+        self.xdo("mousemove", "--window", str(wid), str(x), str(y))
+        self.xdo("click", button)
+        self.events += 1
+
+    def study_round(self):
+        """What random clicks rarely reach: an archive made, opened and marked."""
+        main = self.main_window()
+        if main is None:
+            return
+        self.click_in(main, 130, 585)  # the study tab
+        self.click_in(main, 58, 44)  # 新建学习档案
+        time.sleep(0.3)
+        found = self.xdo("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
+                         "^学习档案$")
+        ids = found.stdout.split()
+        if not ids:
+            return
+        self.study_rounds += 1
+        dialog = int(ids[0])
+        self.click_in(dialog, 200, 212)  # the theme box
+        self.xdo("type", "--delay", "15", self.rng.choice(["GRE", "四级", "a", "theme"]))
+        self.click_in(dialog, 200, 250)  # the category box
+        self.xdo("key", *(["Down"] * self.rng.randrange(0, 10)), "Return")
+        self.click_in(dialog, self.rng.choice([120, 230]), 283)  # an order
+        self.click_in(dialog, 378, 235)  # 添加
+        time.sleep(0.5)
+        self.click_in(dialog, 200, 30)  # the first row
+        self.click_in(dialog, 93, 170)  # 选定档案
+        time.sleep(0.5)
+        for _ in range(self.rng.randrange(1, 6)):
+            self.click_in(main, 300, 60 + 25 * self.rng.randrange(1, 18), "3")
+            time.sleep(0.1)
+            self.xdo("key", *(["Down"] * self.rng.randrange(1, 5)), "Return")
+
+    def tray_icon(self):
+        """The centre of the program's icon in the notification area, or None."""
+        found = self.xdo("search", "--class", "trayer")
+        for wid in found.stdout.split():
+            geometry = self.xdo("getwindowgeometry", "--shell", wid).stdout
+            values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+            if int(values.get("WIDTH", 0)) > 1:
+                return int(values["X"]) + 12, int(values["Y"]) + 12
+        return None
+
+    def restore_if_hidden(self):
+        """A window hidden to the notification area comes back with a double click there."""
+        if self.windows():
+            return
+        icon = self.tray_icon()
+        if icon is not None:
+            self.xdo("mousemove", str(icon[0]), str(icon[1]))
+            self.xdo("click", "--repeat", "2", "--delay", "60", "1")
+            self.restores += 1
+
     def tray_menu(self):
         found = self.xdo("search", "--class", "trayer")
         for wid in found.stdout.split():
@@ -181,7 +241,8 @@ class Monkey:
 
     def answer_no_to_exit(self):
         """The exit question is answered No (Escape in a Yes/No box)."""
-        found = self.xdo("search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "提示")
+        found = self.xdo("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
+                         "^提示$")
         for wid in found.stdout.split():
             self.xdo("key", "--window", wid, "Escape")
 
@@ -262,6 +323,7 @@ class Monkey:
                 self.event()
                 if self.events % 5 == 0:
                     self.answer_no_to_exit()
+                    self.restore_if_hidden()
                 if self.events % 10 == 0:
                     self.check_process()
                     if not self.ping():
@@ -293,7 +355,8 @@ class Monkey:
         print(f"monkey: {self.events} events in {seconds / 60:.1f} min; {self.pings} pings "
               f"answered, the slowest in {self.slowest_ping * 1000:.0f} ms; {self.hangs} hangs; "
               f"{self.crashes} crashes; {len(reports)} sanitizer reports; {self.restarts} "
-              f"restarts after an exit; {checked} archives checked, {len(broken)} broken")
+              f"restarts after an exit; {self.restores} restores from the tray; {self.study_rounds} "
+              f"archive rounds; {checked} archives checked, {len(broken)} broken")
         for line in broken:
             print("  " + line)
         for report in reports:
