@@ -40,15 +40,15 @@ def run(*args, **kwargs):
 
 class Monkey:
     def __init__(self, program, minutes, seed, out):
-        self.program = program
+        self.program = os.path.abspath(program)
         self.program_dir = os.path.dirname(program)
         self.deadline = time.monotonic() + minutes * 60
         self.rng = random.Random(seed)
-        self.out = out
+        self.out = os.path.abspath(out)
         self.env = dict(os.environ)
         # A runtime folder of its own: the single-instance lock of a program the user runs must
         # not refuse the monkey's, nor the other way round.
-        runtime = os.path.join(out, "runtime")
+        runtime = os.path.join(self.out, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         self.env["XDG_RUNTIME_DIR"] = runtime
         self.events = 0
@@ -88,8 +88,8 @@ class Monkey:
         env = dict(self.env)
         env["ASAN_OPTIONS"] = f"halt_on_error=1:abort_on_error=0:log_path={log}"
         env["UBSAN_OPTIONS"] = f"halt_on_error=1:print_stacktrace=1:log_path={log}"
-        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(os.path.dirname(__file__), "..",
-                                                             "fuzz", "lsan.supp")
+        env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + os.path.join(
+            os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "lsan.supp")
         self.proc = subprocess.Popen([self.program], env=env, cwd=self.program_dir,
                                      stdout=subprocess.DEVNULL,
                                      stderr=open(os.path.join(self.out, "stderr.log"), "a"))
@@ -271,11 +271,22 @@ class Monkey:
             time.sleep(0.002)
         return False
 
+    def sanitizer_reports(self):
+        """The sanitizer logs that report a fault (not the statistics printed at exit)."""
+        reports = []
+        for name in os.listdir(self.out):
+            if name.startswith("sanitizer"):
+                with open(os.path.join(self.out, name), errors="replace") as f:
+                    text = f.read()
+                if "ERROR:" in text or "runtime error" in text:
+                    reports.append(name)
+        return reports
+
     def check_process(self):
         code = self.proc.poll()
         if code is None:
             return
-        reports = [f for f in os.listdir(self.out) if f.startswith("sanitizer")]
+        reports = self.sanitizer_reports()
         if code != 0 or len(reports) > len(self.reports):
             self.crashes += 1
             self.reports = reports
@@ -351,7 +362,7 @@ class Monkey:
             self.xvfb.kill()
         seconds = time.monotonic() - began
         checked, broken = self.check_archives()
-        reports = [f for f in os.listdir(self.out) if f.startswith("sanitizer")]
+        reports = self.sanitizer_reports()
         print(f"monkey: {self.events} events in {seconds / 60:.1f} min; {self.pings} pings "
               f"answered, the slowest in {self.slowest_ping * 1000:.0f} ms; {self.hangs} hangs; "
               f"{self.crashes} crashes; {len(reports)} sanitizer reports; {self.restarts} "

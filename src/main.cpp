@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
       {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
          vocabrix::CMainDlg window(
              vocabrix::ProgramWindowOptions(app.dictionary(), voice, vocabrix::ProgramDir));
-         window.exec();
+         window.RunModal();
        }});
   app.InitInstance();
   return app.ExitInstance();

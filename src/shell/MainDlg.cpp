@@ -1,6 +1,7 @@
 #include "shell/MainDlg.h"
 
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -221,6 +222,17 @@ void CMainDlg::OnTrayNotify(WPARAM id, LPARAM mouse_message) {
   } else if (mouse_message == WM_LBUTTONDBLCLK) {
     RestoreFromTray();
   }
+}
+
+int CMainDlg::RunModal() {
+  // QDialog::exec() ends its loop whenever the dialog is hidden, and this window hides itself
+  // to the notification area: the run waits for the end of the dialog instead.
+  QEventLoop loop;
+  connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  if (!destroyed_) loop.exec(QEventLoop::DialogExec);
+  return result();
 }
 
 void CMainDlg::HideToTray() {

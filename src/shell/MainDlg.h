@@ -68,6 +68,11 @@ class CMainDlg : public QDialog, public MessageTarget {
 
   LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
 
+  // Shows the window and runs it modally until it ends (the exit question answered Yes, or any
+  // other end of its run); returns the result. Unlike QDialog::exec(), hiding the window to the
+  // notification area does not end the run.
+  int RunModal();
+
   // The commands of the buttons and of the tray menu.
   void OnCommand(unsigned command);
   void HideToTray();

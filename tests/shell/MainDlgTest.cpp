@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 #include <span>
@@ -198,6 +199,25 @@ unsigned g_menu_choice = 0;
 unsigned ChooseFromMenu(const CPopupMenu& menu, QPoint) {
   g_menu_shown = static_cast<unsigned>(menu.entries().size());
   return g_menu_choice;
+}
+
+TEST_F(MainDlgTest, HidingToTheTrayDoesNotEndTheModalRun) {
+  // Regression: the window ran in QDialog::exec(), whose loop ends whenever the dialog is
+  // hidden, so hiding the window to the notification area ended the program.
+  test::MessageRecorder yes(IDYES);
+  CMainDlg window(Options());
+  bool hidden_while_running = false;
+  QTimer::singleShot(0, &window, [&] {
+    window.HideToTray();
+    QTimer::singleShot(50, &window, [&] {
+      hidden_while_running = !window.isVisible();
+      window.RestoreFromTray();
+      window.ConfirmExit();
+    });
+  });
+  EXPECT_EQ(window.RunModal(), QDialog::Rejected);
+  EXPECT_TRUE(hidden_while_running);
+  EXPECT_EQ(yes.messages().size(), 1u) << "it ended through the exit question";
 }
 
 TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
