@@ -92,4 +92,16 @@ BenchDictionary& SharedDictionary() {
   return dictionary;
 }
 
+const DictConnection& RealOrSharedDictionary(std::string& program_dir) {
+  static const std::string real_dir = [] {
+    const char* dir = std::getenv("VOCABRIX_BENCH_PROGRAM_DIR");
+    return dir != nullptr ? std::string(dir) + "/" : std::string();
+  }();
+  static DictConnection real;
+  static const bool opened =
+      !real_dir.empty() && OpenDictionary(real, real_dir + kDictionaryFileName);
+  program_dir = opened ? real_dir : std::string();
+  return opened ? real : SharedDictionary().db();
+}
+
 }  // namespace vocabrix::bench

@@ -39,4 +39,9 @@ class BenchDictionary {
 // The one dictionary of a benchmark run, made on first use.
 BenchDictionary& SharedDictionary();
 
+// The dictionary the view benchmarks measure: the real one when $VOCABRIX_BENCH_PROGRAM_DIR
+// names a program directory that holds one (opened once, for the run), else SharedDictionary()'s.
+// `program_dir` receives that directory, ending with '/', or the empty text.
+const DictConnection& RealOrSharedDictionary(std::string& program_dir);
+
 }  // namespace vocabrix::bench

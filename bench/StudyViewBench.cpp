@@ -34,14 +34,9 @@ constexpr int kGre = 6;  // the largest category
 struct StudyBench {
   StudyBench() {
     EnsureGuiApp();
-    if (const char* dir = std::getenv("VOCABRIX_BENCH_PROGRAM_DIR")) {
-      const std::string program_dir = std::string(dir) + "/";
-      if (OpenDictionary(real_, program_dir + kDictionaryFileName)) {
-        db = &real_;
-        LoadPhoneticFont(program_dir);
-      }
-    }
-    if (db == nullptr) db = &SharedDictionary().db();
+    std::string real_dir;
+    db = &RealOrSharedDictionary(real_dir);
+    if (!real_dir.empty()) LoadPhoneticFont(real_dir);
     program_dir = std::filesystem::temp_directory_path() /
                   ("vocabrix-study-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(program_dir / "study");
@@ -57,7 +52,6 @@ struct StudyBench {
   }
   ~StudyBench() {
     window.reset();
-    CloseDictionary(real_);
     std::filesystem::remove_all(program_dir);
   }
   CArchiveStore& store() { return const_cast<CArchiveStore&>(view->store()); }
@@ -73,7 +67,6 @@ struct StudyBench {
     QApplication::processEvents();
   }
 
-  DictConnection real_;
   const DictConnection* db = nullptr;
   std::filesystem::path program_dir;
   std::unique_ptr<QWidget> window;  // made once the application exists

@@ -34,14 +34,9 @@ const char* const kSearches[] = {"a", "aban", "abandon", "", "放弃"};
 struct LibraryBench {
   LibraryBench() {
     EnsureGuiApp();
-    if (const char* dir = std::getenv("VOCABRIX_BENCH_PROGRAM_DIR")) {
-      const std::string program_dir = std::string(dir) + "/";
-      if (OpenDictionary(real_, program_dir + kDictionaryFileName)) {
-        db = &real_;
-        LoadPhoneticFont(program_dir);
-      }
-    }
-    if (db == nullptr) db = &SharedDictionary().db();
+    std::string real_dir;
+    db = &RealOrSharedDictionary(real_dir);
+    if (!real_dir.empty()) LoadPhoneticFont(real_dir);
     window = std::make_unique<QWidget>();
     window->resize(708, 544);
     view = new CWordLibDlg(window.get(), {.db = db, .speak = {}});
@@ -49,17 +44,13 @@ struct LibraryBench {
     window->show();
     QApplication::processEvents();
   }
-  ~LibraryBench() {
-    window.reset();
-    CloseDictionary(real_);
-  }
+  ~LibraryBench() { window.reset(); }
 
   // What the event loop does after a request before it reads the next input: the delayed
   // layouts, then the paint of whatever the request left dirty (the controls that paint at
   // once have painted already).
   static void Paint() { QApplication::processEvents(); }
 
-  DictConnection real_;
   const DictConnection* db = nullptr;
   std::unique_ptr<QWidget> window;  // made once the application exists
   CWordLibDlg* view = nullptr;

@@ -23,15 +23,11 @@ constexpr COLORREF kHighlight = RGB(230, 230, 230);
 constexpr COLORREF kPageWordColour = RGB(0, 0, 128);
 constexpr int kRowHeight = 25;
 
-struct ColumnSpec {
-  const char* header;
-  COLORREF back;
-  int width;
-};
-constexpr ColumnSpec kColumns[] = {{"声", RGB(180, 225, 200), 25},
-                                   {"单词", RGB(240, 238, 166), 150},
-                                   {"音标", RGB(237, 184, 169), 100},
-                                   {"中文解释", RGB(210, 159, 243), kExplanationWidth}};
+constexpr GridHeaderCell kColumns[] = {{"声", RGB(180, 225, 200)},
+                                       {"单词", RGB(240, 238, 166)},
+                                       {"音标", RGB(237, 184, 169)},
+                                       {"中文解释", RGB(210, 159, 243)}};
+constexpr int kColumnWidths[] = {25, 150, 100, kExplanationWidth};
 
 struct PageButtonSpec {
   unsigned id;
@@ -120,29 +116,8 @@ void CWordLibDlg::LayoutControls() {
 }
 
 void CWordLibDlg::SetupControls() {
-  CGridCtrl& grid = *grid_;
-  grid.SetColumnCount(4);
-  grid.SetRowCount(1);
-  grid.SetFixedColumnCount(1);
-  grid.SetFixedRowCount(1);
-  grid.SetGridLines(GVL_BOTH);
-  grid.EnableSelection(false);
-  grid.SetEditable(false);
-  grid.SetGridBkColor(kWhite);
-  grid.SetFrameFocusCell(false);
-  grid.SetTrackFocusCell(false);
-  grid.SetRowResize(false);
-  grid.SetColumnResize(false);
-  for (int c = 0; c < 4; ++c) grid.SetColumnWidth(c, kColumns[c].width);
-  for (FixedCell cell : {FixedCell::kColumn, FixedCell::kRow, FixedCell::kCorner}) {
-    grid.SetFixedCellBkColor(cell, kFixedBack);
-  }
-  grid.ModifyStyleEx(WS_EX_CLIENTEDGE, WS_EX_STATICEDGE);
-  for (int c = 0; c < 4; ++c) {
-    grid.SetItemText(0, c, kColumns[c].header);
-    grid.SetItemBkColour(0, c, kColumns[c].back);
-  }
-  grid.SetRowHeight(0, kRowHeight);
+  SetUpWordGrid(*grid_, kColumns, kFixedBack, kRowHeight);
+  for (int c = 0; c < 4; ++c) grid_->SetColumnWidth(c, kColumnWidths[c]);
 
   status_line_->SetForeColor(RGB(0, 0, 255)).SetBackColor(kWhite);
 

@@ -36,11 +36,7 @@ constexpr int kRowHeight = 25;
 constexpr int kWordWidth = 200;
 constexpr int kPhoneticWidth = 100;
 
-struct ColumnSpec {
-  const char* header;
-  COLORREF back;
-};
-constexpr ColumnSpec kColumns[kStudyColumnCount] = {
+constexpr GridHeaderCell kColumns[kStudyColumnCount] = {
     {"序号", RGB(180, 225, 200)},    {"单词", RGB(240, 238, 166)},
     {"单词", RGB(240, 238, 166)},    {"声", RGB(237, 184, 169)},
     {"音标", RGB(210, 159, 243)},    {"音标", RGB(210, 159, 243)},
@@ -145,28 +141,7 @@ void CStudyDlg::SetupStudyControls() {
     check->SetChecked(1, true);
   }
 
-  CGridCtrl& grid = *grid_;
-  grid.SetColumnCount(kStudyColumnCount);
-  grid.SetRowCount(1);
-  grid.SetFixedColumnCount(1);
-  grid.SetFixedRowCount(1);
-  grid.SetGridLines(GVL_BOTH);
-  grid.EnableSelection(false);
-  grid.SetEditable(false);
-  grid.SetGridBkColor(kWhite);
-  grid.SetFrameFocusCell(false);
-  grid.SetTrackFocusCell(false);
-  grid.SetRowResize(false);
-  grid.SetColumnResize(false);
-  for (FixedCell cell : {FixedCell::kRow, FixedCell::kColumn, FixedCell::kCorner}) {
-    grid.SetFixedCellBkColor(cell, kFixedBack);
-  }
-  grid.ModifyStyleEx(WS_EX_CLIENTEDGE, WS_EX_STATICEDGE);
-  for (int c = 0; c < kStudyColumnCount; ++c) {
-    grid.SetItemText(0, c, kColumns[c].header);
-    grid.SetItemBkColour(0, c, kColumns[c].back);
-  }
-  grid.SetRowHeight(0, kRowHeight);
+  SetUpWordGrid(*grid_, kColumns, kFixedBack, kRowHeight);
 
   stats_->SetBackColor(kWhite).SetForeColor(kGreen);
   LayoutStudyGrid();
