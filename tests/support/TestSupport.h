@@ -2,6 +2,8 @@
 // the place of message boxes.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,6 +14,19 @@
 #include "platform/desktop/MessageBox.h"
 
 namespace vocabrix::test {
+
+// Makes every write beyond `bytes` bytes of a file fail (EFBIG) while it lives: a full disk for
+// one test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
 
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes. path() ends without a separator.

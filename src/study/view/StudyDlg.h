@@ -7,7 +7,7 @@
 // Contract. The dictionary (for creating archives), the program directory (whose study/ folder
 // holds the archives), the way a word is spoken and the way the archive manager runs come in
 // through Options. The view keeps no file open: every mark is written through the archive store
-// at once, so nothing is saved when it closes. It answers WM_COMMAND (the pop-up's commands) and
+// at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It answers WM_COMMAND (the pop-up's commands) and
 // the grid's WM_NOTIFY through WindowProc; its buttons and the page selector are Qt signals.
 // Unreadable files show as an unchanged or empty grid, never as a message. User-interface
 // thread only.

@@ -18,6 +18,7 @@
 
 #include "DictionaryFixture.h"
 #include "ParentRecorder.h"
+#include "TestSupport.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
 #include "platform/desktop/GridCtrl.h"
@@ -257,6 +258,30 @@ TEST_F(StudyViewTest, MarksFromTheMenuReachTheFilesAndTheStatistics) {
   EXPECT_EQ(view_->selected_row(), 7);
   EXPECT_EQ(grid().GetItemBkColour(7, kStudyChineseTwin), RGB(230, 230, 230));
   EXPECT_EQ(grid().GetItemBkColour(3, kStudyChineseTwin), RGB(255, 255, 255));
+}
+
+// A mark that cannot be stored (here the header cannot be rewritten: a full disk) must not show
+// as stored: the row, the statistics and both files stay as they were.
+TEST_F(StudyViewTest, AMarkThatCannotBeStoredDoesNotShowAsStored) {
+  const ArchiveEntry entry = Open(1);
+  const std::string index_before = test::ReadFileBytes(entry.index_path);
+  view_->HighlightRow(2);
+  {
+    test::FileSizeLimit full(100);
+    Command(ID_STUDY_MARK_LEARNED);
+    Command(ID_STUDY_MARK_HARD);
+  }
+  EXPECT_EQ(grid().GetItemText(2, kLearnedColumn), kUnlearnedText);
+  EXPECT_EQ(grid().GetItemData(2, kLearnedColumn), 0);
+  EXPECT_EQ(grid().GetItemFgColour(2, kStudyWordColumn), kNavy);
+  EXPECT_EQ(grid().GetItemData(2, kStudyPhoneticColumn), 0);
+  EXPECT_EQ(Stats(), "全部:450 难记忆:0 未记忆:450 ");
+  EXPECT_EQ(test::ReadFileBytes(entry.index_path), index_before);
+  EXPECT_EQ(MarkOnDisk(entry, 1, kLearnedByte), 0);
+  EXPECT_EQ(MarkOnDisk(entry, 1, kHardByte), 0);
+  Command(ID_STUDY_MARK_LEARNED);  // with room again it is stored
+  EXPECT_EQ(grid().GetItemText(2, kLearnedColumn), kLearnedText);
+  EXPECT_EQ(MarkOnDisk(entry, 1, kLearnedByte), 1);
 }
 
 TEST_F(StudyViewTest, TheHardListShowsArchivePositionsAndKeepsAnUnmarkedRow) {
