@@ -206,8 +206,7 @@ void CGridCtrl::SetFixedRowCount(int rows) {
 }
 
 void CGridCtrl::SetFixedColumnCount(int columns) {
-  fixed_columns_ = std::max(0, columns);
-  look_.fixed_columns = fixed_columns_;
+  look_.fixed_columns = std::max(0, columns);
   Invalidate();
 }
 
@@ -220,7 +219,6 @@ void CGridCtrl::DeleteNonFixedRows() {
 }
 
 void CGridCtrl::SetGridLines(GridLines lines) {
-  grid_lines_ = lines;
   look_.lines = lines;
   Invalidate();
 }

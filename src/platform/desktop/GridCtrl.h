@@ -11,8 +11,9 @@
 //
 // The grid draws its cells itself (a plain fill, lines and one line of text, cut with an
 // ellipsis) and leaves storage, scrolling and hit testing to Qt. Selection, editing, focus
-// frames and resizing by the user stay off whatever the setters say; the setters keep the
-// values only so that a view can state them. A column of width 0 is hidden.
+// frames and resizing by the user stay off whatever the setters say: those setters let a view
+// state its set-up and change nothing (EnableSelection clears the selection). A column of
+// width 0 is hidden.
 //
 // A left or right button released over the grid sends WM_NOTIFY to the parent (wParam the grid's
 // id, lParam an NM_GRIDVIEW with NM_CLICK or NM_RCLICK) carrying the cell's row and column: row
@@ -65,12 +66,12 @@ class CGridCtrl : public QTableWidget {
   int GetRowCount() const;
   int GetColumnCount() const { return columnCount(); }
   int GetFixedRowCount() const { return fixed_rows_; }
-  int GetFixedColumnCount() const { return fixed_columns_; }
+  int GetFixedColumnCount() const { return look_.fixed_columns; }
   // Removes every row below the fixed row.
   void DeleteNonFixedRows();
 
   void SetGridLines(GridLines lines);
-  GridLines GetGridLines() const { return grid_lines_; }
+  GridLines GetGridLines() const { return look_.lines; }
   void SetGridBkColor(COLORREF colour);
   void SetFixedCellBkColor(FixedCell which, COLORREF colour);
   // Switches that the grids only ever turn off; kept for what a view states.
@@ -149,8 +150,6 @@ class CGridCtrl : public QTableWidget {
 
   unsigned id_;
   int fixed_rows_ = 1;
-  int fixed_columns_ = 0;
-  GridLines grid_lines_ = GVL_BOTH;
   WindowStyle ex_style_ = WS_EX_CLIENTEDGE;
   Look look_;
   LOGFONT default_font_;

@@ -43,13 +43,6 @@ constexpr GridHeaderCell kColumns[kStudyColumnCount] = {
     {"操作", RGB(220, 159, 143)},    {"中文解释", RGB(217, 250, 103)},
     {"中文解释", RGB(217, 250, 103)}};
 
-// A hideable column, its twin, the width it has while shown, and its flag.
-struct Hideable {
-  int column;
-  int twin;
-  bool CStudyDlg::*shown;
-};
-
 void SetFace(LOGFONT& font, const char* face) {
   std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
   std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
@@ -157,7 +150,11 @@ int CStudyDlg::ChineseWidth() const {
 void CStudyDlg::LayoutStudyGrid() {
   if (grid_ == nullptr) return;
   grid_->setGeometry(1, 26, width() - 2, height() - 27);
-  // The widths of the columns as the learner has chosen them (all shown at first).
+  SetColumnWidths();
+}
+
+void CStudyDlg::SetColumnWidths() {
+  // A hidden column gives its width to its empty twin, so the layout never changes.
   const int widths[kStudyColumnCount] = {
       50, show_word_ ? kWordWidth : 0,         show_word_ ? 0 : kWordWidth,
       26, show_phonetic_ ? kPhoneticWidth : 0, show_phonetic_ ? 0 : kPhoneticWidth,
@@ -258,19 +255,11 @@ void CStudyDlg::OpenArchive(bool expanded) {
 }
 
 void CStudyDlg::ToggleColumn(unsigned button_id) {
-  const Hideable hideable =
-      button_id == IDC_SHOW_WORD
-          ? Hideable{kStudyWordColumn, kStudyWordTwin, &CStudyDlg::show_word_}
-      : button_id == IDC_SHOW_PHONETIC
-          ? Hideable{kStudyPhoneticColumn, kStudyPhoneticTwin, &CStudyDlg::show_phonetic_}
-          : Hideable{kStudyChineseColumn, kStudyChineseTwin, &CStudyDlg::show_chinese_};
-  bool& shown = this->*hideable.shown;
+  bool& shown = button_id == IDC_SHOW_WORD       ? show_word_
+                : button_id == IDC_SHOW_PHONETIC ? show_phonetic_
+                                                 : show_chinese_;
   shown = !shown;
-  // The pair swaps its widths: the text's column and its empty twin.
-  const int width =
-      std::max(grid_->GetColumnWidth(hideable.column), grid_->GetColumnWidth(hideable.twin));
-  grid_->SetColumnWidth(hideable.column, shown ? width : 0);
-  grid_->SetColumnWidth(hideable.twin, shown ? 0 : width);
+  SetColumnWidths();
   grid_->Invalidate();
 }
 

@@ -7,10 +7,10 @@
 // Contract. The dictionary (for creating archives), the program directory (whose study/ folder
 // holds the archives), the way a word is spoken and the way the archive manager runs come in
 // through Options. The view keeps no file open: every mark is written through the archive store
-// at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It answers WM_COMMAND (the pop-up's commands) and
-// the grid's WM_NOTIFY through WindowProc; its buttons and the page selector are Qt signals.
-// Unreadable files show as an unchanged or empty grid, never as a message. User-interface
-// thread only.
+// at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
+// answers WM_COMMAND (the pop-up's commands) and the grid's WM_NOTIFY through WindowProc; its
+// buttons and the page selector are Qt signals. Unreadable files show as an unchanged or empty
+// grid, never as a message. User-interface thread only.
 #pragma once
 
 #include <functional>
@@ -114,6 +114,8 @@ class CStudyDlg : public QWidget, public MessageTarget {
  private:
   bool IsWordRow(int row) const;
   int ChineseWidth() const;
+  // The widths of the nine columns for the current show flags (all shown at first).
+  void SetColumnWidths();
   void SetWindowText(const std::string& gbk);
   void PaintRow(int row, COLORREF colour);  // columns 1 to 8
 
