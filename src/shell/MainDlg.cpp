@@ -229,7 +229,6 @@ int CMainDlg::RunModal() {
   // to the notification area: the run waits for the end of the dialog instead.
   QEventLoop loop;
   connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
-  setWindowModality(Qt::ApplicationModal);
   show();
   if (!destroyed_) loop.exec(QEventLoop::DialogExec);
   return result();
