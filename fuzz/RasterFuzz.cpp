@@ -41,10 +41,13 @@ void Check(bool condition) {
 }
 
 // The layer refuses pictures beyond this many bytes; the target draws only pictures of up to
-// kSmallBytes and kSmallPixels.
+// kSmallBytes and kSmallPixels, at most kSmallSide on a side once cut down. Every pixel costs
+// the sanitizers' and the coverage's checks, so small pictures keep an execution near a
+// millisecond; clipping and size checks see the same edges at 32 pixels as at 4,000.
 constexpr std::int64_t kLimitBytes = std::int64_t{1} << 28;
 constexpr std::int64_t kSmallBytes = std::int64_t{1} << 14;
-constexpr std::int64_t kSmallPixels = 4096;
+constexpr int kSmallSide = 32;
+constexpr std::int64_t kSmallPixels = kSmallSide * kSmallSide;
 constexpr int kMaxOperations = 32;
 
 constexpr std::array<int, 14> kEdges = {INT_MIN, INT_MIN + 1, -65536,      -32768, -1,
@@ -82,7 +85,7 @@ class Fuzz {
       case 1:
         return in_.PickValueInArray(kEdges);
       default:
-        return in_.ConsumeIntegralInRange(-8, 72);
+        return in_.ConsumeIntegralInRange(-8, kSmallSide + 8);
     }
   }
   COLORREF Colour() { return in_.ConsumeIntegral<std::uint32_t>(); }
@@ -110,8 +113,8 @@ class Fuzz {
     const __int128 bytes = Bytes(w, rows, bits, extra);
     if (bytes > kLimitBytes) return {w, h, true};
     if (bytes > kSmallBytes || std::int64_t{w} * rows > kSmallPixels) {
-      w = 1 + w % 64;
-      h = static_cast<int>(h < 0 ? -(1 + rows % 64) : 1 + rows % 64);
+      w = 1 + w % kSmallSide;
+      h = static_cast<int>(h < 0 ? -(1 + rows % kSmallSide) : 1 + rows % kSmallSide);
     }
     return {w, h, false};
   }
@@ -392,8 +395,8 @@ class Fuzz {
       // A texture is as large as its area: a drawable one is kept small.
       const std::int64_t w = std::int64_t{r.right} - r.left, h = std::int64_t{r.bottom} - r.top;
       if (w > 0 && h > 0 && w <= 32767 && h <= 32767 && w * h > kSmallPixels) {
-        r.right = r.left + static_cast<int>(std::min<std::int64_t>(w, 64));
-        r.bottom = r.top + static_cast<int>(std::min<std::int64_t>(h, 64));
+        r.right = r.left + static_cast<int>(std::min<std::int64_t>(w, kSmallSide));
+        r.bottom = r.top + static_cast<int>(std::min<std::int64_t>(h, kSmallSide));
       }
     }
     if (in_.ConsumeBool()) {
