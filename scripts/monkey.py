@@ -5,7 +5,9 @@ Run by scripts/monkey, which builds the program with AddressSanitizer and
 UndefinedBehaviorSanitizer and lays out a program directory with the real data. This script starts
 an X server of its own (Xvfb) with a notification area (trayer), starts the program, and sends it
 random clicks, double clicks, right clicks, drags, keys and typed text (English and Chinese) on
-every window it shows, the tray icon's menu included. Questions to exit are answered No. After
+every window it shows, the tray icon's menu included. Questions to exit are answered No, until
+the end: then the program is ended as a learner ends it, 退出 from the icon's menu and 是, and must
+end with status 0 (a crash on the way out, a sanitizer report or a leak count as a crash). After
 every few events the program's main thread must be back waiting in its event loop within a
 second (everything sent has been handled); otherwise the run counts a hang. A crash, a sanitizer report or a hang is recorded with its
 log, and the program is started again. At the end the study archives are checked: every index file
@@ -60,6 +62,7 @@ class Monkey:
         self.restores = 0
         self.study_rounds = 0
         self.reports = []
+        self.exit_failures = 0
         self.proc = None
 
     # --- the X server, the notification area and the program ---
@@ -239,6 +242,40 @@ class Monkey:
                 self.xdo("key", *(["Down"] * downs), "Return")
                 return
 
+    def exit_through_tray(self):
+        """The learner's way out: 退出 from the icon's menu, then 是. Returns the exit status, or
+        None when the program did not end that way."""
+        for _ in range(5):
+            if self.proc.poll() is not None:
+                return self.proc.returncode
+            # What a learner closes first: the archive manager (its 关闭 button), message boxes
+            # and the About box (Escape).
+            pid = str(self.proc.pid)
+            for wid in self.xdo("search", "--all", "--onlyvisible", "--pid", pid, "--name",
+                                "^学习档案$").stdout.split():
+                self.click_in(int(wid), 336, 170)
+            main = self.main_window()
+            for wid, *_ in self.windows():
+                if wid != main:
+                    self.xdo("key", "--window", str(wid), "Escape")
+            icon = self.tray_icon()
+            if icon is None:
+                continue
+            self.xdo("mousemove", str(icon[0]), str(icon[1]))
+            self.xdo("click", "3")
+            time.sleep(0.3)
+            self.xdo("key", "--delay", "30", *(["Down"] * 5), "Return")  # the last entry: 退出
+            time.sleep(0.3)
+            for wid in self.xdo("search", "--all", "--onlyvisible", "--pid", pid, "--name",
+                                "^提示$").stdout.split():
+                self.xdo("key", "--window", wid, "Return")  # 是, the default button
+                self.xdo("keyup", "Return")  # xdotool gives up its release once the window goes
+            try:
+                return self.proc.wait(15)
+            except subprocess.TimeoutExpired:
+                continue
+        return None
+
     def answer_no_to_exit(self):
         """The exit question is answered No (Escape in a Yes/No box)."""
         found = self.xdo("search", "--all", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
@@ -352,12 +389,20 @@ class Monkey:
                         self.start_program()
                 self.check_process()
         finally:
-            if self.proc.poll() is None:
+            code = self.exit_through_tray()
+            if code is None:
+                self.exit_failures += 1
+                print("monkey: the program did not end through the tray menu's 退出 and 是",
+                      flush=True)
                 self.proc.send_signal(signal.SIGTERM)
                 try:
                     self.proc.wait(10)
                 except subprocess.TimeoutExpired:
                     self.proc.kill()
+            elif code != 0:
+                self.exit_failures += 1
+                print(f"monkey: the exit through the tray menu ended with status {code}",
+                      flush=True)
             self.tray.kill()
             self.xvfb.kill()
         seconds = time.monotonic() - began
@@ -367,12 +412,14 @@ class Monkey:
               f"answered, the slowest in {self.slowest_ping * 1000:.0f} ms; {self.hangs} hangs; "
               f"{self.crashes} crashes; {len(reports)} sanitizer reports; {self.restarts} "
               f"restarts after an exit; {self.restores} restores from the tray; {self.study_rounds} "
-              f"archive rounds; {checked} archives checked, {len(broken)} broken")
+              f"archive rounds; {checked} archives checked, {len(broken)} broken; the exit "
+              f"through the tray menu {'failed' if self.exit_failures else 'ended with status 0'}")
         for line in broken:
             print("  " + line)
         for report in reports:
             print(f"  report: {os.path.join(self.out, report)}")
-        return 0 if not (self.hangs or self.crashes or reports or broken) else 1
+        failed = self.hangs or self.crashes or reports or broken or self.exit_failures
+        return 1 if failed else 0
 
 
 def main():

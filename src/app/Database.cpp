@@ -99,6 +99,11 @@ void QueryTable::CopyCell(int row, int column, char* field, std::size_t size) co
   CopyToField(field, size, cell ? cell : "");
 }
 
+void QueryTable::CopyWholeCharacters(int row, int column, char* field, std::size_t size) const {
+  const char* cell = Cell(row, column);
+  CopyToField(field, size, CutAtCharBoundary(cell ? cell : "", size == 0 ? 0 : size - 1));
+}
+
 int QueryInt(const DictConnection& db, const std::string& sql) {
   return QueryIntChecked(db, sql).value_or(0);
 }

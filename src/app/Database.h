@@ -59,6 +59,13 @@ class QueryTable {
   void CopyCell(int row, int column, char (&field)[N]) const {
     CopyCell(row, column, field, N);
   }
+  // The same for a text that is shown or kept whole: cut where a character ends, so that no
+  // half of a double-byte character is left at the end.
+  void CopyWholeCharacters(int row, int column, char* field, std::size_t size) const;
+  template <std::size_t N>
+  void CopyWholeCharacters(int row, int column, char (&field)[N]) const {
+    CopyWholeCharacters(row, column, field, N);
+  }
 
  private:
   void Release();

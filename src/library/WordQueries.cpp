@@ -91,7 +91,8 @@ bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details) {
   table.CopyCell(0, 0, details.d_word);
   table.CopyCell(0, 1, details.d_symbol);
   details.d_voice = table.IntCell(0, 2);
-  table.CopyCell(0, 3, details.d_comment);
+  // The details panel draws the whole field: half a character at its end would show as garbage.
+  table.CopyWholeCharacters(0, 3, details.d_comment);
   return true;
 }
 

@@ -1,7 +1,13 @@
 #include "shell/ShellSettings.h"
 
-#include <QFileInfo>
+#include <limits.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include <QUrl>
+
+#include "platform/text/Utf8.h"
 
 namespace vocabrix {
 namespace {
@@ -28,8 +34,14 @@ std::string WebsiteAddress(std::string_view program_dir) {
   const std::string_view setting = WebsiteSetting();
   if (HasScheme(setting)) return std::string(setting);
   // A relative program directory (or none) is taken from the current directory.
-  const QString path = QString::fromStdString(std::string(program_dir) + std::string(setting));
-  return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString().toStdString();
+  std::string path = std::string(program_dir) + std::string(setting);
+  if (!path.starts_with('/')) {
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (::getcwd(cwd.data(), cwd.size()) != nullptr) path = std::string(cwd.data()) + '/' + path;
+  }
+  // '%' and the bytes of a name that is not UTF-8 (a folder named in GBK, say) are
+  // percent-encoded, so that no byte of the path is lost on its way to the desktop.
+  return "file://" + EscapeStrayBytes(path, "%", "%");
 }
 
 std::string WebsiteHostName() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -48,14 +49,21 @@ bool TrayIconAdd(MessageTarget* owner, unsigned id, int icon_resource) {
   tray.owner = owner;
   tray.id = id;
   tray.icon->setToolTip(GbkToQString(kTrayTooltip));
+  // Queued, and delivered through the application object rather than the icon: the owner runs
+  // the tray menu and the exit question from this notice, and their answer may remove the icon.
+  // Delivered synchronously, that ran inside Qt's mouse handler of the icon's own window, which
+  // then went on inside a deleted object (a crash on every exit through the tray menu).
   QObject::connect(
-      tray.icon.get(), &QSystemTrayIcon::activated, [](QSystemTrayIcon::ActivationReason reason) {
+      tray.icon.get(), &QSystemTrayIcon::activated, QCoreApplication::instance(),
+      [](QSystemTrayIcon::ActivationReason reason) {
         const Tray& current = TheTray();
         const unsigned message = TrayMouseMessage(reason);
-        if (message != 0) {
+        // The icon may have gone while the notice waited.
+        if (message != 0 && current.icon) {
           SendMessage(current.owner, WM_TRAYNOTIFY, current.id, static_cast<LPARAM>(message));
         }
-      });
+      },
+      Qt::QueuedConnection);
   tray.icon->show();
   return true;
 }

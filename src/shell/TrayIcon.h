@@ -3,7 +3,9 @@
 // TrayIconAdd shows the icon with its tooltip; every click on it reaches the owner window as
 // WM_TRAYNOTIFY (wParam the icon id, lParam the mouse message: WM_RBUTTONDOWN for the context
 // click, WM_LBUTTONDBLCLK for a double click, WM_LBUTTONUP for a single click, WM_MBUTTONUP for
-// the middle button), sent synchronously. TrayIconDelete removes it. Where the desktop has no
+// the middle button), sent from the event loop once Qt's handling of the click has returned, so
+// that what the owner does then (a menu, the exit question, removing the icon) never runs inside
+// the icon's own handler. TrayIconDelete removes it. Where the desktop has no
 // notification area the icon is kept but not seen (TrayIconAvailable says which).
 // User-interface thread only.
 #pragma once

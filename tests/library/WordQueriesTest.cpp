@@ -253,23 +253,35 @@ TEST_F(WordQueriesTest, LongSearchTextStillRunsSafely) {
   EXPECT_EQ(rows.size(), 1u);  // cut to 63 bytes, the prefix matches
 }
 
-TEST_F(WordQueriesTest, RowsAndDetailsAreCutAtTheirByteCounts) {
-  std::string comment(300, 'c');
-  Write({{1, std::string(40, 'w'), std::string(40, 's'), 2, comment, 1}});
-  std::vector<WordRow> rows;
-  ASSERT_TRUE(FetchPage(db_, 0, 0, rows));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(FieldText(rows[0].d_word).size(), 31u);
-  EXPECT_EQ(FieldText(rows[0].d_symbol).size(), 31u);
-  EXPECT_EQ(FieldText(rows[0].d_comment).size(), 63u);
-  EXPECT_EQ(rows[0].d_voice, 2);
+TEST_F(WordQueriesTest, RowsAndDetailsAreCutAtTheirByteCountsWithoutSplittingACharacter) {
+  std::string chinese = "cc";  // 2 + 149 * 2 bytes: a character straddles bytes 63 and 255
+  for (int i = 0; i < 149; ++i) chinese += "词";
+  const struct {
+    const char* name;
+    std::string comment;
+    std::size_t in_lists, in_details;
+  } cases[] = {{"single bytes", std::string(300, 'c'), 63, 255},
+               // Lists keep their 63 stored bytes (their views drop a half character); the
+               // details panel draws its whole field.
+               {"a double-byte character at the cut", chinese, 63, 254}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write({{1, std::string(40, 'w'), std::string(40, 's'), 2, c.comment, 1}});
+    std::vector<WordRow> rows;
+    ASSERT_TRUE(FetchPage(db_, 0, 0, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(FieldText(rows[0].d_word).size(), 31u);
+    EXPECT_EQ(FieldText(rows[0].d_symbol).size(), 31u);
+    EXPECT_EQ(FieldText(rows[0].d_comment), c.comment.substr(0, c.in_lists));
+    EXPECT_EQ(rows[0].d_voice, 2);
 
-  WordDetails details;
-  ASSERT_TRUE(FetchDetails(db_, 1, details));
-  EXPECT_EQ(FieldText(details.d_word).size(), 31u);
-  EXPECT_EQ(FieldText(details.d_comment).size(), 255u);
-  EXPECT_EQ(details.d_voice, 2);
-  EXPECT_FALSE(FetchDetails(db_, 2, details));
+    WordDetails details;
+    ASSERT_TRUE(FetchDetails(db_, 1, details));
+    EXPECT_EQ(FieldText(details.d_word).size(), 31u);
+    EXPECT_EQ(FieldText(details.d_comment), c.comment.substr(0, c.in_details));
+    EXPECT_EQ(details.d_voice, 2);
+    EXPECT_FALSE(FetchDetails(db_, 2, details));
+  }
 }
 
 }  // namespace

@@ -162,7 +162,9 @@ const std::vector<Case>& Cases() {
          EXPECT_EQ(std::strlen(row.d_comment), sizeof row.d_comment - 1);
          WordDetails details;
          ASSERT_TRUE(FetchDetails(db, 1, details));
-         EXPECT_EQ(std::strlen(details.d_comment), sizeof details.d_comment - 1);
+         // 'n.\n' and 251 bytes of two-byte characters would end in half of one: it is left out.
+         EXPECT_EQ(std::strlen(details.d_comment), sizeof details.d_comment - 2);
+         EXPECT_TRUE(std::string_view(details.d_comment).ends_with("能"));
          EXPECT_NE(DetailsMarkup(db, 1).find(details.d_word), std::string::npos);
        }},
       // Bytes that are no GBK: 0x80 and 0xFF, a lead byte before a blank, a lead byte as the

@@ -1,5 +1,6 @@
 // The website and mail links, the About text: what reaches the desktop and what the learner reads.
 #include <gtest/gtest.h>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -35,6 +36,17 @@ TEST(Links, TheWebsiteIsAPageInTheProgramDirectoryUnlessASchemeIsGiven) {
   EXPECT_EQ(recorder.addresses[1].rfind("file://", 0), 0u);
   EXPECT_TRUE(recorder.addresses[1].ends_with("/help.html"));
   EXPECT_EQ(WebsiteHostName(), "help.html");
+}
+
+TEST(Links, AProgramDirectoryNamedInGbkKeepsItsBytesInTheAddress) {
+  RecordingOpener recorder;
+  OpenWebsite(recorder.opener(), "/opt/\xD6\xD0\xCE\xC4 100%/");
+  ASSERT_EQ(recorder.addresses.size(), 1u);
+  EXPECT_EQ(recorder.addresses[0], "file:///opt/%D6%D0%CE%C4 100%25/help.html");
+  // What the desktop opener hands on (QDesktopServices passes the encoded form to the launcher):
+  // the name's bytes, still percent-encoded, not replacement characters.
+  const QUrl url(QString::fromStdString(recorder.addresses[0]), QUrl::TolerantMode);
+  EXPECT_EQ(url.toEncoded().toStdString(), "file:///opt/%D6%D0%CE%C4%20100%25/help.html");
 }
 
 TEST(Links, FeedbackMailAndItsFailureMessage) {

@@ -233,18 +233,21 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
   g_menu_shown = 0;
   emit tray->activated(QSystemTrayIcon::Trigger);
   emit tray->activated(QSystemTrayIcon::MiddleClick);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(g_menu_shown, 0u);
 
   // The context click shows the tray menu while the window is hidden; its About works hidden.
   g_menu_choice = ID_TRAY_ABOUT;
   emit tray->activated(QSystemTrayIcon::Context);
+  QCoreApplication::processEvents();
   EXPECT_EQ(g_menu_shown, LoadMenuPopup(IDR_MENUS, 0).size());
   EXPECT_EQ(abouts_, 1);
   EXPECT_FALSE(window.isVisible());
 
   // A double click brings it back where it was.
   emit tray->activated(QSystemTrayIcon::DoubleClick);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.pos(), QPoint(80, 70));
   SetMenuChooser(previous);

@@ -219,6 +219,7 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   QSystemTrayIcon* tray = TrayIconObject();
   ASSERT_NE(tray, nullptr);
   emit tray->activated(QSystemTrayIcon::Context);
+  QCoreApplication::processEvents();  // the tray's notice comes through the event loop
   EXPECT_FALSE(window.isVisible());
   ASSERT_FALSE(messages.messages().empty());
   EXPECT_EQ(messages.messages().back().text, kExitQuestion);

@@ -16,6 +16,15 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // The code point at `*pos` of `text` (below text.size()); advances *pos past it.
 char32_t NextCodePoint(std::string_view text, std::size_t* pos);
 
+// `bytes` (a file name, say) as UTF-8 text: every valid UTF-8 sequence as it is, and every byte
+// that begins none, and each ASCII character of `also`, as `prefix` and two upper-case hex
+// digits. With the prefix "\\x" a name in another encoding shows which bytes it holds instead of
+// replacement characters; with "%" (and also "%") it becomes a URL's path.
+std::string EscapeStrayBytes(std::string_view bytes, std::string_view prefix,
+                             std::string_view also = {});
+// EscapeStrayBytes(bytes, "\\x"): for showing a file name.
+std::string Utf8WithByteEscapes(std::string_view bytes);
+
 // Appends `c` in UTF-8 (a surrogate or a value beyond U+10FFFF appends U+FFFD).
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -13,6 +13,7 @@
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/text/Utf8.h"
 
 namespace vocabrix {
 namespace {
@@ -42,9 +43,8 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QRect units) {
 
 }  // namespace
 
-CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, std::string& chosen_index_path,
-                         bool expanded)
-    : QDialog(owner), store_(store), chosen_(chosen_index_path), expanded_(expanded) {
+CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded)
+    : QDialog(owner), store_(store), chosen_(chosen), expanded_(expanded) {
   setWindowTitle(GbkToQString("学习档案"));
   setFont(QtFont(DialogFont()));
   setFixedSize(DialogUnitsToX(kDialogWidth), DialogUnitsToY(kDialogHeight));
@@ -130,16 +130,30 @@ void CArchiveDlg::OnInitDialog() {
 
 void CArchiveDlg::FillArchiveList() {
   list_->clear();
+  entries_.clear();
   for (const ArchiveEntry& entry : store_.ListArchives()) AppendEntry(entry);
 }
 
 void CArchiveDlg::AppendEntry(const ArchiveEntry& entry) {
+  entries_.push_back(entry);
   auto* item = new QTreeWidgetItem(list_);
   item->setText(1, GbkToQString(entry.name));
   item->setText(2, GbkToQString(CategoryName(entry.category)));
   item->setText(3, GbkToQString(entry.created));
-  // The path is the file system's bytes (UTF-8 here), not GBK.
-  item->setText(kArchivePathColumn, QString::fromStdString(entry.index_path));
+  // The file name is the file system's bytes (UTF-8 here, GBK in an archive unpacked from a
+  // Windows zip), not the program's GBK text: shown for reading only.
+  const std::string& path = entry.index_path;
+  const QString file_name = QString::fromStdString(
+      Utf8WithByteEscapes(std::string_view(path).substr(path.rfind('/') + 1)));
+  item->setText(kArchivePathColumn, file_name);
+  for (int column = 1; column < kArchivePathColumn; ++column) item->setToolTip(column, file_name);
+}
+
+const ArchiveEntry* CArchiveDlg::SelectedEntry() const {
+  QTreeWidgetItem* item = list_->currentItem();
+  if (item == nullptr || !item->isSelected()) return nullptr;
+  const int row = list_->indexOfTopLevelItem(item);
+  return row >= 0 && row < static_cast<int>(entries_.size()) ? &entries_[row] : nullptr;
 }
 
 void CArchiveDlg::ResizeForPanel(bool show) {
@@ -153,8 +167,15 @@ void CArchiveDlg::OnToggleCreationPanel() {
 }
 
 void CArchiveDlg::OnAdd() {
-  const std::string theme = QStringToGbk(theme_box_->text());
+  std::size_t dropped = 0;
+  const std::string theme = QStringToGbk(theme_box_->text(), &dropped);
   order_ = shuffled_->isChecked() ? 1 : 0;
+  // A theme is stored in GBK: one that would lose characters (an emoji, say) is refused rather
+  // than saved shorter than typed.
+  if (dropped != 0) {
+    ShowMessageBox(kThemeCharactersText, kErrorCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   if (!IsThemeLengthValid(theme)) {
     ShowMessageBox(kThemeLengthText, kErrorCaption, MB_OK | MB_ICONINFORMATION);
     return;
@@ -183,16 +204,16 @@ void CArchiveDlg::OnAdd() {
 
 void CArchiveDlg::OnDelete() {
   if (ShowMessageBox(kDeleteQuestionText, kQuestionCaption, MB_YESNO) != IDYES) return;
-  const QTreeWidgetItem* item = list_->currentItem();
-  if (item == nullptr || !item->isSelected()) return;
-  store_.DeleteArchive(item->text(kArchivePathColumn).toStdString());
+  const ArchiveEntry* entry = SelectedEntry();
+  if (entry == nullptr) return;
+  store_.DeleteArchive(entry->index_path);
   FillArchiveList();
 }
 
 void CArchiveDlg::OnChoose() {
-  const QTreeWidgetItem* item = list_->currentItem();
-  if (item == nullptr || !item->isSelected()) return;
-  chosen_ = item->text(kArchivePathColumn).toStdString();
+  const ArchiveEntry* entry = SelectedEntry();
+  if (entry == nullptr) return;
+  chosen_ = *entry;
   accept();
 }
 

@@ -1,17 +1,23 @@
 // CArchiveDlg: the study archive manager, a modal dialog. It lists the archives of the study
 // folder, creates one from a category (theme, category, alphabetical or shuffled order), deletes
-// one after asking, and chooses one for the study view: the chosen archive's index path is
-// written to the string the owner gave, and the dialog ends with Accepted.
+// one after asking, and chooses one for the study view: the chosen archive's entry is written to
+// the entry the owner gave, and the dialog ends with Accepted. Whether the chosen archive can be
+// opened is the owner's to find out.
 //
-// Contract. The store and the string that receives the chosen path come from the owner and must
-// outlive the dialog. Creation runs on the user-interface thread while the "添加" button reads
-// "正在处理..."; the learner is told when a theme has the wrong length or a creation fails, and
-// a failed deletion shows as the archive still listed. Escape and Enter are swallowed: only the
-// buttons and the caption's close box end the dialog. With `expanded` false the creation panel
-// is hidden (the window 120 pixels shorter) until "新建档案" shows it.
+// Contract. The store and the entry that receives the choice come from the owner and must
+// outlive the dialog. The dialog keeps the listed entries itself, row for row: index paths stay
+// the file system's bytes from the listing to the store (a name in another encoding than UTF-8
+// is shown with its stray bytes as \xNN, in the row's tooltip and hidden path column, and is
+// never read back from the list). Creation runs on the user-interface thread while the "添加"
+// button reads "正在处理..."; the learner is told when a theme has the wrong length, holds a
+// character GBK cannot store, or a creation fails, and a failed deletion shows as the archive still
+// listed. Escape and Enter are swallowed: only the buttons and the caption's close box end the
+// dialog. With `expanded` false the creation panel is hidden (the window 120 pixels shorter) until
+// "新建档案" shows it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -37,12 +43,14 @@ inline constexpr int IDC_ORDER_ALPHABETICAL = 1031;
 inline constexpr int IDC_ORDER_SHUFFLED = 1032;
 inline constexpr int IDC_ADD_ARCHIVE = 1033;
 
-// The list's hidden column, holding each archive's index path.
+// The list's hidden column, showing each archive's index file name.
 inline constexpr int kArchivePathColumn = 4;
 // How much taller the dialog is with its creation panel.
 inline constexpr int kCreationPanelHeight = 120;
 
 inline constexpr char kThemeLengthText[] = "学习主题不正确!";
+inline constexpr char kThemeCharactersText[] =
+    "学习主题中有无法保存的字符(如表情符号), 请换一个主题!";
 inline constexpr char kCreateFailedText[] = "创建档案失败";
 inline constexpr char kDeleteQuestionText[] = "你确定要删除该档案么?";
 inline constexpr char kErrorCaption[] = "错误提示";
@@ -52,7 +60,7 @@ inline constexpr char kWorkingText[] = "正在处理...";
 
 class CArchiveDlg : public QDialog {
  public:
-  CArchiveDlg(QWidget* owner, CArchiveStore& store, std::string& chosen_index_path, bool expanded);
+  CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded);
   ~CArchiveDlg() override;
 
   // The commands of the buttons.
@@ -68,6 +76,8 @@ class CArchiveDlg : public QDialog {
   QComboBox& category_box() const { return *category_box_; }
   QRadioButton& order_button(int order) const;
   QPushButton& button(int id) const;
+  // The archives listed, in the list's order.
+  const std::vector<ArchiveEntry>& entries() const { return entries_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -79,8 +89,12 @@ class CArchiveDlg : public QDialog {
   // Makes the window `kCreationPanelHeight` taller (show) or shorter (hide).
   void ResizeForPanel(bool show);
 
+  // The entry of the selected row, or nullptr when no row is selected.
+  const ArchiveEntry* SelectedEntry() const;
+
   CArchiveStore& store_;
-  std::string& chosen_;
+  ArchiveEntry& chosen_;
+  std::vector<ArchiveEntry> entries_;
   bool expanded_;
   int order_ = 0;
   QTreeWidget* list_ = nullptr;

@@ -11,6 +11,7 @@
 #include "controls/TextLabel.h"
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/GridCtrl.h"
+#include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/text/Format.h"
@@ -78,9 +79,11 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   show_chinese_button_->setGeometry(DialogUnitsRect(223, 4, 45, 12));
   show_chinese_button_->setText(GbkToQString("显示中文"));
   stats_ = new CTextLabel(this, SS_CENTER);
-  stats_->setGeometry(DialogUnitsRect(274, 5, 122, 9));
+  // Wide enough for five digits in every count ("全部:65535 难记忆:65535 未记忆:65535 "); the page
+  // selector sits at the right edge to make room.
+  stats_->setGeometry(DialogUnitsRect(274, 5, 148, 9));
   page_selector_ = new QComboBox(this);
-  page_selector_->setGeometry(DialogUnitsRect(402, 3, 46, 14));  // the closed box
+  page_selector_->setGeometry(DialogUnitsRect(424, 3, 46, 14));  // the closed box
 
   connect(new_archive_, &QAbstractButton::clicked, this, [this] { OpenArchive(true); });
   connect(browse_, &QAbstractButton::clicked, this, [this] { OpenArchive(false); });
@@ -178,6 +181,8 @@ bool CStudyDlg::IsWordRow(int row) const {
 
 void CStudyDlg::LoadArchivePage() {
   const std::string path = archive_.index_path;
+  // A refill forgets the highlighted row: its number would name another word, or none.
+  selected_row_ = 0;
   if (store_.OpenArchive(archive_, path)) {
     CGridCtrl& grid = *grid_;
     grid.DeleteNonFixedRows();
@@ -223,15 +228,20 @@ void CStudyDlg::FillWordRow(int row, const WordRecord& record, int position) {
 
 void CStudyDlg::ShowHardWords() {
   page_selector_->clear();
-  ArchiveHeader& header = archive_.header;
-  header.hard_count = std::clamp(header.hard_count, 0, kMaxHardWords);
+  selected_row_ = 0;
+  // The list shows at most kMaxHardWords rows; the archive's own count stays what the store
+  // counted, as every later mark saves it.
+  StudyArchive listed = archive_;
+  const int rows = std::clamp(archive_.header.hard_count, 0, kMaxHardWords);
+  listed.header.hard_count = rows;
   CGridCtrl& grid = *grid_;
   grid.DeleteNonFixedRows();
-  grid.SetRowCount(header.hard_count + 1);
+  grid.SetRowCount(rows + 1);
   int filled = 0;
-  store_.ReadHardWords(archive_, [&](const WordRecord& record, int position) {
-    if (filled < header.hard_count) FillWordRow(++filled, record, position);
+  store_.ReadHardWords(listed, [&](const WordRecord& record, int position) {
+    if (filled < rows) FillWordRow(++filled, record, position);
   });
+  grid.SetRowCount(filled + 1);
 }
 
 void CStudyDlg::ToggleHardOnly() {
@@ -244,10 +254,20 @@ void CStudyDlg::ToggleHardOnly() {
 }
 
 void CStudyDlg::OpenArchive(bool expanded) {
-  CArchiveDlg dialog(this, store_, archive_.index_path, expanded);
+  ArchiveEntry chosen;
+  CArchiveDlg dialog(this, store_, chosen, expanded);
   const int result =
       options_.run_archive_dialog ? options_.run_archive_dialog(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
+  // The chosen archive replaces the open one only once it has opened: an index that went away
+  // after the list was filled, or cannot be read, leaves the view on what it showed.
+  StudyArchive opened;
+  if (!store_.OpenArchive(opened, chosen.index_path)) {
+    ShowMessageBox(FormatText(kOpenFailedText, chosen.name.c_str()), kOpenFailedCaption,
+                   MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  archive_ = opened;
   current_page_ = 0;
   page_total_ = 0;
   hard_only_ = false;  // a newly opened archive shows its first page, not a hard-words list
@@ -339,6 +359,7 @@ void CStudyDlg::RefreshStudyStats() {
 
 void CStudyDlg::SelectPage(int index) {
   current_page_ = index;
+  hard_only_ = false;  // a page of the archive, no longer the hard-words list
   LoadArchivePage();
 }
 

@@ -9,8 +9,10 @@
 // through Options. The view keeps no file open: every mark is written through the archive store
 // at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
 // answers WM_COMMAND (the pop-up's commands) and the grid's WM_NOTIFY through WindowProc; its
-// buttons and the page selector are Qt signals. Unreadable files show as an unchanged or empty
-// grid, never as a message. User-interface thread only.
+// buttons and the page selector are Qt signals. An archive chosen in the manager that cannot be
+// opened is named in a message and leaves the view as it was; files that become unreadable
+// later show as an unchanged or empty grid. Every refill of the grid forgets the highlighted
+// row, and choosing a page leaves the hard-words list. User-interface thread only.
 #pragma once
 
 #include <functional>
@@ -60,6 +62,9 @@ enum StudyColumn {
 inline constexpr char kStudyWindowText[] = "Vocabrix背单词";
 inline constexpr char kLearnedText[] = "已学习";
 inline constexpr char kUnlearnedText[] = "未学习";
+// The message when the archive chosen in the manager cannot be opened (%s: its theme).
+inline constexpr char kOpenFailedText[] = "无法打开学习档案【%s】: 它可能已被删除或已损坏。";
+inline constexpr char kOpenFailedCaption[] = "错误提示";
 
 class CStudyDlg : public QWidget, public MessageTarget {
  public:

@@ -44,5 +44,26 @@ TEST(Utf8, MalformedInputReadsAsReplacement) {
   EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(Utf8, StrayBytesAreEscapedAndEverythingValidIsKept) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string shown;  // with "\x"
+    std::string url;    // with "%", '%' escaped too
+  } cases[] = {
+      {"UTF-8 as it is", "idx_\xE8\xAF\x8D 1%", "idx_\xE8\xAF\x8D 1%", "idx_\xE8\xAF\x8D 1%25"},
+      {"a name in GBK", "idx_\xD6\xD0\xCE\xC4", "idx_\\xD6\\xD0\\xCE\\xC4", "idx_%D6%D0%CE%C4"},
+      {"a cut sequence, then a valid one", "\xE8\xAF\xE8\xAF\x8D", "\\xE8\\xAF\xE8\xAF\x8D",
+       "%E8%AF\xE8\xAF\x8D"},
+      {"an encoded replacement character is text", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+      {"an encoded surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80", "%ED%A0%80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf8WithByteEscapes(c.bytes), c.shown);
+    EXPECT_EQ(EscapeStrayBytes(c.bytes, "%", "%"), c.url);
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix

@@ -24,6 +24,10 @@
 #include "platform/desktop/GridCtrl.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/raster/GdiScoped.h"
+#include "platform/raster/GdiText.h"
+#include "platform/text/Format.h"
+#include "platform/text/Gbk.h"
 #include "resources/Menus.h"
 #include "study/view/ArchiveDlg.h"
 
@@ -95,19 +99,25 @@ class StudyViewTest : public test::DictionaryTest {
   ArchiveEntry Open(int category, int order = 0) {
     ArchiveEntry entry;
     EXPECT_TRUE(store().CreateArchive("theme", category, order, entry));
-    manager_ = [entry](CArchiveDlg& dialog) {
-      QTreeWidget& list = dialog.archive_list();
-      for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list.topLevelItem(i);
-        if (item->text(kArchivePathColumn).toStdString() == entry.index_path) {
-          list.setCurrentItem(item);
-        }
-      }
+    ChooseInManager(entry.index_path);
+    return entry;
+  }
+  // Opens the archive of `index_path` in the view through the manager, choosing its row.
+  void ChooseInManager(const std::string& index_path) {
+    manager_ = [index_path](CArchiveDlg& dialog) {
+      Select(dialog, index_path);
       dialog.OnChoose();
       return dialog.result();
     };
     view_->OpenArchive(false);
-    return entry;
+  }
+  static void Select(CArchiveDlg& dialog, const std::string& index_path) {
+    for (std::size_t i = 0; i < dialog.entries().size(); ++i) {
+      if (dialog.entries()[i].index_path == index_path) {
+        dialog.archive_list().setCurrentItem(
+            dialog.archive_list().topLevelItem(static_cast<int>(i)));
+      }
+    }
   }
   CArchiveStore& store() { return const_cast<CArchiveStore&>(view_->store()); }
   CGridCtrl& grid() { return view_->grid(); }
@@ -318,6 +328,156 @@ TEST_F(StudyViewTest, TheHardListShowsArchivePositionsAndKeepsAnUnmarkedRow) {
   EXPECT_EQ(grid().GetItemText(1, kStudyWordColumn), "x001");
 }
 
+TEST_F(StudyViewTest, AnArchiveThatCannotBeOpenedLeavesTheOpenOneAndItsFilesAlone) {
+  const ArchiveEntry open = Open(1);
+  view_->HighlightRow(2);
+  Command(ID_STUDY_MARK_HARD);
+  ArchiveEntry gone;
+  ASSERT_TRUE(store().CreateArchive("gone", 2, 0, gone));
+  test::MessageRecorder messages;
+  manager_ = [&](CArchiveDlg& dialog) {
+    Select(dialog, gone.index_path);
+    // Deleted after the manager listed it (by vocabrix-cli, say).
+    std::filesystem::remove(gone.index_path);
+    dialog.OnChoose();
+    return dialog.result();
+  };
+  QTest::mouseClick(view_->button(IDC_BROWSE_ARCHIVES), Qt::LeftButton);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].text, "无法打开学习档案【gone】: 它可能已被删除或已损坏。");
+  EXPECT_EQ(view_->archive().index_path, open.index_path);
+  EXPECT_EQ(view_->window_text(), std::string(kStudyWindowText) + " - theme");
+  EXPECT_EQ(grid().GetItemText(1, kStudyWordColumn), "w001");
+
+  // The next mark is the open archive's, and no index appears where the other one was.
+  view_->HighlightRow(3);
+  Command(ID_STUDY_MARK_LEARNED);
+  EXPECT_FALSE(std::filesystem::exists(gone.index_path));
+  const std::vector<ArchiveEntry> listed = store().ListArchives();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].index_path, open.index_path);
+  EXPECT_EQ(MarkOnDisk(open, 2, kLearnedByte), 1);
+  EXPECT_EQ(HeaderOnDisk(open).unlearned_count, 449);
+  EXPECT_EQ(HeaderOnDisk(open).hard_count, 1);
+}
+
+TEST_F(StudyViewTest, AnIndexNamedInGbkIsChosenMarkedAndDeletedByItsOwnBytes) {
+  const ArchiveEntry first = Open(1);
+  const std::string first_index = test::ReadFileBytes(first.index_path);
+  ArchiveEntry unpacked;
+  ASSERT_TRUE(store().CreateArchive("zip", 2, 0, unpacked));
+  // An archive unpacked from a Windows zip: its name is GBK bytes, not UTF-8.
+  const std::string made = unpacked.index_path;
+  unpacked.index_path = store().study_dir() + "idx_\xD6\xD0\xCE\xC4";
+  std::filesystem::rename(made, unpacked.index_path);
+
+  ChooseInManager(unpacked.index_path);
+  EXPECT_EQ(view_->archive().index_path, unpacked.index_path);
+  EXPECT_EQ(grid().GetRowCount(), 201);
+  EXPECT_EQ(grid().GetItemText(1, kStudyWordColumn), "x001");
+  view_->HighlightRow(1);
+  Command(ID_STUDY_MARK_HARD);
+  EXPECT_EQ(HeaderOnDisk(unpacked).hard_count, 1);
+  EXPECT_EQ(MarkOnDisk(unpacked, 0, kHardByte), 1);
+  EXPECT_EQ(test::ReadFileBytes(first.index_path), first_index);
+  EXPECT_EQ(store().ListArchives().size(), 2u) << "no other index made";
+
+  // The manager shows the name's bytes and deletes the archive by them.
+  ArchiveEntry chosen;
+  CArchiveDlg dialog(view_, store(), chosen, false);
+  Select(dialog, unpacked.index_path);
+  ASSERT_NE(dialog.archive_list().currentItem(), nullptr);
+  EXPECT_EQ(dialog.archive_list().currentItem()->text(kArchivePathColumn),
+            QStringLiteral("idx_\\xD6\\xD0\\xCE\\xC4"));
+  test::MessageRecorder yes(IDYES);
+  dialog.OnDelete();
+  EXPECT_FALSE(std::filesystem::exists(unpacked.index_path));
+  EXPECT_EQ(store().ListArchives().size(), 1u);
+}
+
+TEST_F(StudyViewTest, ARefillForgetsTheHighlightAndChoosingAPageLeavesTheHardList) {
+  const ArchiveEntry entry = Open(1);
+  QComboBox& pages = view_->page_selector();
+  pages.setFocus();
+  QTest::keyClick(&pages, Qt::Key_Down);  // the learner's choice: page 2
+  ASSERT_EQ(grid().GetItemText(1, kPositionColumn), "201");
+  for (int row : {4, 10}) {
+    view_->HighlightRow(row);
+    Command(ID_STUDY_MARK_HARD);
+  }
+  view_->HighlightRow(1);
+  Command(ID_STUDY_HARD_ONLY);
+  ASSERT_EQ(Column(kPositionColumn), (std::vector<std::string>{"204", "210"}));
+  EXPECT_EQ(view_->selected_row(), 0) << "the list forgot the page's highlighted row";
+
+  // A right click below the rows: nothing is highlighted, so there is no menu and no mark.
+  g_choice = ID_STUDY_MARK_LEARNED;
+  const QPoint below = grid().CellRect(2, kStudyWordColumn).center() + QPoint(0, 100);
+  QTest::mouseClick(grid().childAt(below), Qt::RightButton, {},
+                    grid().childAt(below)->mapFrom(&grid(), below));
+  EXPECT_EQ(g_menu.shown, 0);
+  EXPECT_EQ(MarkOnDisk(entry, 203, kLearnedByte), 0);
+
+  // A mark in the list refills the page selector; a page chosen there leaves the list.
+  view_->HighlightRow(1);
+  Command(ID_STUDY_MARK_LEARNED);
+  ASSERT_EQ(Pages(), (std::vector<std::string>{"1", "2", "3"}));
+  pages.setCurrentIndex(0);
+  QTest::keyClick(&pages, Qt::Key_Down);
+  EXPECT_FALSE(view_->hard_only());
+  EXPECT_EQ(grid().GetItemText(1, kPositionColumn), "201");
+  g_choice = 0;
+  QTest::mouseClick(grid().childAt(grid().CellRect(1, kStudyWordColumn).center()), Qt::RightButton);
+  EXPECT_FALSE(g_menu.hard_only_checked) << "the menu no longer ticks the hard list";
+  g_choice = ID_STUDY_HARD_ONLY;
+  Command(ID_STUDY_HARD_ONLY);
+  EXPECT_TRUE(view_->hard_only());
+  EXPECT_EQ(Column(kPositionColumn), (std::vector<std::string>{"204", "210"}));
+}
+
+TEST_F(StudyViewTest, CountsBeyondTheHardListsRowsAreTheStoresAndFitTheStatistics) {
+  // The largest archive, every word but one marked hard: more than the list's 20,000 rows.
+  constexpr int kWords = 65535;
+  std::string data(static_cast<std::size_t>(kWords) * kWordRecordSize, '\0');
+  for (int i = 0; i < kWords; ++i) {
+    WordRecord record;
+    record.offset = i * static_cast<int>(kWordRecordSize);
+    record.word_id = i + 1;
+    std::snprintf(record.word, sizeof record.word, "h%05d", i + 1);
+    record.hard = i < kWords - 1 ? 1 : 0;
+    EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
+  }
+  ArchiveHeader header;
+  header.total_words = kWords;
+  header.unlearned_count = kWords;
+  header.hard_count = kWords - 1;
+  CopyToField(header.name, "big");
+  CopyToField(header.data_file, "dat_big");
+  unsigned char bytes[kArchiveHeaderSize];
+  EncodeHeader(header, bytes);
+  const ArchiveEntry entry{store().study_dir() + "idx_big", "big", 1, ""};
+  test::WriteFileBytes(store().study_dir() + "dat_big", data);
+  test::WriteFileBytes(entry.index_path,
+                       std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+
+  ChooseInManager(entry.index_path);
+  EXPECT_EQ(Stats(), "全部:65535 难记忆:65534 未记忆:65535 ");
+  Command(ID_STUDY_HARD_ONLY);
+  ASSERT_EQ(grid().GetRowCount(), kMaxHardWords + 1);
+  view_->HighlightRow(1);
+  Command(ID_STUDY_MARK_HARD);
+  EXPECT_EQ(Stats(), "全部:65535 难记忆:65533 未记忆:65535 ");
+  EXPECT_EQ(HeaderOnDisk(entry).hard_count, 65533);
+
+  // Five digits in every count fit the statistics line.
+  const CTextLabel& stats = view_->stats_line();
+  GdiOwner<HDC> dc(CreateCompatibleDC(nullptr));
+  Selection<HFONT> font(dc, stats.Font());
+  SIZE extent{};
+  ASSERT_TRUE(GetTextExtentPoint32(dc, Stats().data(), static_cast<int>(Stats().size()), &extent));
+  EXPECT_LE(extent.cx, stats.width()) << Stats();
+}
+
 TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout) {
   Open(1);
   const struct {
@@ -345,19 +505,22 @@ TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout)
 
 class ArchiveDlgTest : public StudyViewTest {
  protected:
-  std::string chosen_;
+  ArchiveEntry chosen_;
 };
 
 TEST_F(ArchiveDlgTest, ThemeLengthsAreCountedInGbkBytes) {
   const struct {
     const char* name;
     QString theme;
-    bool accepted;
-  } cases[] = {{"one ASCII byte", QStringLiteral("a"), false},
-               {"one Chinese character", QStringLiteral(u"词"), true},
-               {"254 bytes", QString(254, QLatin1Char('t')), true},
-               {"255 bytes", QString(255, QLatin1Char('t')), false},
-               {"127 Chinese characters", QString(127, QChar(u'词')), true}};
+    const char* refusal;  // nullptr: accepted
+  } cases[] = {{"one ASCII byte", QStringLiteral("a"), kThemeLengthText},
+               {"one Chinese character", QStringLiteral(u"词"), nullptr},
+               {"254 bytes", QString(254, QLatin1Char('t')), nullptr},
+               {"255 bytes", QString(255, QLatin1Char('t')), kThemeLengthText},
+               {"127 Chinese characters", QString(127, QChar(u'词')), nullptr},
+               // Stored as "ab" it would pass the length check: a theme saved other than typed.
+               {"an emoji GBK cannot hold", QStringLiteral(u"ab\U0001F600"), kThemeCharactersText},
+               {"a character outside GBK", QStringLiteral(u"\u0E01\u0E02"), kThemeCharactersText}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::MessageRecorder messages;
@@ -367,12 +530,12 @@ TEST_F(ArchiveDlgTest, ThemeLengthsAreCountedInGbkBytes) {
     dialog.category_box().setCurrentIndex(1);  // category 2
     const int rows = dialog.archive_list().topLevelItemCount();
     dialog.OnAdd();
-    EXPECT_EQ(dialog.archive_list().topLevelItemCount(), rows + (c.accepted ? 1 : 0));
-    if (c.accepted) {
+    EXPECT_EQ(dialog.archive_list().topLevelItemCount(), rows + (c.refusal ? 0 : 1));
+    if (c.refusal == nullptr) {
       EXPECT_TRUE(messages.messages().empty());
     } else {
       ASSERT_EQ(messages.messages().size(), 1u);
-      EXPECT_EQ(messages.messages()[0].text, kThemeLengthText);
+      EXPECT_EQ(messages.messages()[0].text, c.refusal);
       EXPECT_EQ(messages.messages()[0].caption, GbkToQString(kErrorCaption));
     }
   }
@@ -404,7 +567,10 @@ TEST_F(ArchiveDlgTest, EnterAndEscapeDoNothingACreationAppendsItsRowAndHidesTheP
   EXPECT_EQ(dialog.button(IDC_ADD_ARCHIVE).text(), GbkToQString(kAddText));
   const std::vector<ArchiveEntry> listed = store().ListArchives();
   ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(row->text(kArchivePathColumn).toStdString(), listed[0].index_path);
+  ASSERT_EQ(dialog.entries().size(), 1u);
+  EXPECT_EQ(dialog.entries()[0].index_path, listed[0].index_path);
+  EXPECT_EQ(row->text(kArchivePathColumn).toStdString(),
+            listed[0].index_path.substr(listed[0].index_path.rfind('/') + 1));
   StudyArchive archive;
   ASSERT_TRUE(store().OpenArchive(archive, listed[0].index_path));
   EXPECT_EQ(archive.header.order, 1);
@@ -430,14 +596,7 @@ TEST_F(ArchiveDlgTest, DeletingAsksFirstAndChoosingHandsThePathToTheView) {
     EXPECT_EQ(store().ListArchives().size(), 2u);
   }
   QTreeWidget& list = dialog.archive_list();
-  const auto select = [&](const std::string& path) {
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-      if (list.topLevelItem(i)->text(kArchivePathColumn).toStdString() == path) {
-        list.setCurrentItem(list.topLevelItem(i));
-      }
-    }
-  };
-  select(doomed.index_path);
+  Select(dialog, doomed.index_path);
   {
     test::MessageRecorder no(IDNO);
     dialog.OnDelete();
@@ -452,10 +611,11 @@ TEST_F(ArchiveDlgTest, DeletingAsksFirstAndChoosingHandsThePathToTheView) {
   }
   dialog.OnChoose();  // nothing selected after the refill
   EXPECT_TRUE(dialog.isVisible());
-  select(kept.index_path);
+  Select(dialog, kept.index_path);
   dialog.OnChoose();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(chosen_, kept.index_path);
+  EXPECT_EQ(chosen_.index_path, kept.index_path);
+  EXPECT_EQ(chosen_.name, "kept");
 }
 
 }  // namespace
