@@ -6,9 +6,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -402,6 +404,27 @@ TEST_F(ArchiveStoreTest, HeaderRewriteKeepsThePermissionBits) {
   struct stat info {};
   ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// Creation writes its files under temporary names and renames them: their permission bits are
+// still those of a file made directly, 0644 less the umask, and each file has one name.
+TEST_F(ArchiveStoreTest, CreatedFilesTakeTheUmask) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  for (mode_t mask : {022, 027, 077}) {
+    SCOPED_TRACE(mask);
+    const mode_t saved = ::umask(mask);
+    const ArchiveEntry entry = Create(store);
+    ::umask(saved);
+    for (const std::string& path :
+         {entry.index_path, CArchiveStore::DataFilePath(Open(store, entry.index_path))}) {
+      struct stat info {};
+      ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0644u & ~mask);
+      EXPECT_EQ(info.st_nlink, 1u);
+    }
+  }
+  EXPECT_EQ(StudyFiles().size(), 6u);  // no temporary file is left
 }
 
 TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
@@ -809,6 +832,130 @@ TEST_F(ArchiveStoreTest, TemporaryFilesOfKilledSavesAreRemoved) {
   ::close(running_fd);
   Open(store, entry.index_path);
   EXPECT_FALSE(test::FileExists(running));
+}
+
+// A creation killed between its data file and its index file left a data file that nothing
+// names, for good. Listing removes such files, and only those: "dat_" regular files that no
+// index file names and whose lock nobody holds (a creation still running holds it).
+TEST_F(ArchiveStoreTest, DataFilesOfKilledCreationsAreRemovedWhenListing) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  const ArchiveEntry live = Create(store);
+  const std::string live_data = CArchiveStore::DataFilePath(Open(store, live.index_path));
+  const std::string records = test::ReadFileBytes(live_data);
+  auto study = [&](const std::string& name) { return dir_.File("study/" + name); };
+  // An index file may spell its data file in other letters (a file system blind to them).
+  ArchiveHeader header;
+  CopyToField(header.data_file, "dat_Mixed");
+  WriteIndex("idx_mixed", header);
+  test::WriteFileBytes(study("dat_MIXED"), records);
+  // Not data files, or not regular files: never touched.
+  for (const char* name : {"DAT_upper", "data_x", "notes.txt"}) {
+    test::WriteFileBytes(study(name), records);
+  }
+  ASSERT_TRUE(std::filesystem::create_directory(study("dat_dir")));
+  ASSERT_EQ(::symlink(live_data.c_str(), study("dat_link").c_str()), 0);
+  ASSERT_EQ(::mkfifo(study("dat_fifo").c_str(), 0600), 0);
+  // A creation still running in another process holds the lock of its data file.
+  const std::string running = study("dat_20231114221320_000077");
+  test::WriteFileBytes(running, records);
+  int running_fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running_fd, 0);
+  ASSERT_EQ(::flock(running_fd, LOCK_EX), 0);
+  const std::set<std::string> kept = StudyFiles();
+
+  // What a creation killed before its index file leaves.
+  const std::string killed = study("dat_20231114221320_000099");
+  test::WriteFileBytes(killed, records);
+  EXPECT_EQ(store.ListArchives().size(), 2u);
+  EXPECT_FALSE(test::FileExists(killed));
+  EXPECT_EQ(StudyFiles(), kept);
+  EXPECT_EQ(test::ReadFileBytes(live_data), records);
+
+  // Its creator gone without an index file, the running creation's file is an orphan too.
+  ::close(running_fd);
+  EXPECT_EQ(store.ListArchives().size(), 2u);
+  EXPECT_FALSE(test::FileExists(running));
+  EXPECT_EQ(test::ReadFileBytes(live_data), records);
+}
+
+// What an index file names is unknown while it cannot be read whole (cut short, being written
+// by another program, not a file): no data file may be taken for an orphan then.
+TEST_F(ArchiveStoreTest, IndexFileThatCannotBeReadKeepsEveryDataFile) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  const ArchiveEntry live = Create(store);
+  const std::string blocker = dir_.File("study/idx_blocker");
+  const std::string orphan = dir_.File("study/dat_orphan");
+  ArchiveHeader naming_orphan;
+  CopyToField(naming_orphan.data_file, "dat_orphan");
+  unsigned char header[kArchiveHeaderSize];
+  EncodeHeader(naming_orphan, header);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"empty", [&] { test::WriteFileBytes(blocker, ""); }},
+      // Its first 400 bytes hold the whole name of the data file.
+      {"cut_short",
+       [&] {
+         test::WriteFileBytes(blocker, std::string_view(reinterpret_cast<char*>(header), 400));
+       }},
+      {"folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(blocker)); }},
+      {"link", [&] { ASSERT_EQ(::symlink(live.index_path.c_str(), blocker.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(orphan, "records");
+    c.make();
+    EXPECT_EQ(store.ListArchives().size(), 1u);
+    EXPECT_EQ(test::ReadFileBytes(orphan), "records");
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(store.ListArchives().size(), 1u);
+    EXPECT_FALSE(test::FileExists(orphan));
+  }
+}
+
+// The program and vocabrix-cli may use the study folder at once. A listing in one process while
+// another creates archives must never take the data file of a creation whose index file is
+// still to come: every archive created is whole afterwards, and nothing else is left.
+TEST_F(ArchiveStoreTest, ListingNeverTakesTheDataFileOfACreationInProgress) {
+  constexpr int kWords = 300;
+  constexpr int kCreations = 150;
+  WriteWords(kWords);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A connection of its own: one opened before fork() must not be used in the child.
+    DictConnection db;
+    int created = 0;
+    if (OpenDictionary(db, path_)) {
+      CArchiveStore creator(db, ProgramDirText());
+      ArchiveEntry entry;
+      while (created < kCreations && creator.CreateArchive("主题", 4, created % 2, entry)) {
+        ++created;
+      }
+    }
+    std::_Exit(created == kCreations ? 0 : 1);
+  }
+  CArchiveStore lister = Store();
+  int status = 0;
+  long listings = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    lister.ListArchives();
+    ++listings;
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a creation failed";
+  EXPECT_GT(listings, 0);
+  const std::vector<ArchiveEntry> archives = lister.ListArchives();
+  EXPECT_EQ(archives.size(), static_cast<std::size_t>(kCreations));
+  for (const ArchiveEntry& entry : archives) {
+    const std::string data_path = CArchiveStore::DataFilePath(Open(lister, entry.index_path));
+    EXPECT_EQ(test::ReadFileBytes(data_path).size(), kWords * kWordRecordSize) << data_path;
+  }
+  EXPECT_EQ(StudyFiles().size(), 2u * kCreations);
 }
 
 TEST_F(ArchiveStoreTest, OpeningCapsAndRefusesShortHeaders) {
