@@ -58,6 +58,13 @@ bool IsRegularFile(int fd, struct stat& info) {
   return false;
 }
 
+// True (errno EMLINK) when the file has a name besides the one it was opened by.
+bool HasOtherNames(const struct stat& info) {
+  if (info.st_nlink <= 1) return false;
+  errno = EMLINK;
+  return true;
+}
+
 // Opens the regular file at `path` for reading, without following a link and without opening
 // anything else at all (opening a device or a FIFO can have effects of its own); its identity
 // goes to `info`. -1 when it is not a regular file or cannot be opened.
@@ -166,12 +173,16 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size) {
+long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                  OtherNames other_names) {
   // Non-blocking: a FIFO among the archives would otherwise hold the open until something
   // writes to it (regular files read the same either way; anything else is refused once open).
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (fd.get() < 0 || !IsRegularFile(fd.get(), info)) return -1;
+  if (fd.get() < 0 || !IsRegularFile(fd.get(), info) ||
+      (other_names == OtherNames::kRefused && HasOtherNames(info))) {
+    return -1;
+  }
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::pread(fd.get(), static_cast<char*>(data) + done, size - done,
@@ -184,8 +195,9 @@ long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::
   return static_cast<long>(done);
 }
 
-bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size) {
-  return ReadFileSome(path, offset, data, size) == static_cast<long>(size);
+bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                OtherNames other_names) {
+  return ReadFileSome(path, offset, data, size, other_names) == static_cast<long>(size);
 }
 
 HeldLock::HeldLock(HeldLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -265,7 +277,8 @@ bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char valu
   Fd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) return false;
   struct stat info {};
-  if (!IsRegularFile(fd.get(), info) || offset >= static_cast<std::size_t>(info.st_size)) {
+  if (!IsRegularFile(fd.get(), info) || HasOtherNames(info) ||
+      offset >= static_cast<std::size_t>(info.st_size)) {
     return false;
   }
   ssize_t n;

@@ -5,7 +5,9 @@
 // false (errno tells why). Paths are file-system bytes, never scanned as GBK. Archive files are
 // regular files: reading and writing never follow a symbolic link in the last part of a path and
 // refuse anything but a regular file (a link, a FIFO or a directory under an archive's name is
-// damage, never a way to another file).
+// damage, never a way to another file). A data file with a second name (a hard link) is such a
+// way too: marks are never written into it, and the store reads it as it reads a link (not at
+// all, OtherNames::kRefused).
 //
 // Locks (flock) tell processes apart that work on the same folder: a file whose lock is held
 // belongs to a writer that is still alive (a temporary file of ReplaceFileAtomically, a file
@@ -19,10 +21,15 @@
 
 namespace vocabrix {
 
+// Whether a read accepts a regular file that has other names besides the one read.
+enum class OtherNames { kAllowed, kRefused };
+
 // Reads exactly `size` bytes at `offset`; false when the file cannot be opened or is shorter.
-bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size);
+bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                OtherNames other_names);
 // Reads up to `size` bytes at `offset`; -1 when the file cannot be opened or read.
-long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size);
+long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                  OtherNames other_names);
 
 // A lock taken on a file, held until this object is destroyed or another is moved into it.
 class HeldLock {
@@ -78,7 +85,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 void RemoveStaleTemporaries(const std::string& dir);
 
 // Writes one byte at `offset` of an existing file without truncating or extending it; false
-// when the file cannot be opened or is too short.
+// when the file cannot be opened, is too short, or has another name besides `path` (errno
+// EMLINK): a write through it would change a file elsewhere.
 bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char value);
 
 // True for a plain file name: not empty, no '/' or '\', not "." or "..".

@@ -30,9 +30,11 @@ constexpr int kNameAttempts = 100;
 // Records read at once while scanning a data file: one read holds the largest category.
 constexpr int kScanChunk = 8192;
 
+// An index file may have other names: it is never written in place (a save renames a new file
+// over it), so nothing reaches another file through one.
 bool ReadHeader(const std::string& path, ArchiveHeader& header) {
   unsigned char bytes[kArchiveHeaderSize];
-  if (!ReadFileAt(path, 0, bytes, sizeof bytes)) return false;
+  if (!ReadFileAt(path, 0, bytes, sizeof bytes, OtherNames::kAllowed)) return false;
   DecodeHeader(bytes, header);
   return true;
 }
@@ -90,7 +92,7 @@ bool ScanRecords(const std::string& path, int total, Visit visit) {
     const int want = std::min(kScanChunk, total - first);
     const std::size_t want_bytes = static_cast<std::size_t>(want) * kWordRecordSize;
     long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
-                            want_bytes);
+                            want_bytes, OtherNames::kRefused);
     if (got < 0) return false;
     if (!visit(bytes.data(), first, static_cast<int>(got / static_cast<long>(kWordRecordSize))) ||
         static_cast<std::size_t>(got) < want_bytes) {
@@ -123,8 +125,8 @@ bool CountMarks(const std::string& path, int total, MarkCounts& counts) {
 // True when the data file holds all `total` records.
 bool HoldsRecords(const std::string& path, int total) {
   unsigned char last = 0;
-  return total <= 0 ||
-         ReadFileAt(path, static_cast<std::size_t>(total) * kWordRecordSize - 1, &last, 1);
+  return total <= 0 || ReadFileAt(path, static_cast<std::size_t>(total) * kWordRecordSize - 1,
+                                  &last, 1, OtherNames::kRefused);
 }
 
 // The "dat_" entries of a study folder and the data file names its index files give.
@@ -353,7 +355,7 @@ bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const Record
   const int count = std::clamp(held - first, 0, kRecordsPerPage);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * kWordRecordSize);
   long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
-                          bytes.size());
+                          bytes.size(), OtherNames::kRefused);
   if (got < 0) return false;
   const int read = static_cast<int>(got / static_cast<long>(kWordRecordSize));
   for (int i = 0; i < read; ++i) {
@@ -409,7 +411,7 @@ bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
   if (!HoldsRecords(path, record_offset / kSize + 1)) return false;
   const std::size_t at = static_cast<std::size_t>(record_offset) + mark_byte;
   unsigned char current = 0;
-  if (!ReadFileAt(path, at, &current, 1)) return false;
+  if (!ReadFileAt(path, at, &current, 1, OtherNames::kRefused)) return false;
   const unsigned char value = flag != 0 ? 1 : 0;
   // Counts change only with the mark itself, so a repeated mark must not move them.
   if ((current != 0) == (value != 0)) return true;

@@ -1,5 +1,5 @@
-// The file operations under the archive store: new files that appear whole and locked, and the
-// clean-up that removes only files nobody holds.
+// The file operations under the archive store: new files that appear whole and locked, the
+// clean-up that removes only files nobody holds, and writes that never go through a second name.
 #include "study/ArchiveFiles.h"
 
 #include <fcntl.h>
@@ -136,6 +136,27 @@ TEST_F(ArchiveFilesTest, RemovesOnlyARegularFileNobodyHolds) {
     if (held_fd >= 0) ::close(std::exchange(held_fd, -1));
   }
   EXPECT_EQ(test::ReadFileBytes(Path("target")), "target");
+}
+
+// A data file hard-linked to a file elsewhere took the marks into that file.
+TEST_F(ArchiveFilesTest, ByteIsNeverWrittenThroughASecondName) {
+  const std::string path = Path("dat_x");
+  const std::string outside = Path("outside");
+  test::WriteFileBytes(outside, "abc");
+  ASSERT_EQ(::link(outside.c_str(), path.c_str()), 0);
+  errno = 0;
+  EXPECT_FALSE(WriteByteAt(path, 1, 'X'));
+  EXPECT_EQ(errno, EMLINK);
+  EXPECT_EQ(test::ReadFileBytes(outside), "abc");
+  char byte = 0;
+  EXPECT_FALSE(ReadFileAt(path, 1, &byte, 1, OtherNames::kRefused));
+  EXPECT_TRUE(ReadFileAt(path, 1, &byte, 1, OtherNames::kAllowed));
+  EXPECT_EQ(byte, 'b');
+  // Once it is the file's only name, it is an archive file like any other.
+  ASSERT_EQ(::unlink(outside.c_str()), 0);
+  EXPECT_TRUE(WriteByteAt(path, 1, 'X'));
+  EXPECT_TRUE(ReadFileAt(path, 1, &byte, 1, OtherNames::kRefused));
+  EXPECT_EQ(byte, 'X');
 }
 
 }  // namespace

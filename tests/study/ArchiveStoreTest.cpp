@@ -489,7 +489,7 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
   std::vector<std::string> kept_bytes;
   for (const std::string& path : kept) kept_bytes.push_back(test::ReadFileBytes(path));
 
-  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo };
+  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo, kSecondName };
   struct Case {
     const char* name;
     std::string data_file;
@@ -509,6 +509,8 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
       {"link_outside", "dat_outside", Make::kLinkOutside},
       {"directory", "dat_dir", Make::kDirectory},
       {"fifo", "dat_fifo", Make::kFifo},
+      // A second name of the live data file: the same file, yet another archive's.
+      {"second_name_of_live_data", "dat_second", Make::kSecondName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -528,6 +530,9 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
       case Make::kFifo:
         ASSERT_EQ(::mkfifo(made.c_str(), 0600), 0);
         break;
+      case Make::kSecondName:
+        ASSERT_EQ(::link(live_data.c_str(), made.c_str()), 0);
+        break;
     }
     ArchiveHeader header;
     header.total_words = 3;
@@ -545,7 +550,8 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
       EXPECT_EQ(test::ReadFileBytes(kept[i]), kept_bytes[i]) << kept[i];
     }
-    // A link or FIFO under the data file's name goes with the archive; a folder stays.
+    // A link, FIFO or second name under the data file's name goes with the archive (the live
+    // data file keeps its own name); a folder stays.
     if (c.make == Make::kDirectory) {
       EXPECT_TRUE(std::filesystem::is_directory(made));
     } else if (c.make != Make::kNothing) {
