@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -443,6 +444,14 @@ bool CArchiveStore::SaveHeader(const StudyArchive& archive) const {
   // shared lock keeps a listing's sweep from taking the data file for an orphan meanwhile.
   const std::string data_path = DataFilePath(archive);
   const HeldLock data_lock = data_path.empty() ? HeldLock() : LockShared(data_path);
+  // Only an existing index file of the same archive is replaced: a header saved under another
+  // archive's index path, or where the index file is gone, would otherwise make a second index
+  // file of this archive's data file, and deleting that one would delete the data.
+  ArchiveHeader stored;
+  if (!ReadHeader(archive.index_path, stored) ||
+      std::memcmp(stored.data_file, archive.header.data_file, sizeof stored.data_file) != 0) {
+    return false;
+  }
   return ReplaceFileAtomically(archive.index_path, EncodedHeader(archive.header));
 }
 

@@ -129,7 +129,10 @@ class CArchiveStore {
   // write fails.
   bool SetLearned(StudyArchive& archive, int record_offset, int flag) const;
   bool SetHard(StudyArchive& archive, int record_offset, int flag) const;
-  // Replaces the index file with the header in memory, atomically.
+  // Replaces the index file with the header in memory, atomically. Only the archive's own index
+  // file is replaced, never made: false, with nothing written, when no regular file with a
+  // whole header is at `index_path` or when it names another data file (its data_file field
+  // differs from the header's).
   bool SaveHeader(const StudyArchive& archive) const;
 
   // The study folder, ending with '/'.

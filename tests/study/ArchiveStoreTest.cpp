@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <numeric>
 #include <set>
 
 #include "DictionaryFixture.h"
@@ -398,12 +399,6 @@ TEST_F(ArchiveStoreTest, HeaderRewriteKeepsThePermissionBits) {
     ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode);
   }
-  // An index file that is gone is written anew as 0644.
-  ASSERT_EQ(::unlink(archive.index_path.c_str()), 0);
-  ASSERT_TRUE(store.SaveHeader(archive));
-  struct stat info {};
-  ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 // Creation writes its files under temporary names and renames them: their permission bits are
@@ -425,6 +420,82 @@ TEST_F(ArchiveStoreTest, CreatedFilesTakeTheUmask) {
     }
   }
   EXPECT_EQ(StudyFiles().size(), 6u);  // no temporary file is left
+}
+
+// A fault elsewhere put another archive's index path into an open archive: the next mark
+// replaced that archive's index file with this archive's header, and a mark after the index
+// file was deleted made a new one. Either way a second index file named this archive's data
+// file, and deleting it deleted the data. A header is saved only over the archive's own index.
+TEST_F(ArchiveStoreTest, HeaderIsSavedOnlyOverTheArchivesOwnIndexFile) {
+  WriteWords(3);
+  std::vector<int> numbers(40);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  CArchiveStore store = Store(numbers);
+  const ArchiveEntry other = Create(store);
+  const std::string other_index = test::ReadFileBytes(other.index_path);
+  const std::string other_data_path = CArchiveStore::DataFilePath(Open(store, other.index_path));
+  const std::string other_data = test::ReadFileBytes(other_data_path);
+  const std::string copy = dir_.File("copy");
+  struct Case {
+    const char* name;
+    // Changes what the open archive's index path holds, or the path itself.
+    std::function<void(StudyArchive&)> damage;
+  };
+  const Case cases[] = {
+      {"index_file_deleted", [](StudyArchive& a) { ASSERT_EQ(::unlink(a.index_path.c_str()), 0); }},
+      {"another_archives_index_path", [&](StudyArchive& a) { a.index_path = other.index_path; }},
+      {"index_file_holds_another_archives_header",
+       [&](StudyArchive& a) { test::WriteFileBytes(a.index_path, other_index); }},
+      {"index_file_cut_short",
+       [](StudyArchive& a) {
+         test::WriteFileBytes(a.index_path, test::ReadFileBytes(a.index_path).substr(0, 400));
+       }},
+      {"index_file_is_a_link_to_its_copy",
+       [&](StudyArchive& a) {
+         std::filesystem::rename(a.index_path, copy);
+         ASSERT_EQ(::symlink(copy.c_str(), a.index_path.c_str()), 0);
+       }},
+      {"index_file_is_a_folder",
+       [](StudyArchive& a) {
+         ASSERT_EQ(::unlink(a.index_path.c_str()), 0);
+         ASSERT_TRUE(std::filesystem::create_directory(a.index_path));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StudyArchive archive = Open(store, Create(store).index_path);
+    const std::string data_path = CArchiveStore::DataFilePath(archive);
+    const std::string data = test::ReadFileBytes(data_path);
+    c.damage(archive);
+    const ArchiveHeader before = archive.header;
+    const auto type = std::filesystem::symlink_status(archive.index_path).type();
+    const bool regular = type == std::filesystem::file_type::regular;
+    const std::string held = regular ? test::ReadFileBytes(archive.index_path) : "";
+    const std::string copied = test::FileExists(copy) ? test::ReadFileBytes(copy) : "";
+
+    EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+    EXPECT_FALSE(store.SetHard(archive, 139, 1));
+    EXPECT_FALSE(store.SaveHeader(archive));
+    EXPECT_EQ(archive.header.unlearned_count, before.unlearned_count);
+    EXPECT_EQ(archive.header.hard_count, before.hard_count);
+    // Nothing was written: the mark bytes were put back, the index path is as it was.
+    EXPECT_EQ(test::ReadFileBytes(data_path), data);
+    EXPECT_EQ(std::filesystem::symlink_status(archive.index_path).type(), type);
+    if (regular) {
+      EXPECT_EQ(test::ReadFileBytes(archive.index_path), held);
+    }
+    if (!copied.empty()) {
+      EXPECT_EQ(test::ReadFileBytes(copy), copied);
+    }
+    EXPECT_EQ(test::ReadFileBytes(other.index_path), other_index);
+    EXPECT_EQ(test::ReadFileBytes(other_data_path), other_data);
+    // No index file but (at most) its own names the archive's data file.
+    int naming = 0;
+    for (const ArchiveEntry& listed : store.ListArchives()) {
+      naming += FieldText(HeaderOnDisk(listed.index_path).data_file) == FieldText(before.data_file);
+    }
+    EXPECT_LE(naming, 1);
+  }
 }
 
 TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
