@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <cstdio>
+#include <random>
+#include <utility>
 
 #include "app/DirList.h"
 
@@ -25,17 +26,9 @@ class Fd {
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
   // Hands the descriptor over to the caller.
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
+  int Release() { return std::exchange(fd_, -1); }
   // Closes now and reports whether the close (the last chance for a write error) succeeded.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
  private:
   int fd_;
@@ -65,11 +58,41 @@ bool IsRegularFile(int fd, struct stat& info) {
   return false;
 }
 
-// The temporary files of ReplaceFileAtomically: this prefix and mkostemp's six letters.
+// True (errno EMLINK) when the file has a name besides the one it was opened by.
+bool HasOtherNames(const struct stat& info) {
+  if (info.st_nlink <= 1) return false;
+  errno = EMLINK;
+  return true;
+}
+
+// Opens the regular file at `path` for reading, without following a link and without opening
+// anything else at all (opening a device or a FIFO can have effects of its own); its identity
+// goes to `info`. -1 when it is not a regular file or cannot be opened.
+int OpenRegularFile(const std::string& path, struct stat& info) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0) return -1;
+  if (!S_ISREG(named.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0 || !IsRegularFile(fd.get(), info)) return -1;
+  // The name may have changed hands between the lstat and the open.
+  if (info.st_dev != named.st_dev || info.st_ino != named.st_ino) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return fd.Release();
+}
+
+// The temporary files of ReplaceFileAtomically and CreateFileWhole: this prefix and six letters
+// or digits, as mkostemp draws them.
 constexpr std::string_view kTempPrefix = ".tmp-vocabrix-";
 constexpr std::size_t kTempLetters = 6;
 // A temporary file taken by another process's clean-up before it was locked is made again.
 constexpr int kTempAttempts = 3;
+// Names of temporary files drawn again when taken (a forked process draws what its parent does).
+constexpr int kTempNameAttempts = 100;
 
 bool IsTemporaryName(std::string_view name) {
   if (name.size() != kTempPrefix.size() + kTempLetters || !name.starts_with(kTempPrefix)) {
@@ -83,14 +106,32 @@ bool IsTemporaryName(std::string_view name) {
   return true;
 }
 
-// Creates a temporary file in `dir` (its path goes to `temp`) and holds its lock until the
-// descriptor and every copy of it are closed: the lock tells RemoveStaleTemporaries that the
-// writer is alive. On a file system without locks no clean-up can take the lock either.
-int CreateHeldTemporary(const std::string& dir, std::string& temp) {
-  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    temp = dir + std::string(kTempPrefix) + std::string(kTempLetters, 'X');
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) return -1;
+// A new name for a temporary file in `dir`.
+std::string TemporaryName(const std::string& dir) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 engine{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  std::string name = dir + std::string(kTempPrefix);
+  for (std::size_t i = 0; i < kTempLetters; ++i) name += kLetters[letter(engine)];
+  return name;
+}
+
+// Creates a temporary file in `dir` (its path goes to `temp`) with permission bits `mode` less
+// the umask, and holds its lock until the descriptor and every copy of it are closed: the lock
+// tells RemoveStaleTemporaries that the writer is alive. On a file system without locks no
+// clean-up can take the lock either. (mkostemp would do, but it makes every file 0600, and a
+// new archive file's bits must follow the umask as any other new file's do.)
+int CreateHeldTemporary(const std::string& dir, std::string& temp, mode_t mode) {
+  int taken = 0;
+  for (int attempt = 0; attempt < kTempAttempts;) {
+    temp = TemporaryName(dir);
+    Fd fd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (fd.get() < 0) {
+      if (errno != EEXIST || ++taken == kTempNameAttempts) return -1;
+      continue;
+    }
+    ++attempt;
     while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat info {};
@@ -105,14 +146,43 @@ int CreateHeldTemporary(const std::string& dir, std::string& temp) {
   return -1;
 }
 
+// Writes `data` into the held temporary file `fd` and closes it, so that the close (the last
+// chance for a write error) is checked before the file takes its real name. Returns a copy of
+// the descriptor, which keeps the lock, or -1.
+int WriteKeepingLock(Fd& fd, std::string_view data) {
+  Fd held(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+  bool ok = held.get() >= 0 && WriteAll(fd.get(), data);
+  ok = fd.Close() && ok;
+  return ok ? held.Release() : -1;
+}
+
+// Gives the file `from` the name `to` unless `to` exists (errno EEXIST). File systems that
+// cannot rename without replacing (NFS) get a second name, and the first is removed after it.
+bool RenameIfFree(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+#endif
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) == 0) return true;
+  RemoveKeepingErrno(to);
+  return false;
+}
+
 }  // namespace
 
-long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size) {
+long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                  OtherNames other_names) {
   // Non-blocking: a FIFO among the archives would otherwise hold the open until something
   // writes to it (regular files read the same either way; anything else is refused once open).
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
-  if (fd.get() < 0 || !IsRegularFile(fd.get(), info)) return -1;
+  if (fd.get() < 0 || !IsRegularFile(fd.get(), info) ||
+      (other_names == OtherNames::kRefused && HasOtherNames(info))) {
+    return -1;
+  }
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::pread(fd.get(), static_cast<char*>(data) + done, size - done,
@@ -125,17 +195,64 @@ long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::
   return static_cast<long>(done);
 }
 
-bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size) {
-  return ReadFileSome(path, offset, data, size) == static_cast<long>(size);
+bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                OtherNames other_names) {
+  return ReadFileSome(path, offset, data, size, other_names) == static_cast<long>(size);
 }
 
-bool CreateFileExclusive(const std::string& path, std::string_view data) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return false;
-  bool ok = WriteAll(fd.get(), data);
-  ok = fd.Close() && ok;
-  if (!ok) RemoveKeepingErrno(path);
-  return ok;
+HeldLock::HeldLock(HeldLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+HeldLock& HeldLock::operator=(HeldLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+HeldLock::~HeldLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string CreateFileWhole(const std::string& dir, std::string_view data,
+                            const std::function<std::string()>& draw_name, int attempts,
+                            HeldLock* lock) {
+  std::string temp;
+  Fd fd(CreateHeldTemporary(dir, temp, 0644));
+  if (fd.get() < 0) return {};
+  Fd held(WriteKeepingLock(fd, data));
+  if (held.get() >= 0) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+      std::string name = draw_name();
+      if (RenameIfFree(temp, dir + name)) {
+        if (lock) *lock = HeldLock(held.Release());
+        return name;
+      }
+      if (errno != EEXIST) break;
+    }
+  }
+  RemoveKeepingErrno(temp);
+  return {};
+}
+
+HeldLock LockShared(const std::string& path) {
+  struct stat info {};
+  Fd fd(OpenRegularFile(path, info));
+  if (fd.get() < 0) return {};
+  int locked;
+  while ((locked = ::flock(fd.get(), LOCK_SH)) != 0 && errno == EINTR) {
+  }
+  return locked == 0 ? HeldLock(fd.Release()) : HeldLock();
+}
+
+bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_remove) {
+  struct stat held {};
+  Fd fd(OpenRegularFile(path, held));
+  if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !may_remove()) return false;
+  // Removed only while its name still leads to the file found free.
+  struct stat named {};
+  return ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino && ::unlink(path.c_str()) == 0;
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
@@ -144,17 +261,14 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
   struct stat old {};
   if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
   std::string temp;
-  Fd fd(CreateHeldTemporary(DirectoryOf(path), temp));
+  // Made 0600, so that the bytes are never readable by more than the old file allowed.
+  Fd fd(CreateHeldTemporary(DirectoryOf(path), temp, 0600));
   if (fd.get() < 0) return false;
-  // A copy of the descriptor keeps the lock until the rename is done, so that the write can be
-  // closed, and its close checked, before the rename.
-  Fd held(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
   // No flush to the disk before the rename: a mark must stay cheap, and the rename alone keeps a
   // crash of the program from ever leaving a short header (file systems such as ext4 also write
   // a replacing file's data before the rename that puts it in place).
-  bool ok = held.get() >= 0 && ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data);
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  Fd held(::fchmod(fd.get(), mode) == 0 ? WriteKeepingLock(fd, data) : -1);
+  const bool ok = held.get() >= 0 && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) RemoveKeepingErrno(temp);
   return ok;
 }
@@ -163,7 +277,7 @@ bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char valu
   Fd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) return false;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+  if (!IsRegularFile(fd.get(), info) || HasOtherNames(info) ||
       offset >= static_cast<std::size_t>(info.st_size)) {
     return false;
   }
@@ -178,21 +292,8 @@ void RemoveStaleTemporaries(const std::string& dir) {
   DirListing* listing = DirOpen(dir.c_str());
   while (const DirEntry* entry = DirNext(listing)) {
     std::string_view name(entry->name, entry->name_len);
-    if (!IsTemporaryName(name)) continue;
-    const std::string path = dir + std::string(name);
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    struct stat held {};
     // Its writer holds the lock until the rename: a lock that can be had means it died.
-    if (fd.get() < 0 || !IsRegularFile(fd.get(), held) ||
-        ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      continue;
-    }
-    // Removed only while its name still leads to the file found free.
-    struct stat named {};
-    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino) {
-      ::unlink(path.c_str());
-    }
+    if (IsTemporaryName(name)) RemoveUnlessHeld(dir + std::string(name), [] { return true; });
   }
   DirClose(listing);
 }

@@ -1,26 +1,73 @@
 // The file operations under the archive store, on POSIX descriptors.
 //
-// Every function opens what it needs and closes it before it returns, reads and writes bytes
-// without translation, and reports failure as false (errno tells why). Paths are file-system
-// bytes, never scanned as GBK. Archive files are regular files: reading and writing never follow
-// a symbolic link in the last part of a path and refuse anything but a regular file (a link, a
-// FIFO or a directory under an archive's name is damage, never a way to another file).
+// Every function opens what it needs and closes it before it returns (a HeldLock alone keeps a
+// descriptor, for its lock), reads and writes bytes without translation, and reports failure as
+// false (errno tells why). Paths are file-system bytes, never scanned as GBK. Archive files are
+// regular files: reading and writing never follow a symbolic link in the last part of a path and
+// refuse anything but a regular file (a link, a FIFO or a directory under an archive's name is
+// damage, never a way to another file). A data file with a second name (a hard link) is such a
+// way too: marks are never written into it, and the store reads it as it reads a link (not at
+// all, OtherNames::kRefused).
+//
+// Locks (flock) tell processes apart that work on the same folder: a file whose lock is held
+// belongs to a writer that is still alive (a temporary file of ReplaceFileAtomically, a file
+// CreateFileWhole is making), and clean-ups remove only files whose lock they can take.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace vocabrix {
 
-// Reads exactly `size` bytes at `offset`; false when the file cannot be opened or is shorter.
-bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size);
-// Reads up to `size` bytes at `offset`; -1 when the file cannot be opened or read.
-long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size);
+// Whether a read accepts a regular file that has other names besides the one read.
+enum class OtherNames { kAllowed, kRefused };
 
-// Creates `path` exclusively and writes `data` to it, closing it; false when the file exists
-// already (errno EEXIST) or when anything fails, in which case a file it created is removed.
-bool CreateFileExclusive(const std::string& path, std::string_view data);
+// Reads exactly `size` bytes at `offset`; false when the file cannot be opened or is shorter.
+bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                OtherNames other_names);
+// Reads up to `size` bytes at `offset`; -1 when the file cannot be opened or read.
+long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
+                  OtherNames other_names);
+
+// A lock taken on a file, held until this object is destroyed or another is moved into it.
+class HeldLock {
+ public:
+  HeldLock() = default;
+  // Takes over `fd`, a descriptor that holds a lock, and closes it in the end.
+  explicit HeldLock(int fd) : fd_(fd) {}
+  HeldLock(HeldLock&& other) noexcept;
+  HeldLock& operator=(HeldLock&& other) noexcept;
+  ~HeldLock();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Creates a new file in `dir` (empty for the current directory, else ending with '/') holding
+// `data`, under the first free name that `draw_name` gives: a name is drawn again while the one
+// drawn exists, at most `attempts` times, and an existing file is never replaced. The name
+// appears only once the file is whole: the bytes go to a held temporary file, as for
+// ReplaceFileAtomically, which then takes the name (atomically where the file system renames
+// without replacing, else as a second name before the temporary one is removed). The file's
+// permission bits are 0644 less the umask. Returns the name, or empty on failure (errno EEXIST
+// when every name drawn was taken), leaving nothing behind. With `lock` the new file's exclusive
+// lock, held since before its name appeared, goes to `*lock`; else it ends with the call.
+std::string CreateFileWhole(const std::string& dir, std::string_view data,
+                            const std::function<std::string()>& draw_name, int attempts,
+                            HeldLock* lock = nullptr);
+
+// Waits for and takes a shared lock of the regular file at `path` (never through a link). The
+// lock is not held when the file cannot be opened: there is then nothing to keep.
+HeldLock LockShared(const std::string& path);
+
+// Removes the regular file at `path` when nobody holds its lock and `may_remove`, asked while
+// this holds the lock, agrees; and only while the name still leads to the file that was locked.
+// A link, a directory or anything else that is not a regular file is never opened. True when
+// the file was removed.
+bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_remove);
 
 // Replaces the whole of `path` by `data` so that a crash of the program leaves either the old
 // file or the new one: the bytes go to a temporary file in the same directory, named
@@ -32,13 +79,14 @@ bool CreateFileExclusive(const std::string& path, std::string_view data);
 bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 
 // Removes from `dir` (empty for the current directory, else ending with '/') the temporary
-// files that ReplaceFileAtomically left when its process died before the rename: regular files
-// with its name whose lock nobody holds. A replace still running in another process keeps its
-// file; nothing else is ever touched.
+// files that ReplaceFileAtomically and CreateFileWhole left when their process died before the
+// rename: regular files with their name whose lock nobody holds. A write still running in
+// another process keeps its file; nothing else is ever touched.
 void RemoveStaleTemporaries(const std::string& dir);
 
 // Writes one byte at `offset` of an existing file without truncating or extending it; false
-// when the file cannot be opened or is too short.
+// when the file cannot be opened, is too short, or has another name besides `path` (errno
+// EMLINK): a write through it would change a file elsewhere.
 bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char value);
 
 // True for a plain file name: not empty, no '/' or '\', not "." or "..".

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/DirList.h"
@@ -29,9 +31,11 @@ constexpr int kNameAttempts = 100;
 // Records read at once while scanning a data file: one read holds the largest category.
 constexpr int kScanChunk = 8192;
 
+// An index file may have other names: it is never written in place (a save renames a new file
+// over it), so nothing reaches another file through one.
 bool ReadHeader(const std::string& path, ArchiveHeader& header) {
   unsigned char bytes[kArchiveHeaderSize];
-  if (!ReadFileAt(path, 0, bytes, sizeof bytes)) return false;
+  if (!ReadFileAt(path, 0, bytes, sizeof bytes, OtherNames::kAllowed)) return false;
   DecodeHeader(bytes, header);
   return true;
 }
@@ -50,13 +54,19 @@ void CopyWholeCharacters(const QueryTable& table, int row, int column, char (&fi
   CopyToField(field, CutAtCharBoundary(cell ? cell : "", N - 1));
 }
 
-// The data file named in `header`, beside the index file `index_path`; empty when the header
-// holds no valid data file name. A field without its terminating NUL is damaged: its 256 bytes
-// are no name the file system takes.
-std::string DataFileBeside(const std::string& index_path, const ArchiveHeader& header) {
+// The name of the data file in `header`; empty when it holds no valid data file name. A field
+// without its terminating NUL is damaged: its 256 bytes are no name the file system takes.
+std::string_view DataFileName(const ArchiveHeader& header) {
   std::string_view name = FieldText(header.data_file);
   if (name.size() >= sizeof header.data_file || !IsDataFileName(name)) return {};
-  return DirectoryOf(index_path) + std::string(name);
+  return name;
+}
+
+// The data file named in `header`, beside the index file `index_path`; empty when the header
+// holds no valid data file name.
+std::string DataFileBeside(const std::string& index_path, const ArchiveHeader& header) {
+  std::string_view name = DataFileName(header);
+  return name.empty() ? std::string() : DirectoryOf(index_path) + std::string(name);
 }
 
 int RecordsHeld(const ArchiveHeader& header) {
@@ -83,7 +93,7 @@ bool ScanRecords(const std::string& path, int total, Visit visit) {
     const int want = std::min(kScanChunk, total - first);
     const std::size_t want_bytes = static_cast<std::size_t>(want) * kWordRecordSize;
     long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
-                            want_bytes);
+                            want_bytes, OtherNames::kRefused);
     if (got < 0) return false;
     if (!visit(bytes.data(), first, static_cast<int>(got / static_cast<long>(kWordRecordSize))) ||
         static_cast<std::size_t>(got) < want_bytes) {
@@ -116,8 +126,68 @@ bool CountMarks(const std::string& path, int total, MarkCounts& counts) {
 // True when the data file holds all `total` records.
 bool HoldsRecords(const std::string& path, int total) {
   unsigned char last = 0;
-  return total <= 0 ||
-         ReadFileAt(path, static_cast<std::size_t>(total) * kWordRecordSize - 1, &last, 1);
+  return total <= 0 || ReadFileAt(path, static_cast<std::size_t>(total) * kWordRecordSize - 1,
+                                  &last, 1, OtherNames::kRefused);
+}
+
+// The "dat_" entries of a study folder and the data file names its index files give.
+struct FolderNames {
+  std::vector<std::string> data_files;
+  std::vector<std::string> named;
+};
+
+// The names in the study folder `dir`, or nothing when an entry named like an index file cannot
+// be read as a whole header (damaged, being written by another program, not a regular file) or
+// the folder cannot be listed: what the folder's index files name is then unknown.
+std::optional<FolderNames> ReadFolderNames(const std::string& dir) {
+  DirListing* listing = DirOpen(dir.c_str());
+  if (!listing) return std::nullopt;
+  FolderNames names;
+  bool known = true;
+  while (const DirEntry* found = DirNext(listing)) {
+    std::string_view name(found->name, found->name_len);
+    if (IsDataFileName(name)) {
+      names.data_files.emplace_back(name);
+      continue;
+    }
+    if (!IsIndexFileName(name)) continue;
+    ArchiveHeader header;
+    if (!ReadHeader(dir + std::string(name), header)) {
+      known = false;
+      break;
+    }
+    if (std::string_view data = DataFileName(header); !data.empty()) {
+      names.named.emplace_back(data);
+    }
+  }
+  DirClose(listing);
+  return known ? std::optional(std::move(names)) : std::nullopt;
+}
+
+// True when `names` holds `data_file`. Letter case is ignored, as the index file names are:
+// on a file system that ignores it a header may spell its data file otherwise than the listing
+// does, and a data file is better kept for nothing than removed from under its archive.
+bool IsNamed(const std::vector<std::string>& names, std::string_view data_file) {
+  return std::ranges::any_of(names, [data_file](const std::string& name) {
+    return name.size() == data_file.size() &&
+           ::strncasecmp(name.data(), data_file.data(), name.size()) == 0;
+  });
+}
+
+// Removes the data files of `dir` that no index file names and whose lock nobody holds: those
+// of creations killed before their index file existed (see the top of ArchiveStore.h).
+void RemoveOrphanedDataFiles(const std::string& dir) {
+  const std::optional<FolderNames> folder = ReadFolderNames(dir);
+  if (!folder) return;
+  for (const std::string& data_file : folder->data_files) {
+    if (IsNamed(folder->named, data_file)) continue;
+    // With the lock taken no creation can still be making this file; but one may have finished
+    // since the folder was read, its index file naming the file: the index files are read again.
+    RemoveUnlessHeld(dir + data_file, [&dir, &data_file] {
+      const std::optional<FolderNames> now = ReadFolderNames(dir);
+      return now && !IsNamed(now->named, data_file);
+    });
+  }
 }
 
 }  // namespace
@@ -153,15 +223,15 @@ std::string CArchiveStore::DataFilePath(const StudyArchive& archive) {
   return DataFileBeside(archive.index_path, archive.header);
 }
 
-std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view data) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view data,
+                                           HeldLock* lock) {
+  auto draw_name = [this, prefix] {
     char name[64];
     std::snprintf(name, sizeof name, "%s%s_%06d", prefix,
                   FormatTimeText(clock_(), kTimeCompact).c_str(), random_() & 0x7FFF);
-    if (CreateFileExclusive(study_dir_ + name, data)) return name;
-    if (errno != EEXIST) return {};
-  }
-  return {};
+    return std::string(name);
+  };
+  return CreateFileWhole(study_dir_, data, draw_name, kNameAttempts, lock);
 }
 
 bool CArchiveStore::CreateArchive(std::string_view name, int category, int order,
@@ -185,8 +255,11 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
     EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
   }
 
-  // The data file goes first, so that an index file only ever names a complete data file.
-  std::string data_name = CreateNamedFile("dat_", data);
+  // The data file goes first, so that an index file only ever names a complete data file. Its
+  // lock stays held until the index file exists (or the data file is removed again): a listing
+  // in any process leaves it alone meanwhile.
+  HeldLock data_lock;
+  std::string data_name = CreateNamedFile("dat_", data, &data_lock);
   if (data_name.empty()) return false;
 
   ArchiveHeader header;
@@ -197,7 +270,7 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
   CopyToField(header.name, name);
   CopyToField(header.created, created);
   CopyToField(header.data_file, data_name);
-  std::string index_name = CreateNamedFile("idx_", EncodedHeader(header));
+  std::string index_name = CreateNamedFile("idx_", EncodedHeader(header), nullptr);
   if (index_name.empty()) {
     ::unlink((study_dir_ + data_name).c_str());
     return false;
@@ -212,6 +285,7 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
 std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
   std::vector<ArchiveEntry> entries;
   RemoveStaleTemporaries(study_dir_);
+  RemoveOrphanedDataFiles(study_dir_);
   DirListing* listing = DirOpen(study_dir_.c_str());
   while (const DirEntry* found = DirNext(listing)) {
     std::string_view name = FieldText(found->name);
@@ -282,7 +356,7 @@ bool CArchiveStore::ReadPage(const StudyArchive& archive, int page, const Record
   const int count = std::clamp(held - first, 0, kRecordsPerPage);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * kWordRecordSize);
   long got = ReadFileSome(path, static_cast<std::size_t>(first) * kWordRecordSize, bytes.data(),
-                          bytes.size());
+                          bytes.size(), OtherNames::kRefused);
   if (got < 0) return false;
   const int read = static_cast<int>(got / static_cast<long>(kWordRecordSize));
   for (int i = 0; i < read; ++i) {
@@ -338,7 +412,7 @@ bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
   if (!HoldsRecords(path, record_offset / kSize + 1)) return false;
   const std::size_t at = static_cast<std::size_t>(record_offset) + mark_byte;
   unsigned char current = 0;
-  if (!ReadFileAt(path, at, &current, 1)) return false;
+  if (!ReadFileAt(path, at, &current, 1, OtherNames::kRefused)) return false;
   const unsigned char value = flag != 0 ? 1 : 0;
   // Counts change only with the mark itself, so a repeated mark must not move them.
   if ((current != 0) == (value != 0)) return true;
@@ -366,6 +440,18 @@ bool CArchiveStore::SetMark(StudyArchive& archive, int record_offset, int flag,
 }
 
 bool CArchiveStore::SaveHeader(const StudyArchive& archive) const {
+  // While the index file is renamed over, a listing may miss its name on some file systems; the
+  // shared lock keeps a listing's sweep from taking the data file for an orphan meanwhile.
+  const std::string data_path = DataFilePath(archive);
+  const HeldLock data_lock = data_path.empty() ? HeldLock() : LockShared(data_path);
+  // Only an existing index file of the same archive is replaced: a header saved under another
+  // archive's index path, or where the index file is gone, would otherwise make a second index
+  // file of this archive's data file, and deleting that one would delete the data.
+  ArchiveHeader stored;
+  if (!ReadHeader(archive.index_path, stored) ||
+      std::memcmp(stored.data_file, archive.header.data_file, sizeof stored.data_file) != 0) {
+    return false;
+  }
   return ReplaceFileAtomically(archive.index_path, EncodedHeader(archive.header));
 }
 

@@ -14,6 +14,18 @@
 // records are read only as far as the file holds them. The marks are the truth and the counts
 // follow them: a mark that cannot be stored changes no count, and opening an archive recounts
 // the marks, so that a mark killed between its byte and its header is repaired.
+//
+// Several processes may use one study folder at once (the program and vocabrix-cli), and any of
+// them may be killed at any moment. A creation writes the data file, then the index file that
+// names it; a kill between the two would leave a data file that nothing names, so listing the
+// folder removes such orphans. Creation and that sweep tell each other apart by the data file's
+// lock (flock): a file name appears only once its file is whole, and a data file appears already
+// locked by its creator, who holds the lock until the index file naming it exists (or the data
+// file is removed again). The sweep removes a "dat_" regular file only when every index file
+// of the folder could be read, none names it, its lock can be taken (its creator is done or
+// dead), and, with the lock held, the index files read again still do not name it. A header
+// save holds a shared lock of the data file while it renames the index file, so that the sweep
+// never reads the folder while an index file naming its candidate is being replaced.
 #pragma once
 
 #include <ctime>
@@ -26,6 +38,8 @@
 #include "study/ArchiveFormat.h"
 
 namespace vocabrix {
+
+class HeldLock;
 
 // One listed archive.
 struct ArchiveEntry {
@@ -73,10 +87,13 @@ class CArchiveStore {
 
   // Builds a new archive of `category` (0 to 10) in `order` (0 alphabetical, 1 shuffled)
   // named `name`. Every write is checked: on any failure nothing is left behind and the
-  // result is false. An existing file is never overwritten.
+  // result is false. An existing file is never overwritten, and neither file's name appears
+  // before the file is whole. Both files get the permission bits 0644 less the umask.
   bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
   // Every archive whose index file holds a whole header, in directory order. Stale temporary
-  // files of killed saves in study/ are removed first.
+  // files of killed saves and creations in study/ are removed first, and so are the data files
+  // of killed creations (no index file names them; see the top of this file). While an entry
+  // named like an index file cannot be read whole, no data file is removed.
   std::vector<ArchiveEntry> ListArchives() const;
   // Removes the data file named in the header (when it is a data file name, beside the index
   // file), then the index file. A data file that is already gone, or not a file, counts as
@@ -112,7 +129,10 @@ class CArchiveStore {
   // write fails.
   bool SetLearned(StudyArchive& archive, int record_offset, int flag) const;
   bool SetHard(StudyArchive& archive, int record_offset, int flag) const;
-  // Replaces the index file with the header in memory, atomically.
+  // Replaces the index file with the header in memory, atomically. Only the archive's own index
+  // file is replaced, never made: false, with nothing written, when no regular file with a
+  // whole header is at `index_path` or when it names another data file (its data_file field
+  // differs from the header's).
   bool SaveHeader(const StudyArchive& archive) const;
 
   // The study folder, ending with '/'.
@@ -124,8 +144,8 @@ class CArchiveStore {
  private:
   bool SetMark(StudyArchive& archive, int record_offset, int flag, std::size_t mark_byte) const;
   // Creates a new file "<prefix><time>_<number>" with `data`, drawing numbers until a name is
-  // free; returns its name, or empty on failure.
-  std::string CreateNamedFile(const char* prefix, std::string_view data);
+  // free; returns its name, or empty on failure. `lock` as for CreateFileWhole.
+  std::string CreateNamedFile(const char* prefix, std::string_view data, HeldLock* lock);
 
   const DictConnection& db_;
   std::string study_dir_;

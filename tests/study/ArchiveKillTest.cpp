@@ -1,20 +1,30 @@
 // Kills a process that stores marks at random moments, again and again, and checks that
-// opening the archive afterwards leaves counts that agree with the marks and no temporary file.
+// opening the archive afterwards leaves counts that agree with the marks and no temporary file;
+// then does the same to a process that creates archives, and checks that the next listing
+// leaves no data file without its index file and that every archive that got its index file is
+// whole.
 //
 // Not part of the test suite (it forks and runs for seconds): build the target study_kill_test
-// and run it as `study_kill_test [KILLS [SEED]]` (2000 kills by default). After every kill it
+// and run it as `study_kill_test [KILLS [SEED]]` (2000 kills of each process by default). After
+// every kill of a marking process it
 // notes whether the header disagreed with the marks and whether a temporary file was left;
 // after every second kill (the others leave the repair to the next marking process, which may
 // be killed during it) and at the end it opens the archive and checks it. While a process
 // marks, the driver lists the folder again and again, which cleans up temporary files, and a
 // mark that fails stops the marking process: it is counted as a failure. The marks are
-// counted from the data file's bytes here, not by the store. Exit status 0 when every check
-// agreed.
+// counted from the data file's bytes here, not by the store. A creating process reports the
+// index file of every archive it has created through a pipe; after every kill the folder is
+// listed once (which removes what the killed creation left) and checked: no temporary file, no
+// data file that no index file names, every index file whole with a data file that holds all
+// its records, and every archive reported still there. Meanwhile, as for the marks, the driver
+// lists the folder again and again. Exit status 0 when every check agreed.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +34,10 @@
 #include <iterator>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
 
+#include "DictWriter.h"
 #include "app/Database.h"
 #include "platform/text/Gbk.h"
 #include "study/ArchiveFormat.h"
@@ -125,7 +137,7 @@ int TemporaryFiles(const std::string& study) {
   }
 }
 
-int Run(int kills, unsigned seed) {
+int RunMarking(int kills, unsigned seed) {
   char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
   if (!::mkdtemp(dir_template)) return 2;
   const std::string program_dir = std::string(dir_template) + "/";
@@ -206,6 +218,171 @@ int Run(int kills, unsigned seed) {
   return disagreements == 0 && temporaries_after_open == 0 && failed_processes == 0 ? 0 : 1;
 }
 
+// The words of the creating processes' archives: enough that writing their data file takes a
+// while, so that kills also come while the files are written.
+constexpr int kWords = 400;
+
+bool WriteDictionary(const std::string& path) {
+  DictWriter writer;
+  if (!writer.Create(path)) return false;
+  for (int id = 1; id <= kWords; ++id) {
+    char word[16];
+    std::snprintf(word, sizeof word, "w%05d", id);
+    if (!writer.AddWord({id, word, "s", 0, "n.\\n word", 1 | 16})) return false;  // category 4
+  }
+  return writer.Finish();
+}
+
+// The creating process: creates archives until it is killed, writing the name of each index
+// file and a line feed to `created` once the store has created it.
+[[noreturn]] void CreateForever(const std::string& program_dir, unsigned seed, int created) {
+  // A connection of its own: the driver's process must not share one with it.
+  DictConnection db;
+  if (!OpenDictionary(db, program_dir + kDictionaryFileName)) std::_Exit(2);
+  std::mt19937 rng(seed);
+  CArchiveStore store(db, program_dir, {}, [&rng] { return static_cast<int>(rng() & 0x7FFF); });
+  for (;;) {
+    ArchiveEntry entry;
+    if (!store.CreateArchive("kill test", 4, static_cast<int>(rng() & 1), entry)) std::_Exit(3);
+    const std::string line = std::filesystem::path(entry.index_path).filename().string() + "\n";
+    if (::write(created, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+      std::_Exit(2);
+    }
+  }
+}
+
+// What a study folder holds: its index files with their headers, its data files, the rest.
+struct Folder {
+  std::set<std::string> data_files;
+  std::set<std::string> named;   // the data files the whole index files name
+  std::set<std::string> whole;   // index files whose data file holds every record
+  std::set<std::string> broken;  // index files that are short or whose data falls short
+  int others = 0;                // temporary files and anything else
+};
+
+Folder LookAt(const std::string& study) {
+  Folder folder;
+  for (const auto& entry : std::filesystem::directory_iterator(study)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("dat_")) {
+      folder.data_files.insert(name);
+      continue;
+    }
+    if (!name.starts_with("idx_")) {
+      ++folder.others;
+      continue;
+    }
+    const std::string bytes = ReadAll(study + name);
+    if (bytes.size() != kArchiveHeaderSize) {
+      folder.broken.insert(name);
+      continue;
+    }
+    unsigned char raw[kArchiveHeaderSize];
+    std::copy(bytes.begin(), bytes.end(), raw);
+    ArchiveHeader header;
+    DecodeHeader(raw, header);
+    const std::string data_file(FieldText(header.data_file));
+    folder.named.insert(data_file);
+    const bool holds = ReadAll(study + data_file).size() ==
+                       static_cast<std::size_t>(header.total_words) * kWordRecordSize;
+    (holds && header.total_words == kWords ? folder.whole : folder.broken).insert(name);
+  }
+  return folder;
+}
+
+int RunCreating(int kills, unsigned seed) {
+  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
+  if (!::mkdtemp(dir_template)) return 2;
+  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string study = program_dir + "study/";
+  std::filesystem::create_directory(study);
+  if (!WriteDictionary(program_dir + kDictionaryFileName)) return 2;
+  DictConnection no_dictionary;  // listing needs none
+  const CArchiveStore store(no_dictionary, program_dir);
+  std::mt19937 rng(seed);
+
+  long listings = 0, created = 0;
+  int orphans_left_by_kills = 0, temporaries_left_by_kills = 0, orphans_after_listing = 0,
+      others_after_listing = 0, broken = 0, lost = 0, failed_processes = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return 2;
+    const unsigned child_seed = static_cast<unsigned>(rng());
+    const pid_t pid = ::fork();
+    if (pid < 0) return 2;
+    if (pid == 0) {
+      ::close(pipe_fds[0]);
+      CreateForever(program_dir, child_seed, pipe_fds[1]);
+    }
+    ::close(pipe_fds[1]);
+    // The pipe is drained while the process runs, so that it never waits on a full pipe.
+    ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+    std::string reported;
+    auto drain = [&] {
+      char buffer[4096];
+      ssize_t n;
+      while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+        reported.append(buffer, static_cast<std::size_t>(n));
+      }
+    };
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(rng() % (4 * kMaxDelayMicroseconds));
+    do {
+      store.ListArchives();
+      ++listings;
+      drain();
+    } while (std::chrono::steady_clock::now() < deadline);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    drain();
+    ::close(pipe_fds[0]);
+    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a creation failed
+
+    const Folder left = LookAt(study);
+    for (const std::string& data_file : left.data_files) {
+      if (!left.named.contains(data_file)) {
+        ++orphans_left_by_kills;
+        break;
+      }
+    }
+    if (left.others > 0) ++temporaries_left_by_kills;
+    store.ListArchives();
+    const Folder listed = LookAt(study);
+    for (const std::string& data_file : listed.data_files) {
+      orphans_after_listing += listed.named.contains(data_file) ? 0 : 1;
+    }
+    others_after_listing += listed.others;
+    broken += static_cast<int>(listed.broken.size());
+    for (std::size_t at = 0, end; (end = reported.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+      ++created;
+      lost += listed.whole.contains(reported.substr(at, end - at)) ? 0 : 1;
+    }
+    // Each process starts with an empty folder, so that listings stay short.
+    for (const auto& entry : std::filesystem::directory_iterator(study)) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
+  std::filesystem::remove_all(program_dir);
+
+  std::printf(
+      "seed %u: %d kills of a creating process (0 to %u us after its start); %ld archives "
+      "created\n"
+      "  right after the kill: a data file without index file was left %d times, a temporary "
+      "file %d times\n"
+      "  after the next listing: %d data files without index file, %d other files, %d index "
+      "files not whole, %d created archives lost; %d creating processes stopped by themselves "
+      "(a creation failed) during %ld listings\n",
+      seed, kills, 4 * kMaxDelayMicroseconds, created, orphans_left_by_kills,
+      temporaries_left_by_kills, orphans_after_listing, others_after_listing, broken, lost,
+      failed_processes, listings);
+  return orphans_after_listing == 0 && others_after_listing == 0 && broken == 0 && lost == 0 &&
+                 failed_processes == 0
+             ? 0
+             : 1;
+}
+
 }  // namespace
 }  // namespace vocabrix
 
@@ -213,5 +390,8 @@ int main(int argc, char** argv) {
   const int kills = argc > 1 ? std::atoi(argv[1]) : 2000;
   const unsigned seed =
       argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
-  return kills > 0 ? vocabrix::Run(kills, seed) : 2;
+  if (kills <= 0) return 2;
+  const int marking = vocabrix::RunMarking(kills, seed);
+  const int creating = vocabrix::RunCreating(kills, seed);
+  return std::max(marking, creating);
 }

@@ -6,14 +6,17 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <limits>
+#include <numeric>
 #include <set>
 
 #include "DictionaryFixture.h"
@@ -396,12 +399,103 @@ TEST_F(ArchiveStoreTest, HeaderRewriteKeepsThePermissionBits) {
     ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode);
   }
-  // An index file that is gone is written anew as 0644.
-  ASSERT_EQ(::unlink(archive.index_path.c_str()), 0);
-  ASSERT_TRUE(store.SaveHeader(archive));
-  struct stat info {};
-  ASSERT_EQ(::stat(archive.index_path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// Creation writes its files under temporary names and renames them: their permission bits are
+// still those of a file made directly, 0644 less the umask, and each file has one name.
+TEST_F(ArchiveStoreTest, CreatedFilesTakeTheUmask) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  for (mode_t mask : {022, 027, 077}) {
+    SCOPED_TRACE(mask);
+    const mode_t saved = ::umask(mask);
+    const ArchiveEntry entry = Create(store);
+    ::umask(saved);
+    for (const std::string& path :
+         {entry.index_path, CArchiveStore::DataFilePath(Open(store, entry.index_path))}) {
+      struct stat info {};
+      ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0644u & ~mask);
+      EXPECT_EQ(info.st_nlink, 1u);
+    }
+  }
+  EXPECT_EQ(StudyFiles().size(), 6u);  // no temporary file is left
+}
+
+// A fault elsewhere put another archive's index path into an open archive: the next mark
+// replaced that archive's index file with this archive's header, and a mark after the index
+// file was deleted made a new one. Either way a second index file named this archive's data
+// file, and deleting it deleted the data. A header is saved only over the archive's own index.
+TEST_F(ArchiveStoreTest, HeaderIsSavedOnlyOverTheArchivesOwnIndexFile) {
+  WriteWords(3);
+  std::vector<int> numbers(40);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  CArchiveStore store = Store(numbers);
+  const ArchiveEntry other = Create(store);
+  const std::string other_index = test::ReadFileBytes(other.index_path);
+  const std::string other_data_path = CArchiveStore::DataFilePath(Open(store, other.index_path));
+  const std::string other_data = test::ReadFileBytes(other_data_path);
+  const std::string copy = dir_.File("copy");
+  struct Case {
+    const char* name;
+    // Changes what the open archive's index path holds, or the path itself.
+    std::function<void(StudyArchive&)> damage;
+  };
+  const Case cases[] = {
+      {"index_file_deleted", [](StudyArchive& a) { ASSERT_EQ(::unlink(a.index_path.c_str()), 0); }},
+      {"another_archives_index_path", [&](StudyArchive& a) { a.index_path = other.index_path; }},
+      {"index_file_holds_another_archives_header",
+       [&](StudyArchive& a) { test::WriteFileBytes(a.index_path, other_index); }},
+      {"index_file_cut_short",
+       [](StudyArchive& a) {
+         test::WriteFileBytes(a.index_path, test::ReadFileBytes(a.index_path).substr(0, 400));
+       }},
+      {"index_file_is_a_link_to_its_copy",
+       [&](StudyArchive& a) {
+         std::filesystem::rename(a.index_path, copy);
+         ASSERT_EQ(::symlink(copy.c_str(), a.index_path.c_str()), 0);
+       }},
+      {"index_file_is_a_folder",
+       [](StudyArchive& a) {
+         ASSERT_EQ(::unlink(a.index_path.c_str()), 0);
+         ASSERT_TRUE(std::filesystem::create_directory(a.index_path));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StudyArchive archive = Open(store, Create(store).index_path);
+    const std::string data_path = CArchiveStore::DataFilePath(archive);
+    const std::string data = test::ReadFileBytes(data_path);
+    c.damage(archive);
+    const ArchiveHeader before = archive.header;
+    const auto type = std::filesystem::symlink_status(archive.index_path).type();
+    const bool regular = type == std::filesystem::file_type::regular;
+    const std::string held = regular ? test::ReadFileBytes(archive.index_path) : "";
+    const std::string copied = test::FileExists(copy) ? test::ReadFileBytes(copy) : "";
+
+    EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+    EXPECT_FALSE(store.SetHard(archive, 139, 1));
+    EXPECT_FALSE(store.SaveHeader(archive));
+    EXPECT_EQ(archive.header.unlearned_count, before.unlearned_count);
+    EXPECT_EQ(archive.header.hard_count, before.hard_count);
+    // Nothing was written: the mark bytes were put back, the index path is as it was.
+    EXPECT_EQ(test::ReadFileBytes(data_path), data);
+    EXPECT_EQ(std::filesystem::symlink_status(archive.index_path).type(), type);
+    if (regular) {
+      EXPECT_EQ(test::ReadFileBytes(archive.index_path), held);
+    }
+    if (!copied.empty()) {
+      EXPECT_EQ(test::ReadFileBytes(copy), copied);
+    }
+    EXPECT_EQ(test::ReadFileBytes(other.index_path), other_index);
+    EXPECT_EQ(test::ReadFileBytes(other_data_path), other_data);
+    // No index file but (at most) its own names the archive's data file.
+    int naming = 0;
+    for (const ArchiveEntry& listed : store.ListArchives()) {
+      naming += FieldText(HeaderOnDisk(listed.index_path).data_file) == FieldText(before.data_file);
+    }
+    EXPECT_LE(naming, 1);
+  }
 }
 
 TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
@@ -466,7 +560,7 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
   std::vector<std::string> kept_bytes;
   for (const std::string& path : kept) kept_bytes.push_back(test::ReadFileBytes(path));
 
-  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo };
+  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo, kSecondName };
   struct Case {
     const char* name;
     std::string data_file;
@@ -486,6 +580,8 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
       {"link_outside", "dat_outside", Make::kLinkOutside},
       {"directory", "dat_dir", Make::kDirectory},
       {"fifo", "dat_fifo", Make::kFifo},
+      // A second name of the live data file: the same file, yet another archive's.
+      {"second_name_of_live_data", "dat_second", Make::kSecondName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,6 +601,9 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
       case Make::kFifo:
         ASSERT_EQ(::mkfifo(made.c_str(), 0600), 0);
         break;
+      case Make::kSecondName:
+        ASSERT_EQ(::link(live_data.c_str(), made.c_str()), 0);
+        break;
     }
     ArchiveHeader header;
     header.total_words = 3;
@@ -522,7 +621,8 @@ TEST_F(ArchiveStoreTest, CraftedDataFileNeverReachesAnotherFile) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
       EXPECT_EQ(test::ReadFileBytes(kept[i]), kept_bytes[i]) << kept[i];
     }
-    // A link or FIFO under the data file's name goes with the archive; a folder stays.
+    // A link, FIFO or second name under the data file's name goes with the archive (the live
+    // data file keeps its own name); a folder stays.
     if (c.make == Make::kDirectory) {
       EXPECT_TRUE(std::filesystem::is_directory(made));
     } else if (c.make != Make::kNothing) {
@@ -809,6 +909,130 @@ TEST_F(ArchiveStoreTest, TemporaryFilesOfKilledSavesAreRemoved) {
   ::close(running_fd);
   Open(store, entry.index_path);
   EXPECT_FALSE(test::FileExists(running));
+}
+
+// A creation killed between its data file and its index file left a data file that nothing
+// names, for good. Listing removes such files, and only those: "dat_" regular files that no
+// index file names and whose lock nobody holds (a creation still running holds it).
+TEST_F(ArchiveStoreTest, DataFilesOfKilledCreationsAreRemovedWhenListing) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  const ArchiveEntry live = Create(store);
+  const std::string live_data = CArchiveStore::DataFilePath(Open(store, live.index_path));
+  const std::string records = test::ReadFileBytes(live_data);
+  auto study = [&](const std::string& name) { return dir_.File("study/" + name); };
+  // An index file may spell its data file in other letters (a file system blind to them).
+  ArchiveHeader header;
+  CopyToField(header.data_file, "dat_Mixed");
+  WriteIndex("idx_mixed", header);
+  test::WriteFileBytes(study("dat_MIXED"), records);
+  // Not data files, or not regular files: never touched.
+  for (const char* name : {"DAT_upper", "data_x", "notes.txt"}) {
+    test::WriteFileBytes(study(name), records);
+  }
+  ASSERT_TRUE(std::filesystem::create_directory(study("dat_dir")));
+  ASSERT_EQ(::symlink(live_data.c_str(), study("dat_link").c_str()), 0);
+  ASSERT_EQ(::mkfifo(study("dat_fifo").c_str(), 0600), 0);
+  // A creation still running in another process holds the lock of its data file.
+  const std::string running = study("dat_20231114221320_000077");
+  test::WriteFileBytes(running, records);
+  int running_fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(running_fd, 0);
+  ASSERT_EQ(::flock(running_fd, LOCK_EX), 0);
+  const std::set<std::string> kept = StudyFiles();
+
+  // What a creation killed before its index file leaves.
+  const std::string killed = study("dat_20231114221320_000099");
+  test::WriteFileBytes(killed, records);
+  EXPECT_EQ(store.ListArchives().size(), 2u);
+  EXPECT_FALSE(test::FileExists(killed));
+  EXPECT_EQ(StudyFiles(), kept);
+  EXPECT_EQ(test::ReadFileBytes(live_data), records);
+
+  // Its creator gone without an index file, the running creation's file is an orphan too.
+  ::close(running_fd);
+  EXPECT_EQ(store.ListArchives().size(), 2u);
+  EXPECT_FALSE(test::FileExists(running));
+  EXPECT_EQ(test::ReadFileBytes(live_data), records);
+}
+
+// What an index file names is unknown while it cannot be read whole (cut short, being written
+// by another program, not a file): no data file may be taken for an orphan then.
+TEST_F(ArchiveStoreTest, IndexFileThatCannotBeReadKeepsEveryDataFile) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  const ArchiveEntry live = Create(store);
+  const std::string blocker = dir_.File("study/idx_blocker");
+  const std::string orphan = dir_.File("study/dat_orphan");
+  ArchiveHeader naming_orphan;
+  CopyToField(naming_orphan.data_file, "dat_orphan");
+  unsigned char header[kArchiveHeaderSize];
+  EncodeHeader(naming_orphan, header);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"empty", [&] { test::WriteFileBytes(blocker, ""); }},
+      // Its first 400 bytes hold the whole name of the data file.
+      {"cut_short",
+       [&] {
+         test::WriteFileBytes(blocker, std::string_view(reinterpret_cast<char*>(header), 400));
+       }},
+      {"folder", [&] { ASSERT_TRUE(std::filesystem::create_directory(blocker)); }},
+      {"link", [&] { ASSERT_EQ(::symlink(live.index_path.c_str(), blocker.c_str()), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(orphan, "records");
+    c.make();
+    EXPECT_EQ(store.ListArchives().size(), 1u);
+    EXPECT_EQ(test::ReadFileBytes(orphan), "records");
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(store.ListArchives().size(), 1u);
+    EXPECT_FALSE(test::FileExists(orphan));
+  }
+}
+
+// The program and vocabrix-cli may use the study folder at once. A listing in one process while
+// another creates archives must never take the data file of a creation whose index file is
+// still to come: every archive created is whole afterwards, and nothing else is left.
+TEST_F(ArchiveStoreTest, ListingNeverTakesTheDataFileOfACreationInProgress) {
+  constexpr int kWords = 300;
+  constexpr int kCreations = 150;
+  WriteWords(kWords);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A connection of its own: one opened before fork() must not be used in the child.
+    DictConnection db;
+    int created = 0;
+    if (OpenDictionary(db, path_)) {
+      CArchiveStore creator(db, ProgramDirText());
+      ArchiveEntry entry;
+      while (created < kCreations && creator.CreateArchive("主题", 4, created % 2, entry)) {
+        ++created;
+      }
+    }
+    std::_Exit(created == kCreations ? 0 : 1);
+  }
+  CArchiveStore lister = Store();
+  int status = 0;
+  long listings = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    lister.ListArchives();
+    ++listings;
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a creation failed";
+  EXPECT_GT(listings, 0);
+  const std::vector<ArchiveEntry> archives = lister.ListArchives();
+  EXPECT_EQ(archives.size(), static_cast<std::size_t>(kCreations));
+  for (const ArchiveEntry& entry : archives) {
+    const std::string data_path = CArchiveStore::DataFilePath(Open(lister, entry.index_path));
+    EXPECT_EQ(test::ReadFileBytes(data_path).size(), kWords * kWordRecordSize) << data_path;
+  }
+  EXPECT_EQ(StudyFiles().size(), 2u * kCreations);
 }
 
 TEST_F(ArchiveStoreTest, OpeningCapsAndRefusesShortHeaders) {

@@ -1,7 +1,7 @@
 // Damaged study archives: short, empty and random headers, counts out of every range, data file
-// names that try to leave the study folder, data files that are short, links, folders or
-// FIFOs. Every operation of the store must keep to the archive's own files, and opening must
-// leave counts that agree with the marks.
+// names that try to leave the study folder, data files that are short, links, second names of
+// other files, folders or FIFOs. Every operation of the store must keep to the archive's own files,
+// and opening must leave counts that agree with the marks.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -281,6 +281,19 @@ const std::vector<Case>& Cases() {
          ASSERT_EQ(::symlink("../../beside", s.Path("dat_1").c_str()), 0);
        },
        kUnreachableData},
+      // A second name (a hard link) of a file elsewhere is a way to it, as a symbolic link is.
+      {"data_file_is_a_second_name_of_a_file_outside",
+       [](const StudyFolder& s, const Paths& sentinels) {
+         IndexOnly(s, StudyFolder::Header());
+         ASSERT_EQ(::link(sentinels.outside.c_str(), s.Path("dat_1").c_str()), 0);
+       },
+       kUnreachableData},
+      {"data_file_is_a_second_name_of_a_file_beside",
+       [](const StudyFolder& s, const Paths& sentinels) {
+         IndexOnly(s, StudyFolder::Header());
+         ASSERT_EQ(::link(sentinels.beside.c_str(), s.Path("dat_1").c_str()), 0);
+       },
+       kUnreachableData},
       {"data_file_is_a_folder",
        [](const StudyFolder& s, const Paths&) {
          IndexOnly(s, StudyFolder::Header());
@@ -313,7 +326,7 @@ const std::vector<Case>& Cases() {
 
 // The marks of the data file as its bytes say, for the records an opened header covers.
 struct Marks {
-  bool readable = false;  // a regular file the header names validly
+  bool readable = false;  // a regular file of one name that the header names validly
   int records = 0;
   int learned = 0;
   int hard = 0;
@@ -322,7 +335,10 @@ Marks MarksOnDisk(const StudyArchive& archive) {
   Marks marks;
   const std::string path = CArchiveStore::DataFilePath(archive);
   struct stat info {};
-  if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return marks;
+  if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_nlink != 1) {
+    return marks;
+  }
   marks.readable = true;
   const std::string bytes = test::ReadFileBytes(path);
   marks.records = std::min(static_cast<int>(bytes.size() / kWordRecordSize),

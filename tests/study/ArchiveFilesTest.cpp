@@ -1,0 +1,163 @@
+// The file operations under the archive store: new files that appear whole and locked, the
+// clean-up that removes only files nobody holds, and writes that never go through a second name.
+#include "study/ArchiveFiles.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace vocabrix {
+namespace {
+
+class ArchiveFilesTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return dir_.File(name); }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  // Whether a lock of the file at `path` can be had now, through a descriptor of its own.
+  bool LockIsFree(const std::string& path) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+  }
+  // Draws the names of `names` in turn.
+  static std::function<std::string()> Drawing(std::vector<std::string> names) {
+    auto next = std::make_shared<std::size_t>(0);
+    return [names, next] { return names[(*next)++ % names.size()]; };
+  }
+
+  test::TempDir dir_{"archive-files"};
+  const std::string folder_ = dir_.path() + "/";
+};
+
+TEST_F(ArchiveFilesTest, NewFileTakesAFreeNameWholeAndLocked) {
+  test::WriteFileBytes(Path("dat_taken"), "old");
+  HeldLock lock;
+  const std::string name =
+      CreateFileWhole(folder_, "new bytes", Drawing({"dat_taken", "dat_free"}), 5, &lock);
+  ASSERT_EQ(name, "dat_free");
+  EXPECT_EQ(test::ReadFileBytes(Path("dat_taken")), "old");
+  EXPECT_EQ(test::ReadFileBytes(Path("dat_free")), "new bytes");
+  EXPECT_EQ(Names(), (std::set<std::string>{"dat_taken", "dat_free"}));  // no temporary file
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("dat_free").c_str(), &info), 0);
+  EXPECT_EQ(info.st_nlink, 1u);
+  // The lock came with the name and stays until the creator lets it go.
+  EXPECT_TRUE(lock.held());
+  EXPECT_FALSE(LockIsFree(Path("dat_free")));
+  lock = HeldLock();
+  EXPECT_TRUE(LockIsFree(Path("dat_free")));
+
+  // Without a place for the lock it ends with the call.
+  ASSERT_EQ(CreateFileWhole(folder_, "", Drawing({"idx_1"}), 1), "idx_1");
+  EXPECT_TRUE(LockIsFree(Path("idx_1")));
+
+  // Every name taken: nothing new, nothing replaced.
+  errno = 0;
+  EXPECT_EQ(CreateFileWhole(folder_, "x", Drawing({"dat_taken", "dat_free"}), 4, &lock), "");
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ(Names(), (std::set<std::string>{"dat_taken", "dat_free", "idx_1"}));
+  EXPECT_EQ(test::ReadFileBytes(Path("dat_free")), "new bytes");
+  // A link under the name is taken as well, never followed or replaced.
+  ASSERT_EQ(::symlink("dat_missing", Path("dat_link").c_str()), 0);
+  EXPECT_EQ(CreateFileWhole(folder_, "x", Drawing({"dat_link"}), 1), "");
+  EXPECT_FALSE(test::FileExists(Path("dat_missing")));
+}
+
+TEST_F(ArchiveFilesTest, RemovesOnlyARegularFileNobodyHolds) {
+  const std::string path = Path("dat_x");
+  const std::string other = Path("other");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    // Asked while the lock is held; `path` is the file's name.
+    std::function<bool()> may_remove;
+    bool removed;
+    const char* bytes_after = nullptr;  // what the file at `path` holds afterwards, if checked
+  };
+  int held_fd = -1;
+  const Case cases[] = {
+      {"free", [&] { test::WriteFileBytes(path, "d"); }, [] { return true; }, true},
+      {"refused", [&] { test::WriteFileBytes(path, "d"); }, [] { return false; }, false, "d"},
+      {"held_elsewhere",
+       [&] {
+         test::WriteFileBytes(path, "d");
+         held_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+         ASSERT_EQ(::flock(held_fd, LOCK_EX), 0);
+       },
+       [] { return true; }, false, "d"},
+      // The name leads to another file by the time the lock is had: that file stays.
+      {"name_taken_meanwhile", [&] { test::WriteFileBytes(path, "d"); },
+       [&] {
+         test::WriteFileBytes(other, "another file");
+         EXPECT_EQ(::rename(other.c_str(), path.c_str()), 0);
+         return true;
+       },
+       false, "another file"},
+      {"link", [&] { ASSERT_EQ(::symlink("target", path.c_str()), 0); }, [] { return true; },
+       false},
+      {"directory", [&] { ASSERT_TRUE(std::filesystem::create_directory(path)); },
+       [] { return true; }, false},
+      // Opening a FIFO could block or wake its reader: it is never opened.
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, [] { return true; }, false},
+  };
+  test::WriteFileBytes(Path("target"), "target");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.make();
+    const auto before = std::filesystem::symlink_status(path).type();
+    EXPECT_EQ(RemoveUnlessHeld(path, c.may_remove), c.removed);
+    const auto after = std::filesystem::symlink_status(path).type();
+    EXPECT_EQ(after, c.removed ? std::filesystem::file_type::not_found : before);
+    if (c.bytes_after) {
+      EXPECT_EQ(test::ReadFileBytes(path), c.bytes_after);
+    }
+    if (held_fd >= 0) ::close(std::exchange(held_fd, -1));
+  }
+  EXPECT_EQ(test::ReadFileBytes(Path("target")), "target");
+}
+
+// A data file hard-linked to a file elsewhere took the marks into that file.
+TEST_F(ArchiveFilesTest, ByteIsNeverWrittenThroughASecondName) {
+  const std::string path = Path("dat_x");
+  const std::string outside = Path("outside");
+  test::WriteFileBytes(outside, "abc");
+  ASSERT_EQ(::link(outside.c_str(), path.c_str()), 0);
+  errno = 0;
+  EXPECT_FALSE(WriteByteAt(path, 1, 'X'));
+  EXPECT_EQ(errno, EMLINK);
+  EXPECT_EQ(test::ReadFileBytes(outside), "abc");
+  char byte = 0;
+  EXPECT_FALSE(ReadFileAt(path, 1, &byte, 1, OtherNames::kRefused));
+  EXPECT_TRUE(ReadFileAt(path, 1, &byte, 1, OtherNames::kAllowed));
+  EXPECT_EQ(byte, 'b');
+  // Once it is the file's only name, it is an archive file like any other.
+  ASSERT_EQ(::unlink(outside.c_str()), 0);
+  EXPECT_TRUE(WriteByteAt(path, 1, 'X'));
+  EXPECT_TRUE(ReadFileAt(path, 1, &byte, 1, OtherNames::kRefused));
+  EXPECT_EQ(byte, 'X');
+}
+
+}  // namespace
+}  // namespace vocabrix
