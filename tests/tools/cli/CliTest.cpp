@@ -1,6 +1,7 @@
 // vocabrix-cli on a fixture dictionary: one test per command, run in-process; the built
 // executable for the edge (arguments, exit status, UTF-8 output) and for the table of failures,
 // some of which need a process of their own (a file size limit).
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -115,13 +117,58 @@ class CliTest : public ::testing::Test {
   }
 
   // Runs the command line; returns the exit status with stdout and stderr kept.
-  int Run(std::vector<std::string> args) {
-    std::vector<std::string> full = {"--dir", dir_.path()};
+  int Run(std::vector<std::string> args) { return RunIn(dir_.path(), std::move(args)); }
+  // The same with `dir` as the program directory.
+  int RunIn(const std::string& dir, std::vector<std::string> args) {
+    std::vector<std::string> full = {"--dir", dir};
     full.insert(full.end(), args.begin(), args.end());
     out_.str({});
     err_.str({});
     return RunCli(full, "/nonexistent/", out_, err_);
   }
+
+  // Lists the archives of `dir` in both forms: with a `failure`, exit 1 with that message and
+  // nothing on stdout; without one, exit 0 and no records.
+  void ExpectArchiveList(const std::string& dir, const std::string& failure) {
+    for (bool json : {false, true}) {
+      SCOPED_TRACE(json ? "json" : "text");
+      std::vector<std::string> args = {"archive", "list"};
+      if (json) args.insert(args.begin(), "--json");
+      const int status = RunIn(dir, args);
+      if (failure.empty()) {
+        EXPECT_EQ(status, kExitOk);
+        EXPECT_EQ(out(), json ? "[]\n" : "");
+        EXPECT_EQ(err(), "");
+      } else {
+        EXPECT_EQ(status, kExitFailure);
+        EXPECT_EQ(out(), "");
+        EXPECT_EQ(err(), "vocabrix-cli: " + failure + "\n");
+      }
+    }
+  }
+
+  // Program directories whose study folder cannot be used, each with what archive list says.
+  struct UnusableStudy {
+    const char* name;
+    std::string dir;       // the program directory the commands are given
+    bool study_is_a_file;  // else the fixture's study/ is removed
+    std::string list_failure;
+  };
+  std::vector<UnusableStudy> UnusableStudies() const {
+    const std::string study = dir_.File("study/");
+    return {
+        {"study_is_a_file", dir_.path(), true,
+         "cannot list the study folder " + study + ": Not a directory"},
+        {"no_study_folder", dir_.path(), false, "there is no study folder " + study},
+        {"no_program_directory", dir_.File("missing"), false,
+         "there is no study folder " + dir_.File("missing/study/")},
+    };
+  }
+  void MakeUnusable(const UnusableStudy& study) {
+    std::filesystem::remove_all(dir_.File("study"));
+    if (study.study_is_a_file) test::WriteFileBytes(dir_.File("study"), "not a folder");
+  }
+
   std::string out() const { return out_.str(); }
   std::string err() const { return err_.str(); }
 
@@ -270,6 +317,59 @@ TEST_F(CliTest, ArchiveList) {
   EXPECT_NE(out().find(second + "\ttheme\t2\t"), std::string::npos);
   ASSERT_EQ(Run({"--json", "archive", "list"}), kExitOk);
   EXPECT_TRUE(out().starts_with("[{\"index_path\":\"")) << out();
+}
+
+// A study folder that cannot be listed is reported, never shown as an empty list; an empty
+// one lists nothing.
+TEST_F(CliTest, ArchiveListReportsAStudyFolderItCannotList) {
+  ExpectArchiveList(dir_.path(), "");
+  for (const UnusableStudy& study : UnusableStudies()) {
+    SCOPED_TRACE(study.name);
+    MakeUnusable(study);
+    ExpectArchiveList(study.dir, study.list_failure);
+  }
+}
+
+// Where permission bits bind (not for root), a study folder without read permission cannot be
+// listed either.
+TEST_F(CliTest, ArchiveListReportsAStudyFolderWithoutReadPermission) {
+  const std::string study = dir_.File("study");
+  std::filesystem::permissions(
+      study, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+  DIR* listing = opendir(study.c_str());
+  const bool bits_bind = listing == nullptr;
+  if (listing) closedir(listing);
+  if (bits_bind) {
+    ExpectArchiveList(dir_.path(),
+                      "cannot list the study folder " + study + "/: " + std::strerror(EACCES));
+  }
+  std::filesystem::permissions(study, std::filesystem::perms::owner_all);
+  if (!bits_bind) GTEST_SKIP() << "permission bits do not stop this process from reading";
+}
+
+// The other archive commands already fail on a study folder they cannot use: none succeeds on
+// nothing, prints a result or leaves anything behind.
+TEST_F(CliTest, ArchiveCommandsFailWithoutAUsableStudyFolder) {
+  const std::vector<std::string> commands[] = {
+      {"archive", "create", "theme", "2", "0"},
+      {"archive", "show", "idx_x"},
+      {"archive", "mark", "idx_x", "0", "hard", "1"},
+      {"archive", "delete", "idx_x"},
+      {"archive", "export", "idx_x"},
+  };
+  for (const UnusableStudy& study : UnusableStudies()) {
+    SCOPED_TRACE(study.name);
+    MakeUnusable(study);
+    const std::set<std::string> files = FileNames(dir_.path());
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command[1]);
+      EXPECT_EQ(RunIn(study.dir, command), kExitFailure);
+      EXPECT_EQ(out(), "");
+      EXPECT_TRUE(err().starts_with("vocabrix-cli: ")) << err();
+      EXPECT_NE(err().find(study.dir + "/"), std::string::npos) << err();  // names the place
+      EXPECT_EQ(FileNames(dir_.path()), files);
+    }
+  }
 }
 
 TEST_F(CliTest, ArchiveShow) {
