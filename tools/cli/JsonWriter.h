@@ -1,8 +1,9 @@
 // A small JSON writer for vocabrix-cli: one compact document, appended to a string.
 //
-// Keys and strings are given as UTF-8 and escaped as JSON requires (quotes, backslashes and
-// control characters); the bytes are not checked further. Containers are closed by the caller
-// in order; Finish ends the document with a line break.
+// Keys and strings are given as UTF-8 and escaped as JSON requires (quotes, backslashes, C0
+// control characters), and DEL and the C1 controls as \u007f to \u009f, so that the document
+// cannot steer a terminal it is shown on; the bytes are not checked further. Containers are closed
+// by the caller in order; Finish ends the document with a line break.
 #pragma once
 
 #include <string>

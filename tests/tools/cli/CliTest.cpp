@@ -95,6 +95,21 @@ std::set<std::string> FileNames(const std::string& dir) {
   return names;
 }
 
+// True when `text` holds a control character (C0, DEL, C1 in UTF-8) other than those of
+// `allowed`: one that would reach the terminal as it is.
+bool HasRawControl(std::string_view text, std::string_view allowed) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (((byte < 0x20 || byte == 0x7F) && allowed.find(text[i]) == std::string_view::npos) || c1) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -229,6 +244,77 @@ TEST_F(CliTest, Details) {
                        GbkToUtf8("    vt.  放弃, 抛弃\n    n.   放任\n"));
   EXPECT_EQ(Run({"details", "99"}), kExitFailure);
   EXPECT_EQ(err(), "vocabrix-cli: no word with id 99\n");
+}
+
+// Stored texts with control characters cannot steer the terminal: the text form shows them as
+// escapes in every field, explanation line and message; JSON escapes them as JSON does; the CSV
+// export, a data format, keeps the bytes.
+TEST_F(CliTest, ControlCharactersInStoredTextsAreShownVisibly) {
+  // Escape sequences that would turn the output red, rename the window or clear the screen, a
+  // bell, a carriage return, DEL, a tab and a line break; the phonetic's byte 0x9B reads as
+  // U+009B, the C1 form of ESC [.
+  const std::string comment =
+      "n.\\n\x1b[31m"
+      "红\a\r\tend\x7f\nline two";
+  ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                                    {{1, "red\x1b[31mword", "X\x9b", 0, comment, 1 | 2}}));
+  ASSERT_EQ(Run({"archive", "create", "tab\there\nOSC\x1b]0;title\a", "1", "0"}), kExitOk);
+  const std::string index = out().substr(0, out().find('\t'));
+
+  const std::string word = "red\\x1b[31mword";
+  const std::string theme = "tab\\there\\nOSC\\x1b]0;title\\x07";
+  const std::string phonetic = "[\xC9\x99\\u009b]";  // ə and the C1 control
+  // The stored line break starts a line, as in the details panel; the tab stays blank space.
+  const std::string lines = GbkToUtf8("    n.   \\x1b[31m红\\x07\\r\tend\\x7f\n    line two\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string shown;  // part of stdout
+  };
+  const Case cases[] = {
+      {"search", {"search", "red"}, "1\t" + word + "\t" + phonetic + "\t0\n" + lines},
+      {"page", {"page", "1", "1"}, "1\t" + word + "\t" + phonetic + "\t0\n" + lines},
+      {"details", {"details", "1"}, word + "\t" + phonetic + "\t0\n" + lines},
+      {"archive_list", {"archive", "list"}, index + "\t" + theme + "\t1\t"},
+      {"archive_show_header", {"archive", "show", index}, "\t" + theme + "\t"},
+      {"archive_show_record",
+       {"archive", "show", index},
+       "\n1\t0\t1\t0\t0\t0\t" + word + "\t" + phonetic + "\n" + lines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(c.args), kExitOk) << err();
+    EXPECT_NE(out().find(c.shown), std::string::npos) << out();
+    EXPECT_FALSE(HasRawControl(out(), "\t\n")) << out();
+  }
+
+  ASSERT_EQ(Run({"--json", "search", "red"}), kExitOk);
+  EXPECT_NE(out().find("\"d_word\":\"red\\u001b[31mword\""), std::string::npos) << out();
+  EXPECT_NE(out().find("\"ipa\":\"\xC9\x99\\u009b\""), std::string::npos) << out();
+  EXPECT_NE(out().find(GbkToUtf8("\"senses\":[\"n.   \\u001b[31m红\\u0007\\r\\tend\\u007f\","
+                                 "\"line two\"]")),
+            std::string::npos)
+      << out();
+  EXPECT_FALSE(HasRawControl(out(), "\n")) << out();
+
+  ASSERT_EQ(Run({"archive", "export", index}), kExitOk);
+  EXPECT_EQ(out().substr(0, out().find(',')), "red\x1b[31mword");
+  EXPECT_NE(out().find(GbkToUtf8(",\"n.   \x1b[31m红\a\r\tend\x7f\nline two\",")),
+            std::string::npos)
+      << out();
+
+  // Messages: a name given on the command line, and a data file name read from a header.
+  EXPECT_EQ(Run({"archive", "show", "idx_\x1b[31m"}), kExitFailure);
+  EXPECT_TRUE(err().ends_with("idx_\\x1b[31m\n")) << err();
+  const DictConnection no_connection;
+  const CArchiveStore store(no_connection, dir_.path());
+  StudyArchive archive;
+  ASSERT_TRUE(store.OpenArchive(archive, index));
+  CopyToField(archive.header.data_file, "dat_\x1b[2J");
+  ASSERT_TRUE(store.SaveHeader(archive));
+  EXPECT_EQ(Run({"archive", "show", index}), kExitFailure);
+  EXPECT_NE(err().find("dat_\\x1b[2J of the archive"), std::string::npos) << err();
+  EXPECT_FALSE(HasRawControl(err(), "\n")) << err();
 }
 
 TEST_F(CliTest, LongExplanationsAreWrappedAndCutOnesLoseTheirHalfCharacter) {
