@@ -74,7 +74,10 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
           out_ += bytes;
         }
       },
-      [&](unsigned char byte) { out_ += static_cast<char>(byte); });
+      [&](unsigned char byte) {
+        std::snprintf(escaped, sizeof escaped, "\\udc%02x", byte);
+        out_ += escaped;
+      });
   out_ += '"';
   return *this;
 }

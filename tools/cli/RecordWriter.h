@@ -2,7 +2,8 @@
 // field, to a RecordWriter, and the writer that --json chooses gives them their form.
 //
 // JSON, for scripts: a record is an object, a list an array. Every field keeps its stored value
-// (GBK texts converted to UTF-8); a phonetic brings "ipa" after it (the transcription in IPA)
+// (GBK texts converted to UTF-8, a file path's bytes that are not UTF-8 written as \udcXX as
+// JsonWriter.h says); a phonetic brings "ipa" after it (the transcription in IPA)
 // and an explanation "senses" (its lines: each part of speech with its meanings, the marker
 // padded to five characters as ExplanationLines pads it). Markup fields appear in JSON only.
 //
@@ -38,8 +39,8 @@ class RecordWriter {
   virtual void EndRecord() = 0;
 
   virtual void Int(std::string_view key, long long value) = 0;
-  // A text in UTF-8, or a file path: the file system's bytes, which need not be UTF-8 (the
-  // text form shows each byte outside a UTF-8 sequence as \xNN).
+  // A text in UTF-8, or a file path: the file system's bytes, which need not be UTF-8 (JSON
+  // writes each byte outside a UTF-8 sequence as \udcXX, the text form as \xNN).
   virtual void Utf8(std::string_view key, std::string_view utf8) = 0;
   // A text of the program (GBK).
   void Gbk(std::string_view key, std::string_view gbk);

@@ -15,6 +15,10 @@
 #include <set>
 #include <sstream>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "CliCommand.h"
 #include "DictionaryFixture.h"
 #include "SoundSupport.h"
@@ -108,6 +112,24 @@ bool HasRawControl(std::string_view text, std::string_view allowed) {
     }
   }
   return false;
+}
+
+// The bytes a JSON string stands for by the surrogateescape convention, as Python's
+// os.fsencode gives them: U+DC80 to U+DCFF are the bytes 80 to FF, the rest is UTF-8 (the
+// tests' texts hold no character beyond U+FFFF, so no surrogate pair).
+std::string SurrogateEscapedBytes(const QString& text) {
+  std::string bytes;
+  QString run;
+  for (QChar c : text) {
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) {
+      bytes += run.toStdString();
+      run.clear();
+      bytes += static_cast<char>(c.unicode() - 0xDC00);
+    } else {
+      run += c;
+    }
+  }
+  return bytes + run.toStdString();
 }
 
 class CliTest : public ::testing::Test {
@@ -456,6 +478,57 @@ TEST_F(CliTest, ArchiveCommandsFailWithoutAUsableStudyFolder) {
       EXPECT_EQ(FileNames(dir_.path()), files);
     }
   }
+}
+
+// A program folder and an index file whose names are not UTF-8 (GBK, from a Windows zip): JSON
+// stays UTF-8 and gives the bytes back through \udcXX, the text form shows them as \xNN, and
+// the name given on the command line as the same bytes finds the archive.
+TEST_F(CliTest, PathsThatAreNotUtf8AreWrittenRecoverably) {
+  const std::string program =
+      dir_.File("\xE8\xAF\x8D_\xB3\xCC\xD0\xF2");  // 词 in UTF-8, 程序 in GBK
+  const std::string study = program + "/study/";
+  std::filesystem::create_directories(study);
+  std::filesystem::copy_file(dir_.File("Vocabrix.dll"), program + "/Vocabrix.dll");
+  ASSERT_EQ(RunIn(program, {"archive", "create", "theme", "2", "0"}), kExitOk) << err();
+  const std::string shown_study = dir_.path() + "/\xE8\xAF\x8D_\\xb3\\xcc\\xd0\\xf2/study/";
+  EXPECT_TRUE(out().starts_with(shown_study + "idx_")) << out();
+  const std::string name = "idx_\xD6\xD0\xCE\xC4";  // 中文 in GBK
+  const std::string index = study + name;
+  for (const std::string& file : FileNames(study)) {
+    if (file.starts_with("idx_")) std::filesystem::rename(study + file, index);
+  }
+  // A header text that is not ASCII is GBK like every other (a date as a Chinese system's
+  // clock might have written it).
+  const DictConnection no_connection;
+  const CArchiveStore store(no_connection, program);
+  StudyArchive archive;
+  ASSERT_TRUE(store.OpenArchive(archive, index));
+  CopyToField(archive.header.created, "2024年");
+  ASSERT_TRUE(store.SaveHeader(archive));
+
+  ASSERT_EQ(RunIn(program, {"archive", "list"}), kExitOk);
+  EXPECT_EQ(out(), shown_study + GbkToUtf8("idx_\\xd6\\xd0\\xce\\xc4\ttheme\t2\t2024年\n"));
+  ASSERT_EQ(RunIn(program, {"--json", "archive", "list"}), kExitOk);
+  EXPECT_NE(out().find("\xE8\xAF\x8D_\\udcb3\\udccc\\udcd0\\udcf2/study/"
+                       "idx_\\udcd6\\udcd0\\udcce\\udcc4\""),
+            std::string::npos)
+      << out();
+  // Qt's parser refuses a document that is not UTF-8.
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(out()), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  const QJsonObject entry = json.array().at(0).toObject();
+  EXPECT_EQ(SurrogateEscapedBytes(entry[QStringLiteral("index_path")].toString()), index);
+  EXPECT_EQ(entry[QStringLiteral("created")].toString().toStdString(), GbkToUtf8("2024年"));
+
+  // The name as bytes, alone (found in study/) and in its path.
+  ASSERT_EQ(RunIn(program, {"archive", "show", name}), kExitOk) << err();
+  EXPECT_TRUE(out().starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << out();
+  ASSERT_EQ(RunIn(program, {"archive", "mark", index, "0", "hard", "1"}), kExitOk) << err();
+  ASSERT_EQ(RunIn(program, {"archive", "delete", name}), kExitOk) << err();
+  EXPECT_TRUE(std::filesystem::is_empty(study));
+  EXPECT_EQ(RunIn(program, {"archive", "show", name}), kExitFailure);
+  EXPECT_TRUE(err().ends_with(shown_study + "idx_\\xd6\\xd0\\xce\\xc4\n")) << err();
 }
 
 TEST_F(CliTest, ArchiveShow) {
