@@ -195,7 +195,7 @@ class CliTest : public ::testing::Test {
     const std::string study = dir_.File("study/");
     return {
         {"study_is_a_file", dir_.path(), true,
-         "cannot list the study folder " + study + ": Not a directory"},
+         "cannot list the study folder " + study + ": " + std::strerror(ENOTDIR)},
         {"no_study_folder", dir_.path(), false, "there is no study folder " + study},
         {"no_program_directory", dir_.File("missing"), false,
          "there is no study folder " + dir_.File("missing/study/")},
@@ -521,9 +521,10 @@ TEST_F(CliTest, PathsThatAreNotUtf8AreWrittenRecoverably) {
   EXPECT_EQ(SurrogateEscapedBytes(entry[QStringLiteral("index_path")].toString()), index);
   EXPECT_EQ(entry[QStringLiteral("created")].toString().toStdString(), GbkToUtf8("2024年"));
 
-  // The name as bytes, alone (found in study/) and in its path.
-  ASSERT_EQ(RunIn(program, {"archive", "show", name}), kExitOk) << err();
-  EXPECT_TRUE(out().starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << out();
+  // The name as bytes, alone (found in study/; through a real argv) and in its path.
+  ProcessResult shown = RunExecutable({"--dir", program, "archive", "show", name}, dir_.path());
+  ASSERT_EQ(shown.status, kExitOk) << shown.err;
+  EXPECT_TRUE(shown.out.starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << shown.out;
   ASSERT_EQ(RunIn(program, {"archive", "mark", index, "0", "hard", "1"}), kExitOk) << err();
   ASSERT_EQ(RunIn(program, {"archive", "delete", name}), kExitOk) << err();
   EXPECT_TRUE(std::filesystem::is_empty(study));
