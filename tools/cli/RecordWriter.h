@@ -3,9 +3,9 @@
 //
 // JSON, for scripts: a record is an object, a list an array. Every field keeps its stored value
 // (GBK texts converted to UTF-8, a file path's bytes that are not UTF-8 written as \udcXX as
-// JsonWriter.h says); a phonetic brings "ipa" after it (the transcription in IPA)
-// and an explanation "senses" (its lines: each part of speech with its meanings, the marker
-// padded to five characters as ExplanationLines pads it). Markup fields appear in JSON only.
+// JsonWriter.h says); a phonetic brings "ipa" after it (the transcription in IPA) and an
+// explanation "senses" (its lines: each part of speech with its meanings, the marker padded to
+// five characters as ExplanationLines pads it). Markup fields appear in JSON only.
 //
 // Text, for a person: a record is one line of tab-separated fields, the phonetic in IPA between
 // brackets; an explanation's lines follow the record's line, indented by four spaces and laid
