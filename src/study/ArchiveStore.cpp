@@ -1,5 +1,6 @@
 #include "study/ArchiveStore.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -453,6 +454,16 @@ bool CArchiveStore::SaveHeader(const StudyArchive& archive) const {
     return false;
   }
   return ReplaceFileAtomically(archive.index_path, EncodedHeader(archive.header));
+}
+
+bool CArchiveStore::ListArchives(std::vector<ArchiveEntry>& entries) const {
+  // The listing (DirOpen) takes a missing folder for an empty one, as the archive manager
+  // wants; here the folder must first open as a readable directory.
+  const int folder = ::open(study_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  ::close(folder);
+  entries = ListArchives();
+  return true;
 }
 
 }  // namespace vocabrix

@@ -95,6 +95,10 @@ class CArchiveStore {
   // of killed creations (no index file names them; see the top of this file). While an entry
   // named like an index file cannot be read whole, no data file is removed.
   std::vector<ArchiveEntry> ListArchives() const;
+  // The same for a caller that must tell a study folder it cannot list from an empty one (the
+  // form above returns no entries for both): false, with errno set and `entries` untouched,
+  // when the study folder cannot be opened for reading (missing, not a folder, no permission).
+  bool ListArchives(std::vector<ArchiveEntry>& entries) const;
   // Removes the data file named in the header (when it is a data file name, beside the index
   // file), then the index file. A data file that is already gone, or not a file, counts as
   // removed, and a header that names no valid data file (a damaged archive) loses only its

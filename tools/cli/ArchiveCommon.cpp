@@ -101,7 +101,7 @@ void WriteEntries(RecordWriter& out, std::span<const ArchiveEntry> entries, bool
     out.Utf8("index_path", e.index_path);
     out.Gbk("name", e.name);
     out.Int("category", e.category);
-    out.Utf8("created", e.created);
+    out.Gbk("created", e.created);
     out.EndRecord();
   }
   if (as_list) out.EndList();

@@ -64,7 +64,7 @@ bool CliContext::OpenDictionary() {
 }
 
 int CliContext::Fail(std::string_view message) {
-  err_ << kProgram << ": " << message << '\n';
+  err_ << kProgram << ": " << VisibleText(message) << '\n';
   return kExitFailure;
 }
 

@@ -41,7 +41,8 @@ class CliContext {
   bool OpenDictionary();
   const DictConnection& db() const { return db_; }
 
-  // Prints "vocabrix-cli: MESSAGE" (UTF-8) on err and returns kExitFailure.
+  // Prints "vocabrix-cli: MESSAGE" (UTF-8; a path or stored text in it shown as VisibleText
+  // shows it) on err and returns kExitFailure.
   int Fail(std::string_view message);
   // The same for an argument that cannot be used; returns kExitUsage.
   int BadArgument(std::string_view message);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Utf8Walk.h"
+
 namespace vocabrix::cli {
 
 void JsonWriter::BeforeValue() {
@@ -51,33 +53,31 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 JsonWriter& JsonWriter::String(std::string_view utf8) {
   BeforeValue();
   out_ += '"';
-  for (char c : utf8) {
-    switch (c) {
-      case '"':
-        out_ += "\\\"";
-        break;
-      case '\\':
-        out_ += "\\\\";
-        break;
-      case '\n':
-        out_ += "\\n";
-        break;
-      case '\r':
-        out_ += "\\r";
-        break;
-      case '\t':
-        out_ += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+  char escaped[8];
+  ForEachUtf8(
+      utf8,
+      [&](char32_t c, std::string_view bytes) {
+        if (c == '"') {
+          out_ += "\\\"";
+        } else if (c == '\\') {
+          out_ += "\\\\";
+        } else if (c == '\n') {
+          out_ += "\\n";
+        } else if (c == '\r') {
+          out_ += "\\r";
+        } else if (c == '\t') {
+          out_ += "\\t";
+        } else if (IsControlChar(c)) {
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
           out_ += escaped;
         } else {
-          out_ += c;
+          out_ += bytes;
         }
-    }
-  }
+      },
+      [&](unsigned char byte) {
+        std::snprintf(escaped, sizeof escaped, "\\udc%02x", byte);
+        out_ += escaped;
+      });
   out_ += '"';
   return *this;
 }

@@ -1,8 +1,10 @@
 #include "RecordWriter.h"
 
+#include <cstdio>
 #include <string>
 
 #include "JsonWriter.h"
+#include "Utf8Walk.h"
 #include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "platform/text/Gbk.h"
@@ -84,10 +86,11 @@ class TextRecordWriter final : public RecordWriter {
     Field(stored.empty() ? std::string() : "[" + PhoneticToIpa(stored) + "]");
   }
   void Explanation(std::string_view, std::string_view stored) override {
+    // A line break ends a line here, as in the panel, and a tab is blank space inside a line.
     ForEachLine(WrapExplanation(ExplanationLines(WholeCharacters(stored))),
                 [&](std::string_view line) {
                   below_ += "    ";
-                  below_ += line;
+                  below_ += VisibleText(line, true);
                   below_ += '\n';
                 });
   }
@@ -101,17 +104,7 @@ class TextRecordWriter final : public RecordWriter {
   void Field(std::string_view field) {
     if (fields_ > 0) line_ += '\t';
     ++fields_;
-    for (char c : field) {
-      if (c == '\t') {
-        line_ += "\\t";
-      } else if (c == '\n') {
-        line_ += "\\n";
-      } else if (c == '\r') {
-        line_ += "\\r";
-      } else {
-        line_ += c;
-      }
-    }
+    line_ += VisibleText(field);
   }
   // Writes the open record's line and the lines below it.
   void EndLine() {
@@ -133,6 +126,33 @@ class TextRecordWriter final : public RecordWriter {
 };
 
 }  // namespace
+
+std::string VisibleText(std::string_view text, bool keep_tabs) {
+  std::string shown;
+  shown.reserve(text.size());
+  char escaped[8];
+  auto escape = [&](const char* format, unsigned value) {
+    std::snprintf(escaped, sizeof escaped, format, value);
+    shown += escaped;
+  };
+  ForEachUtf8(
+      text,
+      [&](char32_t c, std::string_view bytes) {
+        if (c == '\t' && !keep_tabs) {
+          shown += "\\t";
+        } else if (c == '\n') {
+          shown += "\\n";
+        } else if (c == '\r') {
+          shown += "\\r";
+        } else if (c != '\t' && IsControlChar(c)) {
+          escape(c < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(c));
+        } else {
+          shown += bytes;
+        }
+      },
+      [&](unsigned char byte) { escape("\\x%02x", byte); });
+  return shown;
+}
 
 void RecordWriter::Gbk(std::string_view key, std::string_view gbk) {
   Utf8(key, GbkToUtf8(gbk));

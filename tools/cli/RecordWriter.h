@@ -2,15 +2,17 @@
 // field, to a RecordWriter, and the writer that --json chooses gives them their form.
 //
 // JSON, for scripts: a record is an object, a list an array. Every field keeps its stored value
-// (GBK texts converted to UTF-8); a phonetic brings "ipa" after it (the transcription in IPA)
-// and an explanation "senses" (its lines: each part of speech with its meanings, the marker
-// padded to five characters as ExplanationLines pads it). Markup fields appear in JSON only.
+// (GBK texts converted to UTF-8, a file path's bytes that are not UTF-8 written as \udcXX as
+// JsonWriter.h says); a phonetic brings "ipa" after it (the transcription in IPA) and an
+// explanation "senses" (its lines: each part of speech with its meanings, the marker padded to
+// five characters as ExplanationLines pads it). Markup fields appear in JSON only.
 //
-// Text, for a person: a record is one line of tab-separated fields (a tab or line break inside
-// a field is written as \t, \n or \r), the phonetic in IPA between brackets; an explanation's
-// lines follow the record's line, indented by four spaces and laid out as the word details
-// panel lays them out (each part of speech on its own line, long lines wrapped). A list is its
-// records one after another.
+// Text, for a person: a record is one line of tab-separated fields, the phonetic in IPA between
+// brackets; an explanation's lines follow the record's line, indented by four spaces and laid
+// out as the word details panel lays them out (each part of speech on its own line, long lines
+// wrapped, a stored line break starting a line). A list is its records one after another.
+// Nothing a field holds can break a line or steer the terminal: VisibleText shows its control
+// characters and its bytes that are not UTF-8 as escapes (an explanation line keeps its tabs).
 //
 // In both forms an explanation cut short by a list's field loses the half character at its
 // end (the stored field keeps its bytes). Nothing reaches the stream before Finish, so a
@@ -19,6 +21,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace vocabrix::cli {
@@ -36,7 +39,8 @@ class RecordWriter {
   virtual void EndRecord() = 0;
 
   virtual void Int(std::string_view key, long long value) = 0;
-  // A text that is UTF-8 already (a file path, a date).
+  // A text in UTF-8, or a file path: the file system's bytes, which need not be UTF-8 (JSON
+  // writes each byte outside a UTF-8 sequence as \udcXX, the text form as \xNN).
   virtual void Utf8(std::string_view key, std::string_view utf8) = 0;
   // A text of the program (GBK).
   void Gbk(std::string_view key, std::string_view gbk);
@@ -52,5 +56,13 @@ class RecordWriter {
 };
 
 std::unique_ptr<RecordWriter> MakeRecordWriter(bool json, std::ostream& out);
+
+// A text (UTF-8, or bytes that need not be) as the text form and the tool's messages show it:
+// a tab, line break and carriage return as \t, \n and \r (a tab kept as it is with
+// `keep_tabs`), other control characters as \xNN below U+0080 (\x1b for ESC, \x7f for DEL)
+// and \u0080 to \u009f for the C1 controls, and each byte that is not part of a well-formed
+// UTF-8 sequence as \xNN (80 to ff). A backslash is shown as it is: the text form is for
+// reading, and --json gives every text exactly.
+std::string VisibleText(std::string_view text, bool keep_tabs = false);
 
 }  // namespace vocabrix::cli

@@ -1,6 +1,7 @@
 // vocabrix-cli on a fixture dictionary: one test per command, run in-process; the built
 // executable for the edge (arguments, exit status, UTF-8 output) and for the table of failures,
 // some of which need a process of their own (a file size limit).
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -8,10 +9,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "CliCommand.h"
 #include "DictionaryFixture.h"
@@ -93,6 +99,39 @@ std::set<std::string> FileNames(const std::string& dir) {
   return names;
 }
 
+// True when `text` holds a control character (C0, DEL, C1 in UTF-8) other than those of
+// `allowed`: one that would reach the terminal as it is.
+bool HasRawControl(std::string_view text, std::string_view allowed) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (((byte < 0x20 || byte == 0x7F) && allowed.find(text[i]) == std::string_view::npos) || c1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The bytes a JSON string stands for by the surrogateescape convention, as Python's
+// os.fsencode gives them: U+DC80 to U+DCFF are the bytes 80 to FF, the rest is UTF-8 (the
+// tests' texts hold no character beyond U+FFFF, so no surrogate pair).
+std::string SurrogateEscapedBytes(const QString& text) {
+  std::string bytes;
+  QString run;
+  for (QChar c : text) {
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) {
+      bytes += run.toStdString();
+      run.clear();
+      bytes += static_cast<char>(c.unicode() - 0xDC00);
+    } else {
+      run += c;
+    }
+  }
+  return bytes + run.toStdString();
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,13 +154,58 @@ class CliTest : public ::testing::Test {
   }
 
   // Runs the command line; returns the exit status with stdout and stderr kept.
-  int Run(std::vector<std::string> args) {
-    std::vector<std::string> full = {"--dir", dir_.path()};
+  int Run(std::vector<std::string> args) { return RunIn(dir_.path(), std::move(args)); }
+  // The same with `dir` as the program directory.
+  int RunIn(const std::string& dir, std::vector<std::string> args) {
+    std::vector<std::string> full = {"--dir", dir};
     full.insert(full.end(), args.begin(), args.end());
     out_.str({});
     err_.str({});
     return RunCli(full, "/nonexistent/", out_, err_);
   }
+
+  // Lists the archives of `dir` in both forms: with a `failure`, exit 1 with that message and
+  // nothing on stdout; without one, exit 0 and no records.
+  void ExpectArchiveList(const std::string& dir, const std::string& failure) {
+    for (bool json : {false, true}) {
+      SCOPED_TRACE(json ? "json" : "text");
+      std::vector<std::string> args = {"archive", "list"};
+      if (json) args.insert(args.begin(), "--json");
+      const int status = RunIn(dir, args);
+      if (failure.empty()) {
+        EXPECT_EQ(status, kExitOk);
+        EXPECT_EQ(out(), json ? "[]\n" : "");
+        EXPECT_EQ(err(), "");
+      } else {
+        EXPECT_EQ(status, kExitFailure);
+        EXPECT_EQ(out(), "");
+        EXPECT_EQ(err(), "vocabrix-cli: " + failure + "\n");
+      }
+    }
+  }
+
+  // Program directories whose study folder cannot be used, each with what archive list says.
+  struct UnusableStudy {
+    const char* name;
+    std::string dir;       // the program directory the commands are given
+    bool study_is_a_file;  // else the fixture's study/ is removed
+    std::string list_failure;
+  };
+  std::vector<UnusableStudy> UnusableStudies() const {
+    const std::string study = dir_.File("study/");
+    return {
+        {"study_is_a_file", dir_.path(), true,
+         "cannot list the study folder " + study + ": " + std::strerror(ENOTDIR)},
+        {"no_study_folder", dir_.path(), false, "there is no study folder " + study},
+        {"no_program_directory", dir_.File("missing"), false,
+         "there is no study folder " + dir_.File("missing/study/")},
+    };
+  }
+  void MakeUnusable(const UnusableStudy& study) {
+    std::filesystem::remove_all(dir_.File("study"));
+    if (study.study_is_a_file) test::WriteFileBytes(dir_.File("study"), "not a folder");
+  }
+
   std::string out() const { return out_.str(); }
   std::string err() const { return err_.str(); }
 
@@ -182,6 +266,77 @@ TEST_F(CliTest, Details) {
                        GbkToUtf8("    vt.  放弃, 抛弃\n    n.   放任\n"));
   EXPECT_EQ(Run({"details", "99"}), kExitFailure);
   EXPECT_EQ(err(), "vocabrix-cli: no word with id 99\n");
+}
+
+// Stored texts with control characters cannot steer the terminal: the text form shows them as
+// escapes in every field, explanation line and message; JSON escapes them as JSON does; the CSV
+// export, a data format, keeps the bytes.
+TEST_F(CliTest, ControlCharactersInStoredTextsAreShownVisibly) {
+  // Escape sequences that would turn the output red, rename the window or clear the screen, a
+  // bell, a carriage return, DEL, a tab and a line break; the phonetic's byte 0x9B reads as
+  // U+009B, the C1 form of ESC [.
+  const std::string comment =
+      "n.\\n\x1b[31m"
+      "红\a\r\tend\x7f\nline two";
+  ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                                    {{1, "red\x1b[31mword", "X\x9b", 0, comment, 1 | 2}}));
+  ASSERT_EQ(Run({"archive", "create", "tab\there\nOSC\x1b]0;title\a", "1", "0"}), kExitOk);
+  const std::string index = out().substr(0, out().find('\t'));
+
+  const std::string word = "red\\x1b[31mword";
+  const std::string theme = "tab\\there\\nOSC\\x1b]0;title\\x07";
+  const std::string phonetic = "[\xC9\x99\\u009b]";  // ə and the C1 control
+  // The stored line break starts a line, as in the details panel; the tab stays blank space.
+  const std::string lines = GbkToUtf8("    n.   \\x1b[31m红\\x07\\r\tend\\x7f\n    line two\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string shown;  // part of stdout
+  };
+  const Case cases[] = {
+      {"search", {"search", "red"}, "1\t" + word + "\t" + phonetic + "\t0\n" + lines},
+      {"page", {"page", "1", "1"}, "1\t" + word + "\t" + phonetic + "\t0\n" + lines},
+      {"details", {"details", "1"}, word + "\t" + phonetic + "\t0\n" + lines},
+      {"archive_list", {"archive", "list"}, index + "\t" + theme + "\t1\t"},
+      {"archive_show_header", {"archive", "show", index}, "\t" + theme + "\t"},
+      {"archive_show_record",
+       {"archive", "show", index},
+       "\n1\t0\t1\t0\t0\t0\t" + word + "\t" + phonetic + "\n" + lines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run(c.args), kExitOk) << err();
+    EXPECT_NE(out().find(c.shown), std::string::npos) << out();
+    EXPECT_FALSE(HasRawControl(out(), "\t\n")) << out();
+  }
+
+  ASSERT_EQ(Run({"--json", "search", "red"}), kExitOk);
+  EXPECT_NE(out().find("\"d_word\":\"red\\u001b[31mword\""), std::string::npos) << out();
+  EXPECT_NE(out().find("\"ipa\":\"\xC9\x99\\u009b\""), std::string::npos) << out();
+  EXPECT_NE(out().find(GbkToUtf8("\"senses\":[\"n.   \\u001b[31m红\\u0007\\r\\tend\\u007f\","
+                                 "\"line two\"]")),
+            std::string::npos)
+      << out();
+  EXPECT_FALSE(HasRawControl(out(), "\n")) << out();
+
+  ASSERT_EQ(Run({"archive", "export", index}), kExitOk);
+  EXPECT_EQ(out().substr(0, out().find(',')), "red\x1b[31mword");
+  EXPECT_NE(out().find(GbkToUtf8(",\"n.   \x1b[31m红\a\r\tend\x7f\nline two\",")),
+            std::string::npos)
+      << out();
+
+  // Messages: a name given on the command line, and a data file name read from a header.
+  EXPECT_EQ(Run({"archive", "show", "idx_\x1b[31m"}), kExitFailure);
+  EXPECT_TRUE(err().ends_with("idx_\\x1b[31m\n")) << err();
+  const DictConnection no_connection;
+  const CArchiveStore store(no_connection, dir_.path());
+  StudyArchive archive;
+  ASSERT_TRUE(store.OpenArchive(archive, index));
+  CopyToField(archive.header.data_file, "dat_\x1b[2J");
+  ASSERT_TRUE(store.SaveHeader(archive));
+  EXPECT_EQ(Run({"archive", "show", index}), kExitFailure);
+  EXPECT_NE(err().find("dat_\\x1b[2J of the archive"), std::string::npos) << err();
+  EXPECT_FALSE(HasRawControl(err(), "\n")) << err();
 }
 
 TEST_F(CliTest, LongExplanationsAreWrappedAndCutOnesLoseTheirHalfCharacter) {
@@ -270,6 +425,111 @@ TEST_F(CliTest, ArchiveList) {
   EXPECT_NE(out().find(second + "\ttheme\t2\t"), std::string::npos);
   ASSERT_EQ(Run({"--json", "archive", "list"}), kExitOk);
   EXPECT_TRUE(out().starts_with("[{\"index_path\":\"")) << out();
+}
+
+// A study folder that cannot be listed is reported, never shown as an empty list; an empty
+// one lists nothing.
+TEST_F(CliTest, ArchiveListReportsAStudyFolderItCannotList) {
+  ExpectArchiveList(dir_.path(), "");
+  for (const UnusableStudy& study : UnusableStudies()) {
+    SCOPED_TRACE(study.name);
+    MakeUnusable(study);
+    ExpectArchiveList(study.dir, study.list_failure);
+  }
+}
+
+// Where permission bits bind (not for root), a study folder without read permission cannot be
+// listed either.
+TEST_F(CliTest, ArchiveListReportsAStudyFolderWithoutReadPermission) {
+  const std::string study = dir_.File("study");
+  std::filesystem::permissions(
+      study, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+  DIR* listing = opendir(study.c_str());
+  const bool bits_bind = listing == nullptr;
+  if (listing) closedir(listing);
+  if (bits_bind) {
+    ExpectArchiveList(dir_.path(),
+                      "cannot list the study folder " + study + "/: " + std::strerror(EACCES));
+  }
+  std::filesystem::permissions(study, std::filesystem::perms::owner_all);
+  if (!bits_bind) GTEST_SKIP() << "permission bits do not stop this process from reading";
+}
+
+// The other archive commands already fail on a study folder they cannot use: none succeeds on
+// nothing, prints a result or leaves anything behind.
+TEST_F(CliTest, ArchiveCommandsFailWithoutAUsableStudyFolder) {
+  const std::vector<std::string> commands[] = {
+      {"archive", "create", "theme", "2", "0"},
+      {"archive", "show", "idx_x"},
+      {"archive", "mark", "idx_x", "0", "hard", "1"},
+      {"archive", "delete", "idx_x"},
+      {"archive", "export", "idx_x"},
+  };
+  for (const UnusableStudy& study : UnusableStudies()) {
+    SCOPED_TRACE(study.name);
+    MakeUnusable(study);
+    const std::set<std::string> files = FileNames(dir_.path());
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command[1]);
+      EXPECT_EQ(RunIn(study.dir, command), kExitFailure);
+      EXPECT_EQ(out(), "");
+      EXPECT_TRUE(err().starts_with("vocabrix-cli: ")) << err();
+      EXPECT_NE(err().find(study.dir + "/"), std::string::npos) << err();  // names the place
+      EXPECT_EQ(FileNames(dir_.path()), files);
+    }
+  }
+}
+
+// A program folder and an index file whose names are not UTF-8 (GBK, from a Windows zip): JSON
+// stays UTF-8 and gives the bytes back through \udcXX, the text form shows them as \xNN, and
+// the name given on the command line as the same bytes finds the archive.
+TEST_F(CliTest, PathsThatAreNotUtf8AreWrittenRecoverably) {
+  const std::string program =
+      dir_.File("\xE8\xAF\x8D_\xB3\xCC\xD0\xF2");  // 词 in UTF-8, 程序 in GBK
+  const std::string study = program + "/study/";
+  std::filesystem::create_directories(study);
+  std::filesystem::copy_file(dir_.File("Vocabrix.dll"), program + "/Vocabrix.dll");
+  ASSERT_EQ(RunIn(program, {"archive", "create", "theme", "2", "0"}), kExitOk) << err();
+  const std::string shown_study = dir_.path() + "/\xE8\xAF\x8D_\\xb3\\xcc\\xd0\\xf2/study/";
+  EXPECT_TRUE(out().starts_with(shown_study + "idx_")) << out();
+  const std::string name = "idx_\xD6\xD0\xCE\xC4";  // 中文 in GBK
+  const std::string index = study + name;
+  for (const std::string& file : FileNames(study)) {
+    if (file.starts_with("idx_")) std::filesystem::rename(study + file, index);
+  }
+  // A header text that is not ASCII is GBK like every other (a date as a Chinese system's
+  // clock might have written it).
+  const DictConnection no_connection;
+  const CArchiveStore store(no_connection, program);
+  StudyArchive archive;
+  ASSERT_TRUE(store.OpenArchive(archive, index));
+  CopyToField(archive.header.created, "2024年");
+  ASSERT_TRUE(store.SaveHeader(archive));
+
+  ASSERT_EQ(RunIn(program, {"archive", "list"}), kExitOk);
+  EXPECT_EQ(out(), shown_study + GbkToUtf8("idx_\\xd6\\xd0\\xce\\xc4\ttheme\t2\t2024年\n"));
+  ASSERT_EQ(RunIn(program, {"--json", "archive", "list"}), kExitOk);
+  EXPECT_NE(out().find("\xE8\xAF\x8D_\\udcb3\\udccc\\udcd0\\udcf2/study/"
+                       "idx_\\udcd6\\udcd0\\udcce\\udcc4\""),
+            std::string::npos)
+      << out();
+  // Qt's parser refuses a document that is not UTF-8.
+  QJsonParseError error{};
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(out()), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  const QJsonObject entry = json.array().at(0).toObject();
+  EXPECT_EQ(SurrogateEscapedBytes(entry[QStringLiteral("index_path")].toString()), index);
+  EXPECT_EQ(entry[QStringLiteral("created")].toString().toStdString(), GbkToUtf8("2024年"));
+
+  // The name as bytes, alone (found in study/; through a real argv) and in its path.
+  ProcessResult shown = RunExecutable({"--dir", program, "archive", "show", name}, dir_.path());
+  ASSERT_EQ(shown.status, kExitOk) << shown.err;
+  EXPECT_TRUE(shown.out.starts_with("2\t2\t0\t2\t0\t0\ttheme\t")) << shown.out;
+  ASSERT_EQ(RunIn(program, {"archive", "mark", index, "0", "hard", "1"}), kExitOk) << err();
+  ASSERT_EQ(RunIn(program, {"archive", "delete", name}), kExitOk) << err();
+  EXPECT_TRUE(std::filesystem::is_empty(study));
+  EXPECT_EQ(RunIn(program, {"archive", "show", name}), kExitFailure);
+  EXPECT_TRUE(err().ends_with(shown_study + "idx_\\xd6\\xd0\\xce\\xc4\n")) << err();
 }
 
 TEST_F(CliTest, ArchiveShow) {
