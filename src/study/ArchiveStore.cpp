@@ -47,14 +47,6 @@ std::string EncodedHeader(const ArchiveHeader& header) {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-// A cell cut to fit a record field without splitting a double-byte character, so that every
-// text of an archive (and of its exports) is whole GBK.
-template <std::size_t N>
-void CopyWholeCharacters(const QueryTable& table, int row, int column, char (&field)[N]) {
-  const char* cell = table.Cell(row, column);
-  CopyToField(field, CutAtCharBoundary(cell ? cell : "", N - 1));
-}
-
 // The name of the data file in `header`; empty when it holds no valid data file name. A field
 // without its terminating NUL is damaged: its 256 bytes are no name the file system takes.
 std::string_view DataFileName(const ArchiveHeader& header) {
@@ -249,10 +241,11 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
     WordRecord record;
     record.offset = r * static_cast<int>(kWordRecordSize);
     record.word_id = table.IntCell(r, 0);
-    CopyWholeCharacters(table, r, 1, record.word);
-    CopyWholeCharacters(table, r, 2, record.phonetic);
+    // Every text of an archive (and of its exports) is whole GBK.
+    table.CopyWholeCharacters(r, 1, record.word);
+    table.CopyWholeCharacters(r, 2, record.phonetic);
     record.voice = static_cast<std::uint8_t>(table.IntCell(r, 3) & 0xFF);
-    CopyWholeCharacters(table, r, 4, record.explanation);
+    table.CopyWholeCharacters(r, 4, record.explanation);
     EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
   }
 

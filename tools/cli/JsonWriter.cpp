@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Utf8Walk.h"
+#include "ControlChars.h"
 
 namespace vocabrix::cli {
 

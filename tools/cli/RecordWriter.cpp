@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ControlChars.h"
 #include "JsonWriter.h"
-#include "Utf8Walk.h"
 #include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "platform/text/Gbk.h"

@@ -36,25 +36,23 @@ char32_t NextCodePoint(std::string_view text, std::size_t* pos) {
 std::string EscapeStrayBytes(std::string_view bytes, std::string_view prefix,
                              std::string_view also) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  static constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
   std::string out;
   out.reserve(bytes.size());
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const std::size_t start = pos;
-    const char32_t c = NextCodePoint(bytes, &pos);
-    const bool stray = c == kReplacementChar && bytes.substr(start, 3) != kEncodedReplacement;
-    if (stray || (c < 0x80 && also.find(static_cast<char>(c)) != std::string_view::npos)) {
-      // Only the first byte is taken as stray: what followed it may begin a valid sequence.
-      const auto byte = static_cast<unsigned char>(bytes[start]);
-      out += prefix;
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-      pos = start + 1;
-    } else {
-      out.append(bytes.substr(start, pos - start));
-    }
-  }
+  const auto escape = [&](unsigned char byte) {
+    out += prefix;
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  };
+  ForEachUtf8(
+      bytes,
+      [&](char32_t c, std::string_view sequence) {
+        if (c < 0x80 && also.find(static_cast<char>(c)) != std::string_view::npos) {
+          escape(static_cast<unsigned char>(c));
+        } else {
+          out += sequence;
+        }
+      },
+      escape);
   return out;
 }
 

@@ -333,7 +333,10 @@ TEST_F(CliTest, ControlCharactersInStoredTextsAreShownVisibly) {
   StudyArchive archive;
   ASSERT_TRUE(store.OpenArchive(archive, index));
   CopyToField(archive.header.data_file, "dat_\x1b[2J");
-  ASSERT_TRUE(store.SaveHeader(archive));
+  // Written by hand: the store saves a header only over its own archive's index.
+  unsigned char header[kArchiveHeaderSize];
+  EncodeHeader(archive.header, header);
+  test::WriteFileBytes(index, std::string(reinterpret_cast<const char*>(header), sizeof header));
   EXPECT_EQ(Run({"archive", "show", index}), kExitFailure);
   EXPECT_NE(err().find("dat_\\x1b[2J of the archive"), std::string::npos) << err();
   EXPECT_FALSE(HasRawControl(err(), "\n")) << err();
