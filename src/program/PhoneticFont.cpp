@@ -1,17 +1,18 @@
 #include "program/PhoneticFont.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFontDatabase>
 
 #include "app/Phonetic.h"
+#include "platform/raster/GdiResource.h"
 
 namespace vocabrix {
 
 bool LoadPhoneticFont(const std::string& program_dir) {
-  // A file-system path: bytes in the file system's encoding, not GBK.
-  QString path = QFile::decodeName(QByteArray::fromStdString(program_dir + kPhoneticFontFile));
-  return QFontDatabase::addApplicationFont(path) >= 0;
+  // Read by the path's own bytes: a program folder named in another encoding than UTF-8 would
+  // lose them in a QString path.
+  const QByteArray font = ReadFileData(program_dir + kPhoneticFontFile);
+  return !font.isEmpty() && QFontDatabase::addApplicationFontFromData(font) >= 0;
 }
 
 }  // namespace vocabrix

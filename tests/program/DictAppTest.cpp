@@ -1,10 +1,14 @@
 // Start-up: single instance, program directory, damaged dictionary, the main window's run.
 #include "program/DictApp.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "DictionaryFixture.h"
+#include "app/Phonetic.h"
 #include "app/ProgramDir.h"
+#include "program/PhoneticFont.h"
 
 namespace vocabrix {
 namespace {
@@ -94,6 +98,18 @@ TEST_F(DictAppFixture, DamagedDictionaryShowsTheMessageAndCreatesNothing) {
     EXPECT_EQ(messages_.messages()[0].text, "程序文件损坏,请重新安装...");
     EXPECT_EQ(test::FileExists(path), bytes != nullptr);
   }
+}
+
+TEST(PhoneticFont, LoadsFromAProgramFolderNamedInGbk) {
+  // Any TrueType font stands in for the phonetic font: only finding and loading it is tested.
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  test::TempDir dir("phoneticfont");
+  const std::string program_dir = dir.File("\xB4\xCA\xBF\xE2") + "/";  // GBK, not UTF-8
+  std::filesystem::create_directory(program_dir);
+  EXPECT_FALSE(LoadPhoneticFont(program_dir)) << "no font there yet";
+  std::filesystem::copy_file(font, program_dir + kPhoneticFontFile);
+  EXPECT_TRUE(LoadPhoneticFont(program_dir));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/raster/GdiResource.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include <QFile>
 #include <QImage>
@@ -21,8 +23,22 @@ QImage ReadResource(const char* kind, int id, std::initializer_list<const char16
   return {};
 }
 
+}  // namespace
+
+QByteArray ReadFileData(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return {};
+  const std::string data = std::move(bytes).str();
+  return QByteArray(data.data(), static_cast<qsizetype>(data.size()));
+}
+
+namespace {
+
 QImage ReadFile(const std::string& path) {
-  return QImage(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  return QImage::fromData(ReadFileData(path));
 }
 
 HICON IconAtSize(const QImage& image, int cx, int cy, unsigned flags) {

@@ -34,6 +34,10 @@ HICON LoadIconFile(const std::string& path, int cx, int cy, unsigned flags);
 // The picture of icon `id` as it is stored (for the window and tray icons, which Qt draws
 // itself); a null image when there is none.
 QImage LoadIconResourceImage(int id);
+// The whole of the file at `path` (the file system's bytes, never decoded: a folder named in
+// another encoding than UTF-8 is read all the same, where a QString path would lose its bytes);
+// empty when it cannot be read.
+QByteArray ReadFileData(const std::string& path);
 // An icon made from an image's alpha channel (see above), scaled to cx x cy when not 0.
 HICON CreateIconFromImage(const QImage& image, int cx, int cy);
 

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <QImage>
 
@@ -130,6 +132,13 @@ TEST(ImageLoadTest, FilesAndResourcesLoadOrFailCleanly) {
 
   const GdiOwner<HICON> icon(LoadIconFile(path, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
   EXPECT_EQ(IconInfo(icon).x_hotspot, GetSystemMetrics(SM_CXICON) / 2);
+
+  // A folder named in GBK (unpacked from a Windows zip): read by its bytes all the same.
+  const std::string gbk_folder = dir.File("\xCD\xBC\xC6\xAC");
+  std::filesystem::create_directory(gbk_folder);
+  std::filesystem::copy_file(path, gbk_folder + "/opaque.png");
+  const GdiOwner<HBITMAP> from_gbk_folder(LoadBitmapFile(gbk_folder + "/opaque.png"));
+  EXPECT_NE(from_gbk_folder, nullptr);
 
   EXPECT_EQ(LoadBitmapFile(dir.File("missing.png")), nullptr);
   EXPECT_EQ(LoadBitmap(31999), nullptr);
