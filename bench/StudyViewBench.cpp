@@ -60,9 +60,8 @@ struct StudyBench {
     if (!view->archive().index_path.empty()) return;
     ArchiveEntry entry;
     store().CreateArchive("GRE", kGre, 0, entry);
-    std::string chosen = entry.index_path;
-    // The manager writes the chosen path into the view's archive; here directly.
-    const_cast<StudyArchive&>(view->archive()).index_path = chosen;
+    // What the view does with the manager's choice, here directly.
+    const_cast<StudyArchive&>(view->archive()).index_path = entry.index_path;
     view->LoadArchivePage();
     QApplication::processEvents();
   }
@@ -82,7 +81,7 @@ StudyBench& Bench() {
 // appended, the panel hidden and the dialog painted.
 void BM_CreateLargestArchive(benchmark::State& state) {
   StudyBench& b = Bench();
-  std::string chosen;
+  ArchiveEntry chosen;
   for (auto _ : state) {
     state.PauseTiming();
     auto dialog = std::make_unique<CArchiveDlg>(b.view, b.store(), chosen, true);
@@ -94,10 +93,7 @@ void BM_CreateLargestArchive(benchmark::State& state) {
     dialog->OnAdd();
     QApplication::processEvents();
     state.PauseTiming();
-    const int rows = dialog->archive_list().topLevelItemCount();
-    const std::string path =
-        dialog->archive_list().topLevelItem(rows - 1)->text(kArchivePathColumn).toStdString();
-    b.store().DeleteArchive(path);
+    b.store().DeleteArchive(dialog->entries().back().index_path);
     dialog.reset();
     state.ResumeTiming();
   }

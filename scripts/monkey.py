@@ -23,6 +23,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "shell"))
+from tray_session import tray_icon_centre  # noqa: E402
+
 
 CAPTION = "Vocabrix英语"
 HEADER_SIZE = 560
@@ -209,13 +212,7 @@ class Monkey:
 
     def tray_icon(self):
         """The centre of the program's icon in the notification area, or None."""
-        found = self.xdo("search", "--class", "trayer")
-        for wid in found.stdout.split():
-            geometry = self.xdo("getwindowgeometry", "--shell", wid).stdout
-            values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-            if int(values.get("WIDTH", 0)) > 1:
-                return int(values["X"]) + 12, int(values["Y"]) + 12
-        return None
+        return tray_icon_centre(self.xdo, self.proc.pid)
 
     def restore_if_hidden(self):
         """A window hidden to the notification area comes back with a double click there."""
@@ -228,19 +225,14 @@ class Monkey:
             self.restores += 1
 
     def tray_menu(self):
-        found = self.xdo("search", "--class", "trayer")
-        for wid in found.stdout.split():
-            geometry = self.xdo("getwindowgeometry", "--shell", wid).stdout
-            values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-            if int(values.get("WIDTH", 0)) > 1:
-                x = int(values["X"]) + 12
-                y = int(values["Y"]) + 12
-                self.xdo("mousemove", str(x), str(y))
-                self.xdo("click", self.rng.choice(["3", "3", "1"]))
-                time.sleep(0.1)
-                downs = self.rng.randrange(0, 6)
-                self.xdo("key", *(["Down"] * downs), "Return")
-                return
+        icon = self.tray_icon()
+        if icon is None:
+            return
+        self.xdo("mousemove", str(icon[0]), str(icon[1]))
+        self.xdo("click", self.rng.choice(["3", "3", "1"]))
+        time.sleep(0.1)
+        downs = self.rng.randrange(0, 6)
+        self.xdo("key", *(["Down"] * downs), "Return")
 
     def exit_through_tray(self):
         """The learner's way out: 退出 from the icon's menu, then 是. Returns the exit status, or
@@ -264,7 +256,8 @@ class Monkey:
             self.xdo("mousemove", str(icon[0]), str(icon[1]))
             self.xdo("click", "3")
             time.sleep(0.3)
-            self.xdo("key", "--delay", "30", *(["Down"] * 5), "Return")  # the last entry: 退出
+            # The last entry, 退出: Up from the entry under the pointer, or from none, wraps to it.
+            self.xdo("key", "--delay", "100", "Up", "Return")
             time.sleep(0.3)
             for wid in self.xdo("search", "--all", "--onlyvisible", "--pid", pid, "--name",
                                 "^提示$").stdout.split():
@@ -274,6 +267,8 @@ class Monkey:
                 return self.proc.wait(15)
             except subprocess.TimeoutExpired:
                 continue
+        # What was on the screen, to see why.
+        run("import", "-window", "root", os.path.join(self.out, "exit-failed.png"), env=self.env)
         return None
 
     def answer_no_to_exit(self):

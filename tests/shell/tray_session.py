@@ -34,6 +34,24 @@ def wait_for(predicate, seconds, step=0.05):
     return None
 
 
+def tray_icon_centre(xdo, pid):
+    """The centre of the icon that process `pid` shows in trayer's notification area, once the
+    area has embedded it; None before. `xdo(*args)` runs xdotool (a CompletedProcess)."""
+
+    def geometry(window):
+        text = xdo("getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
+        return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    for panel in xdo("search", "--onlyvisible", "--class", "trayer").stdout.split():
+        x, y, width, height = geometry(panel)
+        for icon in xdo("search", "--onlyvisible", "--pid", str(pid), "--name", "").stdout.split():
+            ix, iy, iw, ih = geometry(icon)
+            if 0 < iw <= 32 and 0 < ih <= 32 and x <= ix < x + width and y <= iy < y + height:
+                return ix + iw // 2, iy + ih // 2
+    return None
+
+
 class Desktop:
     """Xvfb with trayer at the top right, and xdotool to look at it and click it."""
 
@@ -102,17 +120,7 @@ class Program:
         return None
 
     def tray_icon(self):
-        """The centre of the program's icon, once the notification area has embedded it."""
-        for window in self.desktop.search("--class", "trayer"):
-            x, y, width, height = self.desktop.geometry(window)
-            # trayer's panel holds one icon here: the program's, once it is embedded and shown.
-            icons = self.desktop.xdo("search", "--onlyvisible", "--maxdepth", "10", "--pid",
-                                     str(self.process.pid), "--name", "").stdout.split()
-            for icon in icons:
-                ix, iy, iw, ih = self.desktop.geometry(icon)
-                if iw <= 32 and ih <= 32 and x <= ix < x + width and y <= iy < y + height:
-                    return ix + iw // 2, iy + ih // 2
-        return None
+        return tray_icon_centre(self.desktop.xdo, self.process.pid)
 
     def stop(self):
         if self.process.poll() is None:
