@@ -121,7 +121,7 @@ void BM_MarkLearned(benchmark::State& state) {
   b.view->HighlightRow(5);
   QApplication::processEvents();
   for (auto _ : state) {
-    SendMessage(b.view, WM_COMMAND, ID_STUDY_MARK_LEARNED);
+    b.view->OnMenuCommand(ID_STUDY_MARK_LEARNED);
     QApplication::processEvents();
   }
 }

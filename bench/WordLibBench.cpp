@@ -71,7 +71,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     state.PauseTiming();
     box.SetTextQuietly(text == "a" ? "b" : "a");
     state.ResumeTiming();
-    box.SetText(text);  // sends WM_SEARCH_CHANGED to the view
+    box.SetText(text);  // the box tells the view (searchChanged)
     b.Paint();
   }
   state.SetLabel(std::to_string(b.view->grid().GetRowCount() - 1) + " rows");
@@ -122,7 +122,7 @@ void BM_CategorySwitch(benchmark::State& state) {
   const char* const links[] = {"2", "6"};
   int i = 0;
   for (auto _ : state) {
-    SendMessage(b.view, WM_CATEGORY_LINK, reinterpret_cast<WPARAM>(links[i++ % 2]), 0);
+    emit b.view->category_menu().linkClicked(kCategoryLink, links[i++ % 2], 0);
     b.Paint();
   }
 }
@@ -131,7 +131,7 @@ BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMicrosecond);
 // A click on a row: the highlight moved and the word's details shown.
 void BM_RowClick(benchmark::State& state) {
   LibraryBench& b = Bench();
-  SendMessage(b.view, WM_CATEGORY_LINK, reinterpret_cast<WPARAM>("0"), 0);
+  emit b.view->category_menu().linkClicked(kCategoryLink, "0", 0);
   int i = 0;
   for (auto _ : state) {
     b.view->SelectRow(i++ % 2 == 0 ? 3 : 8);

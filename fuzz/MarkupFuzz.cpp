@@ -76,11 +76,6 @@ void ReadMarkup(MarkupRenderer& renderer, std::string_view text) {
   }
 }
 
-class Sink : public MessageTarget {
- public:
-  LRESULT WindowProc(unsigned, WPARAM, LPARAM) override { return 0; }
-};
-
 // Lays the markup out in a rectangle of up to 90 x 60 pixels and draws it into a 24 x 16
 // bitmap (what falls outside is clipped by the raster layer, which has a fuzz target of its
 // own, so the time goes to the layout); the first byte chooses the wrap width and whether
@@ -88,9 +83,8 @@ class Sink : public MessageTarget {
 void LayOut(std::string_view input) {
   const unsigned char choice = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   MarkupRenderer renderer;
-  Sink sink;
-  renderer.SetHoverNotify(&sink, WM_MARKUP_HOVER, 0);
-  renderer.SetLinkNotify(&sink, 0x8100, 0);
+  renderer.SetHoverNotify([](int) {});
+  renderer.SetLinkNotify([](const std::string&) {});
   renderer.SetDocumentOpener([](std::string_view) { return false; });
   renderer.SetWrapWidth((choice & 0x80) ? 0 : choice & 0x7F);
   renderer.SetColorsEnabled((choice & 0x1) == 0);

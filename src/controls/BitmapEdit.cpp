@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "controls/DialogFont.h"
-#include "controls/WindowText.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
 #include "platform/raster/GdiText.h"
@@ -75,23 +74,10 @@ void CBitmapEdit::SetTextQuietly(const std::string& gbk) {
   quiet_ = was_quiet;
 }
 
-LRESULT CBitmapEdit::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_SETTEXT:
-      SetText(WindowTextArgument(lparam));
-      return 1;
-    case WM_GETTEXT:
-      return CopyWindowText(GetText(), wparam, lparam);
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(GetText().size());
-  }
-  return 0;
-}
-
 void CBitmapEdit::OnTextChanged() {
   // The text has no background of its own: repaint everything so no old glyphs stay behind.
   update();
-  if (!quiet_) SendMessage(TargetOf(parentWidget()), WM_SEARCH_CHANGED, 0, 0);
+  if (!quiet_) emit searchChanged(GetText());
 }
 
 void CBitmapEdit::paintEvent(QPaintEvent* event) {

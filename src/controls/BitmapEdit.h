@@ -4,11 +4,10 @@
 // without a background of its own, straight on the picture. Without a bitmap it is a plain box
 // in its back colour (white) with its text colour (black).
 //
-// Instead of a change notification the parent gets WM_SEARCH_CHANGED (wParam 0, lParam 0), sent
-// synchronously once for every change of the text: typed, pasted, deleted, or set by SetText or
-// WM_SETTEXT. SetTextQuietly changes the text without it (an owner emptying the box in answer to
-// something else). A text setter given the text the box already holds changes nothing and sends
-// nothing.
+// The box tells its owner of a change with searchChanged (the new text, GBK), emitted
+// synchronously once for every change of the text: typed, pasted, deleted, or set by SetText.
+// SetTextQuietly changes the text without it (an owner emptying the box in answer to something
+// else). A text setter given the text the box already holds changes nothing and tells nothing.
 //
 // The text is GBK at the program's side: GetText converts what the box shows, dropping
 // characters GBK lacks. The box owns its bitmap. User-interface thread only.
@@ -18,12 +17,13 @@
 
 #include <QLineEdit>
 
-#include "platform/desktop/WindowMessage.h"
 #include "platform/raster/Gdi.h"
 
 namespace vocabrix {
 
-class CBitmapEdit : public QLineEdit, public MessageTarget {
+class CBitmapEdit : public QLineEdit {
+  Q_OBJECT
+
  public:
   explicit CBitmapEdit(QWidget* parent = nullptr);
   ~CBitmapEdit() override;
@@ -46,11 +46,12 @@ class CBitmapEdit : public QLineEdit, public MessageTarget {
   COLORREF text_color() const { return text_colour_; }
 
   std::string GetText() const;
-  void SetText(const std::string& gbk);         // notifies the parent when the text changes
-  void SetTextQuietly(const std::string& gbk);  // never notifies
+  void SetText(const std::string& gbk);         // emits searchChanged when the text changes
+  void SetTextQuietly(const std::string& gbk);  // never does
 
-  // WM_SETTEXT (notifies as SetText), WM_GETTEXT, WM_GETTEXTLENGTH.
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
+ signals:
+  // The text changed (not quietly); `text` is what GetText now gives.
+  void searchChanged(const std::string& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -232,35 +232,9 @@ const std::string& CIconButton::WindowText() const {
   return caption_;
 }
 
-LRESULT CIconButton::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case BM_SETCHECK:
-      SetChecked(wparam == BST_CHECKED || wparam == BST_INDETERMINATE ? 1 : 0, true);
-      return 0;
-    case BM_GETCHECK:
-      return IsChecked();
-    case BM_SETSTYLE: {
-      const WindowStyle type = static_cast<WindowStyle>(wparam) & BS_TYPEMASK;
-      if (type == BS_DEFPUSHBUTTON) default_ = true;
-      if (type == BS_PUSHBUTTON) default_ = false;
-      // The type itself stays owner-drawn, whatever was asked for.
-      style_ = (style_ & ~BS_TYPEMASK) | BS_OWNERDRAW;
-      if (lparam != 0) update();
-      return 0;
-    }
-    case WM_SYSCOLORCHANGE:
-      DiscardSnapshot();
-      ResetStateColors(true);
-      return 0;
-    case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wparam);
-      if (lparam != 0) update();
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
-    default:
-      return 0;
-  }
+void CIconButton::SetFont(HFONT font, bool redraw) {
+  font_ = font;
+  if (redraw) update();
 }
 
 // ---- events ----

@@ -8,12 +8,14 @@
 // Contract. The button owns both icons, whatever their origin: SetIconHandles takes ownership of
 // the handles it is given (even when it refuses them), and replacing the icons or destroying the
 // button destroys them. It owns its parent-background snapshot and its back buffer; it does not
-// own its font (WM_SETFONT). Qt's own checkable machinery stays off: the check-box state is the
-// button's own `checked` value (SetChecked, IsChecked, BM_SETCHECK, BM_GETCHECK). Clicks arrive
-// as Qt's clicked() signal, which owners connect to as they would handle BN_CLICKED; the button
+// own its font (SetFont). Qt's own checkable machinery stays off: the check-box state is the
+// button's own `checked` value (SetChecked, IsChecked). The button tells its owner of a click
+// with Qt's clicked() signal, which works in any layout or container; the button
 // takes the focus and, in check-box mode, toggles before the owner's slots run. It paints once per
 // paint event through the raster layer into its back buffer, so QWidget::render and grab() work
-// offscreen. Results of the setters are Result values. User-interface thread only.
+// offscreen; its frames take the system colours at each paint, so the repaint Qt gives a palette
+// or style change shows a new scheme. Results of the setters are Result values.
+// User-interface thread only.
 #pragma once
 
 #include <memory>
@@ -24,7 +26,6 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
@@ -44,7 +45,7 @@ struct DRAWITEMSTRUCT {
   unsigned itemState = 0;
 };
 
-class CIconButton : public QAbstractButton, public MessageTarget {
+class CIconButton : public QAbstractButton {
  public:
   // Results of the setters.
   enum class Result : int {
@@ -126,12 +127,10 @@ class CIconButton : public QAbstractButton, public MessageTarget {
   bool IsDefault() const { return default_; }
   bool IsHot() const { return hot_; }
   HFONT font() const { return font_; }
+  // The caption's font, not owned (nullptr draws with the system font); repaints when `redraw`.
+  void SetFont(HFONT font, bool redraw);
   // The caption as GBK bytes (the Qt text converted).
   const std::string& WindowText() const;
-
-  // BM_SETCHECK, BM_GETCHECK, BM_SETSTYLE, WM_SYSCOLORCHANGE, and the font every window keeps:
-  // WM_SETFONT (wParam the HFONT, lParam redraw; nullptr draws with the system font), WM_GETFONT.
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
 
  protected:
   // One paint: the drawing states from the item state, the background (snapshot or face), the

@@ -1,9 +1,9 @@
 #include "controls/TextLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "controls/DialogFont.h"
-#include "controls/WindowText.h"
 #include "platform/raster/SysColors.h"
 
 namespace vocabrix {
@@ -45,7 +45,7 @@ CTextLabel::~CTextLabel() = default;
 
 void CTextLabel::Attach() {
   has_window_ = true;
-  HFONT window_font = reinterpret_cast<HFONT>(SendMessage(this, WM_GETFONT));
+  HFONT window_font = WindowFont();
   if (window_font == nullptr) window_font = GetStockObject(SYSTEM_FONT);
   LOGFONT description;
   if (GetObject(window_font, sizeof description, &description) != 0) {
@@ -83,29 +83,17 @@ void CTextLabel::RedrawWithParent() {
   }
 }
 
-LRESULT CTextLabel::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
-  if (!has_window_) return 0;
-  switch (message) {
-    case WM_SETTEXT:
-      text_ = WindowTextArgument(lparam);
-      update();
-      return 1;
-    case WM_GETTEXT:
-      return CopyWindowText(text_, wparam, lparam);
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(text_.size());
-    case WM_SETFONT:
-      window_font_ = reinterpret_cast<HFONT>(wparam);
-      return 0;
-    case WM_GETFONT:
-      if (window_font_ != nullptr) return reinterpret_cast<LRESULT>(window_font_);
-      return parentWidget() != nullptr ? reinterpret_cast<LRESULT>(DialogFont()) : 0;
-    case WM_SYSCOLORCHANGE:
-      default_brush_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-      RedrawWithParent();
-      return 0;
+HFONT CTextLabel::WindowFont() const {
+  if (window_font_ != nullptr) return window_font_;
+  return parentWidget() != nullptr ? DialogFont() : nullptr;
+}
+
+void CTextLabel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    default_brush_.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+    RedrawWithParent();
   }
-  return 0;
 }
 
 void CTextLabel::paintEvent(QPaintEvent*) {

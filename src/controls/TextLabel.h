@@ -6,28 +6,28 @@
 //
 // The window. A label made with a parent is a dialog item: its window exists at once and it is
 // attached (it takes its font then). A label made without one has no window until Attach(); before
-// that it answers no message (a message to a missing window gets 0), SetLabelText does nothing
-// and nothing is redrawn, while the colour setters still store their colours.
+// that SetLabelText does nothing and nothing is redrawn, while the colour setters still store
+// their colours. Without a back colour the label shows the system's button face; a palette or
+// style change (a new desktop scheme) takes it again and redraws.
 //
-// The font is read once, when the label attaches: the window's font (WM_GETFONT: the one an
-// owner gave with WM_SETFONT, else the dialog font for a dialog item), or the stock SYSTEM_FONT
-// when there is none. A later WM_SETFONT changes what the window reports; Attach() again to draw
-// with it. The label owns its font and its two brushes and deletes each when it is replaced and
-// at the end. Text is GBK. User-interface thread only.
+// The font is read once, when the label attaches: the window's font (WindowFont: the one an
+// owner gave with SetWindowFont, else the dialog font for a dialog item), or the stock
+// SYSTEM_FONT when there is none. A later SetWindowFont changes what the window reports; Attach()
+// again to draw with it. The label owns its font and its two brushes and deletes each when it is
+// replaced and at the end. Text is GBK. User-interface thread only.
 #pragma once
 
 #include <string>
 
 #include <QWidget>
 
-#include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiText.h"
 
 namespace vocabrix {
 
-class CTextLabel : public QWidget, public MessageTarget {
+class CTextLabel : public QWidget {
  public:
   // `style` is the label's window style (SS_* bits), as a dialog template would give it.
   explicit CTextLabel(QWidget* parent = nullptr, WindowStyle style = SS_LEFT);
@@ -51,12 +51,14 @@ class CTextLabel : public QWidget, public MessageTarget {
   const std::string& WindowText() const { return text_; }
   COLORREF ForeColor() const { return fore_colour_; }
   HFONT Font() const { return font_; }
-
-  // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT, WM_GETFONT, WM_SYSCOLORCHANGE.
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
+  // The font the window keeps for the next Attach (not owned; its owner deletes it), and the one
+  // it reports: that font, else the dialog font for a dialog item, else nullptr.
+  void SetWindowFont(HFONT font) { window_font_ = font; }
+  HFONT WindowFont() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   WindowStyle style_;
@@ -66,7 +68,7 @@ class CTextLabel : public QWidget, public MessageTarget {
   GdiOwner<HBRUSH> default_brush_;
   GdiOwner<HBRUSH> back_brush_;
   GdiOwner<HFONT> font_;
-  HFONT window_font_ = nullptr;  // given with WM_SETFONT; its owner deletes it
+  HFONT window_font_ = nullptr;  // given with SetWindowFont; its owner deletes it
 };
 
 }  // namespace vocabrix

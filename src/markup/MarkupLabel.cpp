@@ -10,7 +10,6 @@
 #include <cstring>
 #include <limits>
 
-#include "controls/WindowText.h"
 #include "platform/raster/SysColors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
@@ -39,7 +38,10 @@ CMarkupLabel::CMarkupLabel(QWidget* parent, WindowStyle style, std::string_view 
   enabled_ = (style_ & WS_DISABLED) == 0;
   renderer_.SetColorsEnabled(enabled_);
   if (!enabled_) setEnabled(false);
-  renderer_.SetHoverNotify(this, WM_MARKUP_HOVER, 0);
+  renderer_.SetHoverNotify([this](int link) { OnHoverChanged(link); });
+  renderer_.SetLinkNotify([this](const std::string& text) {
+    if (link_message_ != 0) emit linkClicked(link_message_, text, link_value_);
+  });
   HFONT font = GetStockObject(DEFAULT_GUI_FONT);
   ApplyFont(font != nullptr ? font : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)));
   SetMarkupText(text);
@@ -127,8 +129,9 @@ void CMarkupLabel::SetWordWrap(bool on) {
   Refresh();
 }
 
-void CMarkupLabel::SetLinkMessage(unsigned message, LPARAM lparam) {
-  renderer_.SetLinkNotify(TargetOf(parentWidget()), message, lparam);
+void CMarkupLabel::SetLinkMessage(unsigned message, std::intptr_t value) {
+  link_message_ = message;
+  link_value_ = value;
   Refresh();
 }
 
@@ -164,36 +167,17 @@ void CMarkupLabel::DropEffectBackground() {
   if (background_mode_ != kBackgroundCopy) background_.Reset();
 }
 
-// ---- messages and events ----
+// ---- events ----
 
-LRESULT CMarkupLabel::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_SETTEXT:
-      SetMarkupText(WindowTextArgument(lparam));
-      return 1;
-    case WM_GETTEXT:
-      return CopyWindowText(text_, wparam, lparam);
-    case WM_SETFONT:
-      ApplyFont(reinterpret_cast<HFONT>(wparam));
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
-    case WM_TIMER:
-      if (wparam == kAnimationTimer && enabled_ && renderer_.AdvanceAnimations()) PaintContent();
-      return 0;
-    case WM_MARKUP_HOVER: {
-      // Only the links that lose and gain the hover change their look: Qt is handed those.
-      const QRect changed = LinkBounds(hovered_link_) | LinkBounds(static_cast<int>(wparam));
-      hovered_link_ = static_cast<int>(wparam);
-      PaintContent(changed);
-      return 1;
-    }
-    case WM_ENABLE:
-      setEnabled(wparam != 0);  // changeEvent does the rest
-      return 0;
-    default:
-      return 0;
-  }
+void CMarkupLabel::AdvanceAnimation() {
+  if (enabled_ && renderer_.AdvanceAnimations()) PaintContent();
+}
+
+void CMarkupLabel::OnHoverChanged(int link) {
+  // Only the links that lose and gain the hover change their look: Qt is handed those.
+  const QRect changed = LinkBounds(hovered_link_) | LinkBounds(link);
+  hovered_link_ = link;
+  PaintContent(changed);
 }
 
 void CMarkupLabel::changeEvent(QEvent* event) {
@@ -214,7 +198,7 @@ void CMarkupLabel::resizeEvent(QResizeEvent* event) {
 void CMarkupLabel::mouseMoveEvent(QMouseEvent* event) {
   if (enabled_) {
     const QPoint at = event->position().toPoint();
-    // A hover change redraws (WM_MARKUP_HOVER) before this returns.
+    // A hover change redraws (the renderer's hover notice) before this returns.
     if (renderer_.TrackPointer(POINT{at.x(), at.y()})) {
       setCursor(MarkupRenderer::kLinkCursor);
     } else {
@@ -243,7 +227,7 @@ void CMarkupLabel::mousePressEvent(QMouseEvent* event) {
 
 void CMarkupLabel::timerEvent(QTimerEvent* event) {
   if (timer_id_ != 0 && event->timerId() == timer_id_) {
-    SendMessage(this, WM_TIMER, kAnimationTimer, 0);
+    AdvanceAnimation();
   } else {
     QWidget::timerEvent(event);
   }

@@ -5,26 +5,27 @@
 // background effect, or with background mode 1 a copy of what the parent shows under it),
 // placed as one block inside the client area by the alignment flags and margins. Content larger
 // than the client area is cut off; the control never scrolls. Pointer movement becomes link
-// hover and the hand cursor; a click on a message link sends the message chosen with
-// SetLinkMessage to the parent's MessageTarget, wParam the address of the link's msg text (valid
-// during the call), lParam the value given; document links are opened by the renderer.
+// hover and the hand cursor; a click on a message link emits linkClicked with the message number
+// and value chosen with SetLinkMessage and the link's msg text, synchronously (the owner has
+// acted when the click's handling goes on); document links are opened by the renderer.
 //
-// Painting. Every setter, WM_SETTEXT/WM_SETFONT, a resize and enabling end in Refresh, which
+// Painting. Every setter, SetFont, a resize and enabling end in Refresh, which
 // measures, places and draws at once into a kept image of the client size (a hidden control does
 // so at its first paint); the window's next paint shows the image. A hover
-// change (WM_MARKUP_HOVER) or an animation step composes a new image from the cached background
-// and the last measurement, without measuring, and repaints; a paint that nothing asked for
-// only hands Qt the kept image again. Qt gets one image per paint.
+// change (the renderer's hover notice) or an animation step composes a new image from the cached
+// background and the last measurement, without measuring, and repaints; a paint that nothing asked
+// for only hands Qt the kept image again. Qt gets one image per paint.
 //
-// Animations: a 100 ms timer, delivered as WM_TIMER with id kAnimationTimer (260), runs only
+// Animations: a 100 ms timer (kAnimationPeriodMs) runs only
 // while the last measured text holds an animated image strip; it stops when a measure finds
 // none and at destruction. A step redraws only when a frame changed.
 //
 // Ownership: the frame brush given to SetFrameBrush belongs to the control (even when it is not
-// kept); the font passed with WM_SETFONT does not and must outlive its use. Texts are GBK.
+// kept); the font passed to SetFont does not and must outlive its use. Texts are GBK.
 // Nothing is reported. User-interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,6 @@
 
 #include "controls/EffectPainter.h"
 #include "markup/MarkupRenderer.h"
-#include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiText.h"
@@ -54,7 +54,9 @@ enum MarkupAlignment : BYTE {
   kAlignVerticalMask = 0xC,
 };
 
-class CMarkupLabel : public QWidget, public MessageTarget {
+class CMarkupLabel : public QWidget {
+  Q_OBJECT
+
  public:
   // `style` and `text` are what a dialog template gives the control: the style bits (SS_CENTER,
   // SS_CENTERIMAGE, SS_LEFTNOWORDWRAP, WS_DISABLED ...) and the text that becomes the markup.
@@ -66,7 +68,6 @@ class CMarkupLabel : public QWidget, public MessageTarget {
 
   static constexpr COLORREF kNoBaseColor = 0xFFFFFFFF;  // -1: no font tag around the text
   static constexpr int kBackgroundCopy = 1;             // background mode: the parent's pixels
-  static constexpr WPARAM kAnimationTimer = 260;
   static constexpr int kAnimationPeriodMs = 100;
 
   // ---- operations; each ends with Refresh ----
@@ -91,8 +92,10 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   void SetFrameBrush(HBRUSH brush, int width, int height);
   // Off adds SS_LEFTNOWORDWRAP to the style, on removes it; read at each paint.
   void SetWordWrap(bool on);
-  // Link notices go to the parent's MessageTarget (none when the parent is not one).
-  void SetLinkMessage(unsigned message, LPARAM lparam);
+  // The message number and value linkClicked carries; message 0 switches link notices off.
+  void SetLinkMessage(unsigned message, std::intptr_t value);
+  // The font the body text is drawn in (not owned; nullptr keeps the renderer's default rule).
+  void SetFont(HFONT font) { ApplyFont(font); }
   // Measures and draws the text again at once into the kept image when the widget is shown
   // (otherwise at its first paint); the window shows the image at its next paint.
   void Refresh();
@@ -112,9 +115,14 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   int measure_count() const { return measure_count_; }
   bool animation_timer_running() const { return timer_id_ != 0; }
 
-  // WM_SETTEXT (lParam: GBK text), WM_GETTEXT, WM_SETFONT (wParam: HFONT), WM_GETFONT,
-  // WM_TIMER, WM_MARKUP_HOVER, WM_ENABLE (wParam: the new state).
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
+  // One step of the animation timer: the frames move on and the image is redrawn when one
+  // changed (nothing while disabled).
+  void AdvanceAnimation();
+
+ signals:
+  // A message link was clicked: `message` and `value` as SetLinkMessage gave them, `text` the
+  // link's msg text (GBK).
+  void linkClicked(unsigned message, const std::string& text, std::intptr_t value);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -145,6 +153,8 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   // The band of lines where link `link` was drawn (its hot areas); empty for none.
   QRect LinkBounds(int link) const;
   void UpdateAnimationTimer();
+  // The renderer's hover notice: repaints the links that lose and gain the hover.
+  void OnHoverChanged(int link);
   bool WordWrapOff() const { return (style_ & SS_LEFTNOWORDWRAP) != 0; }
 
   MarkupRenderer renderer_;
@@ -157,6 +167,8 @@ class CMarkupLabel : public QWidget, public MessageTarget {
   QSize image_size_;
   bool needs_full_paint_ = true;
   int hovered_link_ = -2;  // as the last hover notice gave it
+  unsigned link_message_ = 0;
+  std::intptr_t link_value_ = 0;
   GdiOwner<HBRUSH> frame_brush_;
   int frame_width_ = 0;
   int frame_height_ = 0;

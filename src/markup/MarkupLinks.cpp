@@ -23,7 +23,7 @@ bool MarkupRenderer::TrackPointer(POINT point) {
   if (hit < 0) {
     if (hovered_link_ != -2) {
       hovered_link_ = -2;
-      hover_notice_.Send(static_cast<std::uintptr_t>(std::intptr_t{-2}));
+      if (hover_notice_) hover_notice_(-2);
     }
     return false;
   }
@@ -33,7 +33,7 @@ bool MarkupRenderer::TrackPointer(POINT point) {
   const bool has_target = !area.target.empty();
   if (number != hovered_link_) {
     hovered_link_ = number;
-    hover_notice_.Send(static_cast<std::uintptr_t>(std::intptr_t{number}));
+    if (hover_notice_) hover_notice_(number);
   }
   return has_target;
 }
@@ -48,7 +48,7 @@ void MarkupRenderer::ClickAt(POINT point) {
   if (area.link_kind == LinkKind::Document) {
     OpenDocument(target);
   } else {
-    link_notice_.Send(reinterpret_cast<std::uintptr_t>(target.c_str()));
+    if (link_notice_) link_notice_(target);
   }
 }
 
@@ -56,14 +56,12 @@ bool MarkupRenderer::OpenDocument(std::string_view target) {
   return document_opener_ ? document_opener_(target) : OpenDocumentWithDesktop(target);
 }
 
-void MarkupRenderer::SetHoverNotify(MessageTarget* receiver, unsigned message,
-                                    std::intptr_t lparam) {
-  hover_notice_ = receiver != nullptr ? NoticeTarget{receiver, message, lparam} : NoticeTarget{};
+void MarkupRenderer::SetHoverNotify(HoverNotice notice) {
+  hover_notice_ = std::move(notice);
 }
 
-void MarkupRenderer::SetLinkNotify(MessageTarget* receiver, unsigned message,
-                                   std::intptr_t lparam) {
-  link_notice_ = receiver != nullptr ? NoticeTarget{receiver, message, lparam} : NoticeTarget{};
+void MarkupRenderer::SetLinkNotify(LinkNotice notice) {
+  link_notice_ = std::move(notice);
 }
 
 bool MarkupRenderer::AdvanceAnimations() {

@@ -1,27 +1,17 @@
-// How the renderer tells its owner about the pointer: a window message sent synchronously
-// through the message interface (platform/desktop/WindowMessage.h), so that the receiver runs
-// before the renderer's call returns.
+// How the renderer tells its owner about the pointer: a callback run synchronously, so that the
+// owner has acted before the renderer's call returns.
 //
-// The display control registers itself for the hover notice (WM_MARKUP_HOVER, wParam the new
-// hovered link number or -2) and its parent for link notices (wParam the address of the link's
-// zero-terminated msg text, valid during the call only). Targets are not owned and must
-// outlive their registration.
+// The display control takes the hover notice (the new hovered link number, or -2 when the
+// pointer is over no link) and turns the link notice (the message link's msg text, a GBK
+// string) into its link signal. A notice without a callback goes nowhere.
 #pragma once
 
-#include "platform/desktop/WindowMessage.h"
+#include <functional>
+#include <string>
 
 namespace vocabrix {
 
-// A target, the message it is sent and the lParam that goes with it.
-struct NoticeTarget {
-  MessageTarget* receiver = nullptr;
-  unsigned message = 0;
-  LPARAM lparam = 0;
-
-  // Sent only when a target and a non-zero message are set.
-  void Send(WPARAM wparam) const {
-    if (message != 0) SendMessage(receiver, message, wparam, lparam);
-  }
-};
+using HoverNotice = std::function<void(int hovered_link)>;
+using LinkNotice = std::function<void(const std::string& text)>;
 
 }  // namespace vocabrix

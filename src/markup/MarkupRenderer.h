@@ -177,17 +177,17 @@ class MarkupRenderer : private LengthMetrics {
   // kLinkCursor.
   bool TrackPointer(POINT point);
   static constexpr Qt::CursorShape kLinkCursor = Qt::PointingHandCursor;
-  // Opens a document link, or sends the link notice with wParam pointing to the message link's
-  // text. Links without a target do nothing.
+  // Opens a document link, or gives the link notice the message link's text. Links without a
+  // target do nothing.
   void ClickAt(POINT point);
   // Opens the target with the desktop (or the opener set for it); true when it was opened.
   bool OpenDocument(std::string_view target);
   void SetDocumentOpener(std::function<bool(std::string_view)> opener) {
     document_opener_ = std::move(opener);
   }
-  // A null receiver switches the notice off.
-  void SetHoverNotify(MessageTarget* receiver, unsigned message, std::intptr_t lparam);
-  void SetLinkNotify(MessageTarget* receiver, unsigned message, std::intptr_t lparam);
+  // An empty callback switches the notice off.
+  void SetHoverNotify(HoverNotice notice);
+  void SetLinkNotify(LinkNotice notice);
   // One timer step for every animated strip; true when a frame changed (draw again, without
   // measuring).
   bool AdvanceAnimations();
@@ -285,8 +285,8 @@ class MarkupRenderer : private LengthMetrics {
   std::map<int, HBITMAP> bitmaps_;  // registered, not owned
   std::map<int, HICON> icons_;
   CEffectPainter painter_;
-  NoticeTarget hover_notice_;
-  NoticeTarget link_notice_;
+  HoverNotice hover_notice_;
+  LinkNotice link_notice_;
   std::function<bool(std::string_view)> document_opener_;
 
   HDC dc_ = nullptr;

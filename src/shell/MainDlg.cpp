@@ -104,7 +104,7 @@ void CMainDlg::OnInitDialog() {
     button->setGeometry(ButtonRect(spec.id, W, H));
     button->setText(GbkToQString(spec.caption));
     if (spec.coloured) {
-      SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(tab_font_.handle()), 1);
+      button->SetFont(tab_font_.handle(), true);
     }
     button->SetIcons(spec.icon, 0);
     button->UseParentBackground(true);
@@ -123,7 +123,8 @@ void CMainDlg::OnInitDialog() {
   view_frame_ =
       QRect(w(kLeft), h(kTopLeft), W - w(kRight) - w(kLeft), H - h(kBottomLeft) - h(kTopLeft));
   saved_placement_ = geometry();
-  TrayIconAdd(this, kTrayIconId, IDI_VOCABRIX);
+  TrayIconAdd(this, kTrayIconId, IDI_VOCABRIX,
+              [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(reason); });
 
   word_library_ = options_.make_word_library ? options_.make_word_library(this) : Placeholder(this);
   word_library_->setGeometry(view_frame_);
@@ -158,19 +159,6 @@ void CMainDlg::paintEvent(QPaintEvent*) {
   buffer.PaintTo(painter);
   // Each button takes the skin behind it, in the order of their ids.
   for (CIconButton* button : buttons_) button->CaptureBackground(buffer.dc());
-}
-
-LRESULT CMainDlg::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_COMMAND:
-      OnCommand(static_cast<unsigned>(wparam & 0xFFFF));
-      return 0;
-    case WM_TRAYNOTIFY:
-      OnTrayNotify(wparam, lparam);
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 void CMainDlg::OnCommand(unsigned command) {
@@ -213,13 +201,12 @@ void CMainDlg::ShowView(bool word_library) {
   study_->setVisible(!word_library);
 }
 
-void CMainDlg::OnTrayNotify(WPARAM id, LPARAM mouse_message) {
-  if (id != kTrayIconId) return;
-  if (mouse_message == WM_RBUTTONDOWN) {
+void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::Context) {
     const QPoint point = QCursor::pos();
     activateWindow();
-    TrackPopupMenu(LoadMenuPopup(IDR_MENUS, 0), point, this);
-  } else if (mouse_message == WM_LBUTTONDBLCLK) {
+    OnCommand(TrackPopupMenu(LoadMenuPopup(IDR_MENUS, 0), point));
+  } else if (reason == QSystemTrayIcon::DoubleClick) {
     RestoreFromTray();
   }
 }

@@ -8,8 +8,10 @@
 // Contract. Everything outside the window comes in through Options: the program directory, the
 // voice player it destroys when it closes, the clock, the opener of web and mail addresses, how
 // the About box runs and whether the desktop has a notification area, so that tests open no
-// browser and wait for no wall clock. It answers WM_COMMAND (tray menu commands, and the buttons'
-// ids) and WM_TRAYNOTIFY through WindowProc. When it closes (the exit question answered Yes, or
+// browser and wait for no wall clock. The buttons' clicks and the tray menu's choices end in
+// OnCommand (the buttons' ids, the menu's commands); the tray icon's activations reach it queued
+// (see TrayIcon.h): the context click shows the tray menu, a double click restores the window.
+// When it closes (the exit question answered Yes, or
 // any other end of its modal run) it destroys the player, then removes the tray icon, once.
 // User-interface thread only.
 #pragma once
@@ -23,10 +25,10 @@
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "controls/BitmapHelpers.h"
-#include "platform/desktop/WindowMessage.h"
 #include "platform/raster/Gdi.h"
 #include "shell/Links.h"
 
@@ -49,7 +51,7 @@ inline constexpr std::time_t kWebsiteInterval = 21'600;  // six hours
 inline constexpr char kMainCaption[] = "Vocabrix英语";
 inline constexpr char kExitQuestion[] = "你确定要退出【Vocabrix英语】?";
 
-class CMainDlg : public QDialog, public MessageTarget {
+class CMainDlg : public QDialog {
  public:
   struct Options {
     std::string program_dir;         // ends with '/', or empty for the current directory
@@ -65,8 +67,6 @@ class CMainDlg : public QDialog, public MessageTarget {
 
   explicit CMainDlg(Options options, QWidget* parent = nullptr);
   ~CMainDlg() override;
-
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
 
   // Shows the window and runs it modally until it ends (the exit question answered Yes, or any
   // other end of its run); returns the result. Unlike QDialog::exec(), hiding the window to the
@@ -116,7 +116,7 @@ class CMainDlg : public QDialog, public MessageTarget {
   // Draws the skin and the caption into `dc` (W x H) and shapes the window from it.
   void PaintSkin(HDC dc, int width, int height);
   void ShapeWindow(HDC dc, int width, int height);
-  void OnTrayNotify(WPARAM id, LPARAM mouse_message);
+  void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
   void ShowView(bool word_library);
   // The close steps: the player, then the tray icon; once.
   void OnDestroy();

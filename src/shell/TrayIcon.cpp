@@ -1,8 +1,8 @@
 #include "shell/TrayIcon.h"
 
 #include <memory>
+#include <utility>
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -14,7 +14,7 @@ namespace {
 
 struct Tray {
   std::unique_ptr<QSystemTrayIcon> icon;
-  MessageTarget* owner = nullptr;
+  const QObject* owner = nullptr;
   unsigned id = 0;
 };
 
@@ -25,23 +25,7 @@ Tray& TheTray() {
 
 }  // namespace
 
-unsigned TrayMouseMessage(QSystemTrayIcon::ActivationReason reason) {
-  switch (reason) {
-    case QSystemTrayIcon::Context:
-      return WM_RBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick:
-      return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::Trigger:
-      return WM_LBUTTONUP;
-    case QSystemTrayIcon::MiddleClick:
-      return WM_MBUTTONUP;
-    case QSystemTrayIcon::Unknown:
-      break;
-  }
-  return 0;
-}
-
-bool TrayIconAdd(MessageTarget* owner, unsigned id, int icon_resource) {
+bool TrayIconAdd(QObject* owner, unsigned id, int icon_resource, TrayActivation on_activated) {
   Tray& tray = TheTray();
   if (tray.icon) return false;
   tray.icon = std::make_unique<QSystemTrayIcon>(
@@ -49,26 +33,22 @@ bool TrayIconAdd(MessageTarget* owner, unsigned id, int icon_resource) {
   tray.owner = owner;
   tray.id = id;
   tray.icon->setToolTip(GbkToQString(kTrayTooltip));
-  // Queued, and delivered through the application object rather than the icon: the owner runs
-  // the tray menu and the exit question from this notice, and their answer may remove the icon.
-  // Delivered synchronously, that ran inside Qt's mouse handler of the icon's own window, which
-  // then went on inside a deleted object (a crash on every exit through the tray menu).
+  // Queued to the owner rather than run by the icon: the owner shows the tray menu and the exit
+  // question from here, and their answer may remove the icon. Run synchronously, that happened
+  // inside Qt's mouse handler of the icon's own window, which then went on inside a deleted
+  // object (a crash on every exit through the tray menu).
   QObject::connect(
-      tray.icon.get(), &QSystemTrayIcon::activated, QCoreApplication::instance(),
-      [](QSystemTrayIcon::ActivationReason reason) {
-        const Tray& current = TheTray();
-        const unsigned message = TrayMouseMessage(reason);
+      tray.icon.get(), &QSystemTrayIcon::activated, owner,
+      [on_activated = std::move(on_activated)](QSystemTrayIcon::ActivationReason reason) {
         // The icon may have gone while the notice waited.
-        if (message != 0 && current.icon) {
-          SendMessage(current.owner, WM_TRAYNOTIFY, current.id, static_cast<LPARAM>(message));
-        }
+        if (TheTray().icon && on_activated) on_activated(reason);
       },
       Qt::QueuedConnection);
   tray.icon->show();
   return true;
 }
 
-bool TrayIconDelete(MessageTarget* owner, unsigned id) {
+bool TrayIconDelete(const QObject* owner, unsigned id) {
   Tray& tray = TheTray();
   if (!tray.icon || tray.owner != owner || tray.id != id) return false;
   tray.icon.reset();

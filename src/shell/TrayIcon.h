@@ -1,32 +1,32 @@
 // The program's icon in the notification area (Qt's QSystemTrayIcon), one per process.
 //
-// TrayIconAdd shows the icon with its tooltip; every click on it reaches the owner window as
-// WM_TRAYNOTIFY (wParam the icon id, lParam the mouse message: WM_RBUTTONDOWN for the context
-// click, WM_LBUTTONDBLCLK for a double click, WM_LBUTTONUP for a single click, WM_MBUTTONUP for
-// the middle button), sent from the event loop once Qt's handling of the click has returned, so
-// that what the owner does then (a menu, the exit question, removing the icon) never runs inside
-// the icon's own handler. TrayIconDelete removes it. Where the desktop has no
-// notification area the icon is kept but not seen (TrayIconAvailable says which).
-// User-interface thread only.
+// TrayIconAdd shows the icon with its tooltip and connects its activations (Qt's activated
+// signal: Context for the context click, DoubleClick, Trigger for a single click, MiddleClick)
+// to the owner's `on_activated`, queued to the owner: the call runs from the event loop once
+// Qt's handling of the click has returned, so that what the owner does then (a menu, the exit
+// question, removing the icon) never runs inside the icon's own handler. A notice that waited
+// while the icon was removed, or whose owner has gone, is dropped. TrayIconDelete removes it.
+// Where the desktop has no notification area the icon is kept but not seen (TrayIconAvailable
+// says which). User-interface thread only.
 #pragma once
 
-#include <QSystemTrayIcon>
+#include <functional>
 
-#include "platform/desktop/WindowMessage.h"
+#include <QSystemTrayIcon>
 
 namespace vocabrix {
 
 inline constexpr char kTrayTooltip[] = "Korvane";
 
+using TrayActivation = std::function<void(QSystemTrayIcon::ActivationReason reason)>;
+
 // Adds the icon (icon resource `icon_resource`) for `owner`; false when it already exists.
-bool TrayIconAdd(MessageTarget* owner, unsigned id, int icon_resource);
+bool TrayIconAdd(QObject* owner, unsigned id, int icon_resource, TrayActivation on_activated);
 // Removes the icon added for `owner` with `id`; false when there is none.
-bool TrayIconDelete(MessageTarget* owner, unsigned id);
+bool TrayIconDelete(const QObject* owner, unsigned id);
 
 // The icon while it exists, else nullptr (tests activate it through its signal).
 QSystemTrayIcon* TrayIconObject();
-// The mouse message a Qt activation stands for.
-unsigned TrayMouseMessage(QSystemTrayIcon::ActivationReason reason);
 // Whether the desktop shows notification-area icons.
 bool TrayIconAvailable();
 

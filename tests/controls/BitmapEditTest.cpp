@@ -1,19 +1,21 @@
 // CBitmapEdit: size and text area from the bitmap, the plain box without one, one
-// WM_SEARCH_CHANGED per change of the text and none for a quiet one, whole repaints after
+// searchChanged per change of the text and none for a quiet one, whole repaints after
 // changes and mouse releases, GBK text.
 #include "controls/BitmapEdit.h"
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QPaintEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "ParentRecorder.h"
 #include "PixelProbe.h"
 #include "platform/raster/GdiResource.h"
 #include "resources/ResourceIds.h"
@@ -52,7 +54,7 @@ class BitmapEditTest : public ::testing::Test {
     return BitmapToImage(bitmap);
   }
 
-  test::ParentRecorder parent_;
+  QWidget parent_;
   CountingEdit* edit_;
 };
 
@@ -123,10 +125,11 @@ TEST_F(BitmapEditTest, FailedLoadKeepsTheEarlierBitmap) {
   EXPECT_EQ(Shot(*edit_), Picture());
 }
 
-TEST_F(BitmapEditTest, ParentHearsOfEveryChangeOnceAndOfQuietOnesNever) {
+TEST_F(BitmapEditTest, OwnerHearsOfEveryChangeOnceWithTheTextAndOfQuietOnesNever) {
   ASSERT_TRUE(edit_->SetBackBitmap(IDB_SEARCH_BOX));
   Show();
-  const auto changes = [&] { return parent_.Count(WM_SEARCH_CHANGED); };
+  QSignalSpy spy(edit_, &CBitmapEdit::searchChanged);
+  const auto changes = [&] { return static_cast<int>(spy.size()); };
   QTest::keyClicks(edit_, QStringLiteral("word"));
   EXPECT_EQ(changes(), 4);
   QTest::keyClick(edit_, Qt::Key_Backspace);
@@ -139,7 +142,7 @@ TEST_F(BitmapEditTest, ParentHearsOfEveryChangeOnceAndOfQuietOnesNever) {
   EXPECT_EQ(changes(), 6);
   edit_->SetText("abc");  // the same text: no change
   EXPECT_EQ(changes(), 6);
-  EXPECT_EQ(SendMessage(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("词")), 1);
+  edit_->SetText("词");
   EXPECT_EQ(changes(), 7);
 
   edit_->SetTextQuietly("");
@@ -148,11 +151,22 @@ TEST_F(BitmapEditTest, ParentHearsOfEveryChangeOnceAndOfQuietOnesNever) {
   QTest::keyClicks(edit_, QStringLiteral("x"));  // quiet was for that one call only
   EXPECT_EQ(changes(), 8);
 
-  for (const test::RecordedMessage& m : parent_.messages) {
-    EXPECT_EQ(m.message, WM_SEARCH_CHANGED);
-    EXPECT_EQ(m.wparam, 0u);
-    EXPECT_EQ(m.lparam, 0);
-  }
+  std::vector<std::string> texts;
+  for (const QList<QVariant>& change : spy) texts.push_back(change.at(0).value<std::string>());
+  EXPECT_EQ(texts, (std::vector<std::string>{"w", "wo", "wor", "word", "wor", "abc", "词", "x"}));
+}
+
+TEST_F(BitmapEditTest, TellsItsOwnerInsideAnyContainer) {
+  // Regression: the box looked for its parent's message handler, so inside a layout's frame or
+  // any other container its changes went nowhere.
+  auto* frame = new QWidget(&parent_);
+  auto* layout = new QHBoxLayout(frame);
+  auto* box = new CBitmapEdit;
+  layout->addWidget(box);
+  QSignalSpy spy(box, &CBitmapEdit::searchChanged);
+  QTest::keyClicks(box, QStringLiteral("ab"));
+  ASSERT_EQ(spy.size(), 2);
+  EXPECT_EQ(spy.at(1).at(0).value<std::string>(), "ab");
 }
 
 TEST_F(BitmapEditTest, RepaintsTheWholeBoxAfterEveryChangeAndMouseRelease) {
@@ -187,15 +201,14 @@ void Commit(QWidget* widget, const QString& text) {
 }
 
 TEST_F(BitmapEditTest, TextIsGbkAtTheProgramsSide) {
+  QSignalSpy spy(edit_, &CBitmapEdit::searchChanged);
   Commit(edit_, QStringLiteral(u"词库"));
   EXPECT_EQ(edit_->GetText(), "词库");
-  EXPECT_EQ(parent_.Count(WM_SEARCH_CHANGED), 1);
+  EXPECT_EQ(spy.size(), 1);
   edit_->setText(QStringLiteral(u"a\U0001F600b"));  // a character GBK lacks
   EXPECT_EQ(edit_->GetText(), "ab");
-  char buffer[4];
   edit_->SetText("词库");
-  EXPECT_EQ(SendMessage(edit_, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 2);
-  EXPECT_STREQ(buffer, "词");
+  EXPECT_EQ(edit_->text(), QStringLiteral(u"词库"));
 }
 
 }  // namespace

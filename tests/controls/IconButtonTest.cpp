@@ -1,5 +1,5 @@
 // CIconButton: icon and caption placement, the look of each state (icon, frame, text colour),
-// hover rules, check-box mode and its messages, colour resets, icon ownership and derived icons,
+// hover rules, check-box mode, colour resets, icon ownership and derived icons,
 // the parent background, and where the focus goes when the button is disabled.
 #include "controls/IconButton.h"
 
@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "ParentRecorder.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/GdiResource.h"
@@ -124,7 +123,7 @@ class IconButtonTest : public ::testing::Test {
   void Hover() { Move(QPoint(kWidth / 2, kHeight / 2)); }
   QImage Shot() const { return button_->grab().toImage(); }
 
-  test::ParentRecorder parent_;
+  QWidget parent_;
   std::unique_ptr<CIconButton> button_;
 };
 
@@ -302,26 +301,25 @@ TEST_F(IconButtonTest, HoverEndsOnLeaveFocusLossDeactivationAndDisabling) {
   }
 }
 
-TEST_F(IconButtonTest, CheckMessagesSetAndReadTheCheckedState) {
+TEST_F(IconButtonTest, CheckedStateIsKeptOnlyInCheckBoxMode) {
   struct Row {
     const char* name;
     WindowStyle style;
     int before;
-    WPARAM state;
-    LRESULT after;
+    int state;
+    int after;
   };
   const Row rows[] = {
-      {"checked", BS_AUTOCHECKBOX, 0, BST_CHECKED, 1},
-      {"indeterminate checks", BS_AUTOCHECKBOX, 0, BST_INDETERMINATE, 1},
-      {"3 unchecks", BS_AUTOCHECKBOX, 1, 3, 0},
-      {"unchecked", BS_AUTOCHECKBOX, 1, BST_UNCHECKED, 0},
-      {"push button ignores it", BS_PUSHBUTTON, 0, BST_CHECKED, 0},
+      {"checked", BS_AUTOCHECKBOX, 0, 1, 1},
+      {"any non-zero state checks", BS_AUTOCHECKBOX, 0, 2, 1},
+      {"unchecked", BS_AUTOCHECKBOX, 1, 0, 0},
+      {"push button ignores it", BS_PUSHBUTTON, 0, 1, 0},
   };
   for (const Row& row : rows) {
     Make(row.style);
     button_->SetChecked(row.before, false);
-    EXPECT_EQ(SendMessage(button_.get(), BM_SETCHECK, row.state), 0) << row.name;
-    EXPECT_EQ(SendMessage(button_.get(), BM_GETCHECK), row.after) << row.name;
+    EXPECT_EQ(button_->SetChecked(row.state, true), CIconButton::Result::kOk) << row.name;
+    EXPECT_EQ(button_->IsChecked(), row.after) << row.name;
   }
 }
 
@@ -346,26 +344,14 @@ TEST_F(IconButtonTest, StyleDecidesModeAndDefaultAndTheTypeBecomesOwnerDraw) {
   }
 }
 
-TEST_F(IconButtonTest, SetStyleMessageChangesTheDefaultFlagButKeepsOwnerDraw) {
-  Make(BS_PUSHBUTTON);
-  SendMessage(button_.get(), BM_SETSTYLE, BS_DEFPUSHBUTTON, 1);
-  EXPECT_TRUE(button_->IsDefault());
-  SendMessage(button_.get(), BM_SETSTYLE, BS_CHECKBOX, 1);  // other types leave it
-  EXPECT_TRUE(button_->IsDefault());
-  EXPECT_FALSE(button_->IsCheckBoxMode());
-  SendMessage(button_.get(), BM_SETSTYLE, BS_PUSHBUTTON, 0);
-  EXPECT_FALSE(button_->IsDefault());
-  EXPECT_EQ(button_->style() & BS_TYPEMASK, BS_OWNERDRAW);
-}
-
-TEST_F(IconButtonTest, SystemColourChangeResetsStateColoursButKeepsTheFace) {
+TEST_F(IconButtonTest, ResettingStateColoursTakesTheSystemColoursButKeepsTheFace) {
   Make(BS_PUSHBUTTON, "Go");
   for (BYTE i = 0; i < CIconButton::kStateColorCount; ++i) {
     button_->SetStateColor(i, RGB(1, 2, i), false);
   }
   SetSysColor(COLOR_BTNFACE, RGB(10, 20, 30));
   SetSysColor(COLOR_BTNTEXT, RGB(40, 50, 60));
-  SendMessage(button_.get(), WM_SYSCOLORCHANGE);
+  button_->ResetStateColors(true);
   for (BYTE i = 0; i < CIconButton::kStateColorCount; ++i) {
     EXPECT_EQ(button_->StateColorAt(i), i % 2 == 0 ? RGB(10, 20, 30) : RGB(40, 50, 60)) << int{i};
   }
@@ -537,11 +523,11 @@ TEST_F(IconButtonTest, ParentBackgroundShowsTheParentsPixels) {
   button_->UseParentBackground(false);
   EXPECT_EQ(ColourAt(Shot(), 5, 5), RGB(0, 128, 255));
 
-  // The snapshot stays until a system colour change discards it.
+  // The snapshot stays, through the parent's palette change, until it is asked for anew.
   palette.setColor(QPalette::Window, QColor(255, 128, 0));
   parent_.setPalette(palette);
   EXPECT_EQ(ColourAt(Shot(), 5, 5), RGB(0, 128, 255));
-  SendMessage(button_.get(), WM_SYSCOLORCHANGE);
+  button_->UseParentBackground(false);
   EXPECT_EQ(ColourAt(Shot(), 5, 5), RGB(255, 128, 0));
 }
 
@@ -605,10 +591,10 @@ TEST_F(IconButtonTest, CaptionIsDrawnInTheFontItWasGiven) {
   description.lfHeight = 20;
   std::strcpy(description.lfFaceName, "Arial");
   const GdiOwner<HFONT> big(CreateFontIndirect(&description));
-  SendMessage(button_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(big.handle()), 1);
-  EXPECT_EQ(SendMessage(button_.get(), WM_GETFONT), reinterpret_cast<LRESULT>(big.handle()));
+  button_->SetFont(big.handle(), true);
+  EXPECT_EQ(button_->font(), big.handle());
   EXPECT_GT(InkBox(Shot()).height(), small + 3);
-  SendMessage(button_.get(), WM_SETFONT, 0, 0);  // before the font goes away
+  button_->SetFont(nullptr, false);  // before the font goes away
 }
 
 TEST_F(IconButtonTest, TipTextShowsWhileActive) {

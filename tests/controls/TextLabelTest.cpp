@@ -1,6 +1,6 @@
-// CTextLabel: where the style puts the text, the background colours and the system colour
-// change, one synchronous paint of label and parent per change, no window before it attaches,
-// the font taken at attach, the window text.
+// CTextLabel: where the style puts the text, the background colours and a new colour scheme,
+// one synchronous paint of label and parent per change, no window before it attaches, the font
+// taken at attach.
 #include "controls/TextLabel.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <QPaintEvent>
 #include <QTest>
 
-#include "ParentRecorder.h"
 #include "PixelProbe.h"
 #include "platform/raster/SysColors.h"
 
@@ -37,7 +36,7 @@ class CountingLabel : public CTextLabel {
   }
 };
 
-class CountingParent : public test::ParentRecorder {
+class CountingParent : public QWidget {
  public:
   int paints = 0;
   QRegion painted;
@@ -55,6 +54,15 @@ TEXTMETRIC MetricsOf(HFONT font) {
   TEXTMETRIC metrics;
   GetTextMetrics(buffer.dc(), &metrics);
   return metrics;
+}
+
+// What a new desktop colour scheme brings: the system colours change and `widget` and its
+// children are told with a palette change.
+void ChangeScheme(QWidget& widget, COLORREF button_face) {
+  SetSysColor(COLOR_BTNFACE, button_face);
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Button, QColor::fromRgb(ToRgb(button_face)));
+  widget.setPalette(palette);
 }
 
 class TextLabelTest : public ::testing::Test {
@@ -148,9 +156,7 @@ TEST_F(TextLabelTest, WithoutBackColourShowsButtonFaceAndFollowsSystemColourChan
   Show();
   EXPECT_EQ(Shot(*plain).pixel(30, 10), ToRgb(GetSysColor(COLOR_BTNFACE)));
 
-  SetSysColor(COLOR_BTNFACE, RGB(10, 200, 30));
-  SendMessage(plain, WM_SYSCOLORCHANGE);
-  SendMessage(coloured, WM_SYSCOLORCHANGE);
+  ChangeScheme(parent_, RGB(10, 200, 30));
   EXPECT_EQ(Shot(*plain).pixel(30, 10), qRgb(10, 200, 30));
   EXPECT_EQ(Shot(*coloured).pixel(30, 10), qRgb(0, 0, 128));
 }
@@ -166,7 +172,7 @@ TEST_F(TextLabelTest, EveryChangePaintsLabelAndParentBeneathOnceAtOnce) {
       {"text", [&] { label->SetLabelText("12"); }},
       {"text colour", [&] { label->SetForeColor(RGB(200, 0, 0)); }},
       {"back colour", [&] { label->SetBackColor(RGB(0, 200, 0)); }},
-      {"system colours", [&] { SendMessage(label, WM_SYSCOLORCHANGE); }},
+      {"colour scheme", [&] { ChangeScheme(*label, RGB(10, 200, 30)); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -205,10 +211,6 @@ TEST(TextLabelWindowTest, SetLabelTextBeforeTheWindowExistsChangesNothing) {
   label.resize(40, 20);
   label.SetLabelText("12");
   EXPECT_EQ(label.WindowText(), "");
-  char buffer[8] = "x";
-  EXPECT_EQ(SendMessage(&label, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 0);
-  EXPECT_EQ(SendMessage(&label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("34")), 0);
-  EXPECT_EQ(label.WindowText(), "");
   EXPECT_EQ(label.paints, 0);
 
   label.SetBackColor(RGB(0, 128, 0));  // colours are kept for the window to come
@@ -243,7 +245,7 @@ TEST(TextLabelFontTest, FontIsTakenWhenTheLabelAttaches) {
     wanted.lfHeight = 20;
     std::strcpy(wanted.lfFaceName, "Arial");
     HFONT owners = CreateFontIndirect(&wanted);
-    SendMessage(&label, WM_SETFONT, reinterpret_cast<WPARAM>(owners), 0);
+    label.SetWindowFont(owners);
     label.Attach();
     EXPECT_NE(label.Font(), owners);
     EXPECT_TRUE(DeleteObject(owners));
@@ -259,24 +261,6 @@ TEST(TextLabelFontTest, FontIsTakenWhenTheLabelAttaches) {
     const LOGFONT system = DescriptionOf(GetStockObject(SYSTEM_FONT));
     EXPECT_EQ(font.lfHeight, system.lfHeight);
     EXPECT_STREQ(font.lfFaceName, system.lfFaceName);
-  }
-}
-
-TEST(TextLabelWindowTest, GetTextNeverSplitsADoubleByteCharacter) {
-  QWidget dialog;
-  CTextLabel label(&dialog);
-  SendMessage(&label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("词库"));
-  EXPECT_EQ(SendMessage(&label, WM_GETTEXTLENGTH), 4);
-  struct Case {
-    WPARAM size;
-    LRESULT copied;
-    const char* text;
-  } cases[] = {{5, 4, "词库"}, {4, 2, "词"}, {3, 2, "词"}, {2, 0, ""}, {1, 0, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.size);
-    char buffer[8] = "zzzzzzz";
-    EXPECT_EQ(SendMessage(&label, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)), c.copied);
-    EXPECT_STREQ(buffer, c.text);
   }
 }
 

@@ -1,17 +1,18 @@
-// The display control on a shown parent that records its messages: placement by alignment and
-// margins, wrapping, the frame and backgrounds, the disabled look, hover redraws without
-// measuring, link clicks, texts and fonts by message, and the animation timer.
+// The display control on a shown parent: placement by alignment and margins, wrapping, the frame
+// and backgrounds, the disabled look, hover redraws without measuring, link clicks as signals,
+// texts and fonts, and the animation timer.
 #include "markup/MarkupLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "ParentRecorder.h"
 #include "platform/raster/SysColors.h"
 
 namespace vocabrix {
@@ -47,7 +48,7 @@ class MarkupLabelTest : public ::testing::Test {
     lf.lfWeight = FW_NORMAL;
     std::strcpy(lf.lfFaceName, "Courier");
     font_.Reset(CreateFontIndirect(&lf));
-    SendMessage(label_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), 0);
+    label_->SetFont(font_.handle());
     label_->SetBackgroundColor(kWhite);
     label_->show();
     label_->repaint();  // the first paint, as showing the window brings it
@@ -98,7 +99,7 @@ class MarkupLabelTest : public ::testing::Test {
     return rows;
   }
 
-  test::ParentRecorder parent_;
+  QWidget parent_;
   CMarkupLabel* label_ = nullptr;  // owned by the parent
   GdiOwner<HFONT> font_;
 };
@@ -212,7 +213,8 @@ TEST_F(MarkupLabelTest, DisabledLooksEmbossedIgnoresClicksAndEnablingRestoresCol
   constexpr COLORREF kGrey = RGB(200, 200, 200);
   CMarkupLabel& label = Make(SS_LEFT, "<font color=red>WORD</font> <a msg=3>MMMM</a>");
   label.SetBackgroundColor(kGrey);
-  label.SetLinkMessage(WM_SPEAK_LINK, 0);
+  label.SetLinkMessage(0x8101, 0);
+  QSignalSpy clicks(&label, &CMarkupLabel::linkClicked);
   const QPoint link = Centre(LinkArea());
   const auto count = [](const QImage& image, auto test) {
     int n = 0;
@@ -232,7 +234,7 @@ TEST_F(MarkupLabelTest, DisabledLooksEmbossedIgnoresClicksAndEnablingRestoresCol
   EXPECT_GT(count(image, [](COLORREF c) { return c == GetSysColor(COLOR_BTNHIGHLIGHT); }), 0);
   EXPECT_GT(count(image, [](COLORREF c) { return c == GetSysColor(COLOR_BTNSHADOW); }), 0);
   QTest::mouseClick(&label, Qt::LeftButton, {}, link);
-  EXPECT_EQ(parent_.Count(WM_SPEAK_LINK), 0);
+  EXPECT_EQ(clicks.size(), 0);
 
   // A changed scheme is followed at the next paint.
   SetSysColor(COLOR_BTNSHADOW, RGB(40, 40, 40));
@@ -244,7 +246,7 @@ TEST_F(MarkupLabelTest, DisabledLooksEmbossedIgnoresClicksAndEnablingRestoresCol
   EXPECT_GT(count(image, [](COLORREF c) { return c == kBlue; }), 0);
   EXPECT_GT(count(image, [](COLORREF c) { return c == RGB(255, 0, 0); }), 0);
   QTest::mouseClick(&label, Qt::LeftButton, {}, link);
-  EXPECT_EQ(parent_.Count(WM_SPEAK_LINK), 1);
+  EXPECT_EQ(clicks.size(), 1);
 }
 
 TEST_F(MarkupLabelTest, HoverRedrawsTheLinkUnderlinedWithoutMeasuringAndLeavingRestoresIt) {
@@ -273,62 +275,54 @@ TEST_F(MarkupLabelTest, HoverRedrawsTheLinkUnderlinedWithoutMeasuringAndLeavingR
   EXPECT_EQ(label.measure_count(), measured);
 }
 
-TEST_F(MarkupLabelTest, ClickOnAMessageLinkSendsTheChosenMessageOnce) {
+TEST_F(MarkupLabelTest, ClickOnAMessageLinkTellsTheChosenMessageOnce) {
   CMarkupLabel& label = Make(SS_LEFT, "<a msg=3>MMMM</a> <a href='x'>doc</a>");
   std::vector<std::string> opened;
   label.renderer().SetDocumentOpener([&opened](std::string_view target) {
     opened.emplace_back(target);
     return true;
   });
-  label.SetLinkMessage(WM_SPEAK_LINK, 42);
+  label.SetLinkMessage(0x8101, 42);
+  QSignalSpy clicks(&label, &CMarkupLabel::linkClicked);
   const QPoint link = Centre(LinkArea());
 
   QTest::mouseClick(&label, Qt::RightButton, {}, link);
   QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(150, 50));  // outside the text
-  EXPECT_TRUE(parent_.messages.empty());
+  EXPECT_EQ(clicks.size(), 0);
 
   QTest::mouseClick(&label, Qt::LeftButton, {}, link);
-  ASSERT_EQ(parent_.messages.size(), 1u);
-  EXPECT_EQ(parent_.messages[0].message, WM_SPEAK_LINK);
-  EXPECT_EQ(parent_.messages[0].text, "3");
-  EXPECT_EQ(parent_.messages[0].lparam, 42);
+  ASSERT_EQ(clicks.size(), 1);
+  EXPECT_EQ(clicks[0][0].toUInt(), 0x8101u);
+  EXPECT_EQ(clicks[0][1].value<std::string>(), "3");
+  EXPECT_EQ(clicks[0][2].value<std::intptr_t>(), 42);
 
   QTest::mouseClick(&label, Qt::LeftButton, {}, Centre(label.renderer().hot_areas().at(1).rect));
   EXPECT_EQ(opened, std::vector<std::string>{"x"});
-  EXPECT_EQ(parent_.messages.size(), 1u);  // document links send nothing
+  EXPECT_EQ(clicks.size(), 1);  // document links tell nothing
+
+  // Message 0 switches the notices off; the same label inside a container still tells.
+  label.SetLinkMessage(0, 0);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, link);
+  EXPECT_EQ(clicks.size(), 1);
+  QWidget frame(&parent_);
+  frame.setGeometry(parent_.rect());
+  frame.show();
+  label.setParent(&frame);
+  label.show();
+  label.SetLinkMessage(0x8100, 0);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, Centre(LinkArea()));
+  ASSERT_EQ(clicks.size(), 2);
+  EXPECT_EQ(clicks[1][0].toUInt(), 0x8100u);
+  label.setParent(&parent_);  // the fixture's parent owns it
 }
 
-TEST_F(MarkupLabelTest, TextByMessageShowsAtTheNextPaintAndComesBackUnchanged) {
+TEST_F(MarkupLabelTest, TextShowsAtTheNextPaintAndComesBackUnchanged) {
   CMarkupLabel& label = Make(SS_LEFT, "");
   EXPECT_TRUE(InkOf(Shot(), kWhite).empty());
-  const std::string text = "<b>词</b> a  b";  // GBK: 词 is two bytes at offset 3
-  EXPECT_EQ(SendMessage(&label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())), 1);
+  const std::string text = "<b>词</b> a  b";  // GBK
+  label.SetMarkupText(text);
   EXPECT_FALSE(InkOf(Shot(), kWhite).empty());
-
-  struct Case {
-    const char* name;
-    WPARAM size;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"room for all", 64, text},
-      {"exactly enough", text.size() + 1, text},
-      {"cut", 4, "<b>"},
-      {"never half a character", 5, "<b>"},
-      {"the lead and trail bytes", 6, "<b>词"},
-      {"only the zero", 1, ""},
-  };
-  for (const Case& c : cases) {
-    char buffer[64];
-    std::memset(buffer, 'x', sizeof buffer);
-    const LRESULT copied =
-        SendMessage(&label, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer));
-    EXPECT_EQ(copied, static_cast<LRESULT>(c.expected.size())) << c.name;
-    EXPECT_EQ(std::string(buffer), c.expected) << c.name;
-  }
-  char untouched = 'x';
-  EXPECT_EQ(SendMessage(&label, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(&untouched)), 0);
-  EXPECT_EQ(untouched, 'x');
+  EXPECT_EQ(label.markup_text(), text);
 }
 
 TEST_F(MarkupLabelTest, FontsAndLinkColoursBecomeStyleRules) {
@@ -347,8 +341,8 @@ TEST_F(MarkupLabelTest, FontsAndLinkColoursBecomeStyleRules) {
   std::strcpy(lf.lfFaceName, "Arial");
   GdiOwner<HFONT> italic(CreateFontIndirect(&lf));
   SetSysColor(COLOR_WINDOWTEXT, RGB(1, 2, 3));
-  EXPECT_EQ(SendMessage(&label, WM_SETFONT, reinterpret_cast<WPARAM>(italic.handle()), 1), 0);
-  EXPECT_EQ(SendMessage(&label, WM_GETFONT), reinterpret_cast<LRESULT>(italic.handle()));
+  label.SetFont(italic.handle());
+  EXPECT_EQ(label.font(), italic.handle());
   EXPECT_EQ(label.renderer().FindStyleRule("body"),
             "font-size:20pt; color:0x030201; font-family:Arial; font-weight:700; "
             "font-style:italic");
@@ -451,7 +445,7 @@ TEST_F(MarkupLabelTest, AnimationTimerRunsOnlyWhileTheTextHoldsAStrip) {
   EXPECT_TRUE(label.animation_timer_running());
   const int measured = label.measure_count();
   const Ink first = InkOf(Shot(), kWhite);
-  SendMessage(&label, WM_TIMER, CMarkupLabel::kAnimationTimer, 0);
+  label.AdvanceAnimation();  // one tick of the timer
   const Ink second = InkOf(Shot(), kWhite);
   EXPECT_EQ(second.left, first.left + 1);  // the next frame's dot, drawn without measuring
   EXPECT_EQ(label.measure_count(), measured);

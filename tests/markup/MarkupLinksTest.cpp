@@ -14,29 +14,11 @@
 namespace vocabrix {
 namespace {
 
-// Counts the notices it receives; a message link's wParam is read as the text it points to.
-class Recorder : public MessageTarget {
- public:
-  struct Notice {
-    unsigned message;
-    std::intptr_t number;  // wParam as a signed number
-    std::string text;      // wParam as a text, for link notices
-    std::intptr_t lparam;
-  };
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override {
-    Notice notice{message, static_cast<std::intptr_t>(wparam), {}, lparam};
-    if (message != WM_MARKUP_HOVER) notice.text = reinterpret_cast<const char*>(wparam);
-    notices.push_back(notice);
-    return 1;
-  }
-  std::vector<Notice> notices;
-};
-
 class LinkTest : public test::MarkupCanvas {
  protected:
   LinkTest() {
-    renderer_.SetHoverNotify(&hover_, WM_MARKUP_HOVER, 0);
-    renderer_.SetLinkNotify(&links_, 0x8100, 7);
+    renderer_.SetHoverNotify([this](int link) { hovered_.push_back(link); });
+    renderer_.SetLinkNotify([this](const std::string& text) { links_.push_back(text); });
     renderer_.SetDocumentOpener([this](std::string_view target) {
       opened_.emplace_back(target);
       return true;
@@ -46,8 +28,8 @@ class LinkTest : public test::MarkupCanvas {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
 
-  Recorder hover_;
-  Recorder links_;
+  std::vector<int> hovered_;        // the hover notices, in order
+  std::vector<std::string> links_;  // the link notices' texts
   std::vector<std::string> opened_;
 };
 
@@ -68,42 +50,35 @@ TEST_F(LinkTest, HoverNoticesOnlyWhenTheLinkChanges) {
   ASSERT_EQ(first.size(), 2u);  // one link on two lines
   EXPECT_TRUE(renderer_.TrackPointer(Inside(first[0])));
   EXPECT_TRUE(renderer_.TrackPointer(Inside(first[1])));  // the same link: no notice
-  ASSERT_EQ(hover_.notices.size(), 1u);
-  EXPECT_EQ(hover_.notices[0].message, WM_MARKUP_HOVER);
-  EXPECT_EQ(hover_.notices[0].number, 0);
+  EXPECT_EQ(hovered_, std::vector<int>{0});
   renderer_.TrackPointer(Inside(Areas(1).at(0)));
-  ASSERT_EQ(hover_.notices.size(), 2u);
-  EXPECT_EQ(hover_.notices[1].number, 1);
+  EXPECT_EQ(hovered_, (std::vector<int>{0, 1}));
   EXPECT_FALSE(renderer_.TrackPointer(POINT{500, 300}));
   EXPECT_FALSE(renderer_.TrackPointer(POINT{501, 300}));  // -2 once
-  ASSERT_EQ(hover_.notices.size(), 3u);
-  EXPECT_EQ(hover_.notices[2].number, -2);
+  EXPECT_EQ(hovered_, (std::vector<int>{0, 1, -2}));
   EXPECT_EQ(renderer_.hovered_link(), -2);
 }
 
 TEST_F(LinkTest, MessageLinksReportTheirTextAndDocumentLinksOpen) {
   MeasureAndDraw("<a msg=3>three</a> <a href='http://example.org/a b'>site</a> <a>none</a>", 500);
   renderer_.ClickAt(Inside(Areas(0).at(0)));
-  ASSERT_EQ(links_.notices.size(), 1u);
-  EXPECT_EQ(links_.notices[0].message, 0x8100u);
-  EXPECT_EQ(links_.notices[0].text, "3");
-  EXPECT_EQ(links_.notices[0].lparam, 7);
+  EXPECT_EQ(links_, std::vector<std::string>{"3"});
 
   renderer_.ClickAt(Inside(Areas(1).at(0)));
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], "http://example.org/a b");
-  EXPECT_EQ(links_.notices.size(), 1u);
+  EXPECT_EQ(links_.size(), 1u);
 
   // A link without a target is numbered and hovered, but neither clicks nor sets the cursor.
   EXPECT_FALSE(renderer_.TrackPointer(Inside(Areas(2).at(0))));
   EXPECT_EQ(renderer_.hovered_link(), 2);
   renderer_.ClickAt(Inside(Areas(2).at(0)));
-  EXPECT_EQ(links_.notices.size(), 1u);
+  EXPECT_EQ(links_.size(), 1u);
   EXPECT_EQ(opened_.size(), 1u);
 
-  renderer_.SetLinkNotify(nullptr, 0x8100, 7);  // switched off
+  renderer_.SetLinkNotify(nullptr);  // switched off
   renderer_.ClickAt(Inside(Areas(0).at(0)));
-  EXPECT_EQ(links_.notices.size(), 1u);
+  EXPECT_EQ(links_.size(), 1u);
 }
 
 // The hovered link is drawn in the "a:hover" style at the next draw, without measuring again.

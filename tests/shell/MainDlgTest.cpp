@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -253,15 +254,34 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
   SetMenuChooser(previous);
 }
 
+// Chooses `command` from the tray menu through a context click on the icon.
+void ChooseFromTrayMenu(unsigned command) {
+  const MenuChooser previous = SetMenuChooser(ChooseFromMenu);
+  g_menu_choice = command;
+  QSystemTrayIcon* tray = TrayIconObject();
+  ASSERT_NE(tray, nullptr);
+  emit tray->activated(QSystemTrayIcon::Context);
+  QCoreApplication::processEvents();
+  SetMenuChooser(previous);
+}
+
 TEST_F(MainDlgTest, ADoubleClickBeforeAnyHidingRestoresTheStartPlacement) {
   CMainDlg window(Options());
   window.show();
-  SendMessage(&window, WM_TRAYNOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
+  emit TrayIconObject()->activated(QSystemTrayIcon::DoubleClick);
+  window.move(30, 30);  // the activation is queued: it comes after this
+  QCoreApplication::processEvents();
   EXPECT_EQ(window.geometry(), QRect(0, 0, 720, 600));
-  // Another icon's clicks are not the window's.
-  window.move(30, 30);
-  SendMessage(&window, WM_TRAYNOTIFY, 7, WM_LBUTTONDBLCLK);
-  EXPECT_EQ(window.pos(), QPoint(30, 30));
+}
+
+TEST_F(MainDlgTest, AnActivationThatWaitedForARemovedIconIsDropped) {
+  auto window = std::make_unique<CMainDlg>(Options());
+  window->show();
+  window->move(30, 30);
+  emit TrayIconObject()->activated(QSystemTrayIcon::DoubleClick);
+  window.reset();  // removes the icon and its owner before the notice is delivered
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TrayIconObject(), nullptr);
 }
 
 TEST_F(MainDlgTest, TheExitQuestion) {
@@ -269,7 +289,7 @@ TEST_F(MainDlgTest, TheExitQuestion) {
   window.show();
   {
     test::MessageRecorder no(IDNO);
-    SendMessage(&window, WM_COMMAND, ID_TRAY_EXIT);
+    ChooseFromTrayMenu(ID_TRAY_EXIT);
     ASSERT_EQ(no.messages().size(), 1u);
     EXPECT_EQ(no.messages()[0].text, "你确定要退出【Vocabrix英语】?");
     EXPECT_EQ(no.messages()[0].type, static_cast<unsigned>(MB_YESNO));
@@ -278,7 +298,7 @@ TEST_F(MainDlgTest, TheExitQuestion) {
   EXPECT_NE(TrayIconObject(), nullptr);
   {
     test::MessageRecorder yes(IDYES);
-    SendMessage(&window, WM_COMMAND, ID_TRAY_EXIT);
+    ChooseFromTrayMenu(ID_TRAY_EXIT);
   }
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
@@ -287,13 +307,13 @@ TEST_F(MainDlgTest, TheExitQuestion) {
 
 TEST_F(MainDlgTest, TrayMenuCommands) {
   CMainDlg window(Options());
-  for (unsigned command : {ID_TRAY_WEBSITE, ID_TRAY_VOICE_DOWNLOAD}) {
-    SendMessage(&window, WM_COMMAND, command);
-  }
+  for (unsigned command : {ID_TRAY_WEBSITE, ID_TRAY_VOICE_DOWNLOAD}) ChooseFromTrayMenu(command);
   EXPECT_EQ(opened_.size(), 2u);
-  SendMessage(&window, WM_COMMAND, ID_TRAY_FEEDBACK);
+  ChooseFromTrayMenu(ID_TRAY_FEEDBACK);
   ASSERT_EQ(opened_.size(), 3u);
   EXPECT_EQ(opened_[2].rfind("mailto:", 0), 0u);
+  ChooseFromTrayMenu(0);  // the menu closed without a choice
+  EXPECT_EQ(opened_.size(), 3u);
 }
 
 }  // namespace

@@ -55,11 +55,16 @@ CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
   details_ = new CMarkupLabel(this, SS_LEFT, "");
   grid_ = new CGridCtrl(this, IDC_WORD_GRID);
   status_line_ = new CTextLabel(this, SS_CENTER);
-  for (const PageButtonSpec& spec : kPageButtons) {
-    const unsigned id = spec.id;
-    connect(page_button(id), &QAbstractButton::clicked, this,
-            [this, id] { SendMessage(this, WM_COMMAND, id); });
-  }
+  connect(next_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(NextPage); });
+  connect(last_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(LastPage); });
+  connect(previous_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(PreviousPage); });
+  connect(first_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(FirstPage); });
+  connect(category_menu_, &CMarkupLabel::linkClicked, this, &CWordLibDlg::OnLink);
+  connect(details_, &CMarkupLabel::linkClicked, this, &CWordLibDlg::OnLink);
+  connect(search_box_, &CBitmapEdit::searchChanged, this, &CWordLibDlg::RunSearch);
+  connect(grid_, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
+    if (button == Qt::LeftButton) SelectRow(row);
+  });
   OnInitDialog();
 }
 
@@ -85,8 +90,8 @@ void CWordLibDlg::OnInitDialog() {
   SetupControls();
   ShowCategoryMenu();
   ShowPage();
-  category_menu_->SetLinkMessage(WM_CATEGORY_LINK, 0);
-  details_->SetLinkMessage(WM_SPEAK_LINK, 0);
+  category_menu_->SetLinkMessage(kCategoryLink, 0);
+  details_->SetLinkMessage(kSpeakLink, 0);
   ShowDetails(-1);
 }
 
@@ -229,47 +234,16 @@ void CWordLibDlg::OnPageCommand(bool (*command)(PageState&)) {
   if (command(state_)) ShowPage();
 }
 
-LRESULT CWordLibDlg::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
+void CWordLibDlg::OnLink(unsigned message, const std::string& text) {
   switch (message) {
-    case WM_COMMAND:
-      switch (wparam) {
-        case IDC_NEXT_PAGE:
-          OnPageCommand(NextPage);
-          break;
-        case IDC_LAST_PAGE:
-          OnPageCommand(LastPage);
-          break;
-        case IDC_PREVIOUS_PAGE:
-          OnPageCommand(PreviousPage);
-          break;
-        case IDC_FIRST_PAGE:
-          OnPageCommand(FirstPage);
-          break;
-        default:
-          return 0;
-      }
-      return 1;
-    case WM_CATEGORY_LINK:
-      OnCategoryLink(reinterpret_cast<const char*>(wparam));
-      return 1;
-    case WM_SPEAK_LINK:
-      if (options_.speak && wparam != 0) {
-        options_.speak(std::atoi(reinterpret_cast<const char*>(wparam)));
-      }
-      return 1;
-    case WM_SEARCH_CHANGED:
-      RunSearch(search_box_->GetText());
-      return 1;
-    case WM_NOTIFY: {
-      const auto* notice = reinterpret_cast<const NM_GRIDVIEW*>(lparam);
-      if (notice != nullptr && notice->hdr.idFrom == IDC_WORD_GRID &&
-          notice->hdr.code == NM_CLICK) {
-        SelectRow(notice->iRow);
-      }
-      return 0;
-    }
+    case kCategoryLink:
+      OnCategoryLink(text.c_str());
+      break;
+    case kSpeakLink:
+      if (options_.speak) options_.speak(std::atoi(text.c_str()));
+      break;
     default:
-      return 0;
+      break;
   }
 }
 

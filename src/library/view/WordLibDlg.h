@@ -4,10 +4,10 @@
 // results), at the bottom the details panel of the chosen word with its speaker link.
 //
 // Contract. The dictionary connection and the way a word is spoken come in through Options; the
-// connection must stay open for the view's life. The view answers, through WindowProc, the
-// page buttons' commands (WM_COMMAND 1014-1017), the two link messages of its markup controls
-// (WM_CATEGORY_LINK, WM_SPEAK_LINK: wParam a zero-terminated decimal text), the search box's
-// WM_SEARCH_CHANGED and the grid's click notice (WM_NOTIFY NM_CLICK). Every request is served
+// connection must stay open for the view's life. The view listens to its controls' Qt signals:
+// the page buttons' clicks (commands 1014-1017), the link clicks of its two markup controls
+// (kCategoryLink, kSpeakLink, with the link's decimal text), the search box's text changes and
+// the grid's left clicks. Every request is served
 // at once on the user-interface thread: a keystroke in the search box has filled and painted the
 // grid before the next key is read. Database failures show as empty lists, without a message.
 // Speaking returns at once (the player plays on its own thread).
@@ -21,7 +21,6 @@
 
 #include "app/Database.h"
 #include "library/WordQueries.h"
-#include "platform/desktop/WindowMessage.h"
 
 namespace vocabrix {
 
@@ -41,6 +40,9 @@ inline constexpr unsigned IDC_NEXT_PAGE = 1016;
 inline constexpr unsigned IDC_LAST_PAGE = 1017;
 inline constexpr int IDC_SEARCH_BOX = 1019;
 inline constexpr int IDC_PAGE_STATUS = 1004;
+// The link messages of the category menu and of the details panel's speaker.
+inline constexpr unsigned kCategoryLink = 0x8100;
+inline constexpr unsigned kSpeakLink = 0x8101;
 
 // The grid's columns and the widths of the explanation column.
 enum WordColumn { kVoiceColumn = 0, kWordColumn, kPhoneticColumn, kExplanationColumn };
@@ -50,7 +52,7 @@ inline constexpr int kExplanationWidthScrolling = 266;  // ten or more search re
 // rest of the main window's view rectangle.
 inline constexpr int kCategoryMenuWidth = 146;
 
-class CWordLibDlg : public QWidget, public MessageTarget {
+class CWordLibDlg : public QWidget {
  public:
   struct Options {
     const DictConnection* db = nullptr;      // null: a closed one (every list stays empty)
@@ -61,8 +63,6 @@ class CWordLibDlg : public QWidget, public MessageTarget {
   ~CWordLibDlg() override;
   CWordLibDlg(const CWordLibDlg&) = delete;
   CWordLibDlg& operator=(const CWordLibDlg&) = delete;
-
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
 
   void LayoutControls();
   void SetupControls();
@@ -88,6 +88,8 @@ class CWordLibDlg : public QWidget, public MessageTarget {
  private:
   enum class RowSource { kPage, kSearch };
   void OnInitDialog();
+  // A link of either markup control: `message` says which (kCategoryLink, kSpeakLink).
+  void OnLink(unsigned message, const std::string& text);
   void OnCategoryLink(const char* text);
   // Fills grid rows 1.. from `rows` (the row count already set).
   void FillRows(const std::vector<WordRow>& rows, RowSource source);

@@ -131,13 +131,8 @@ class GridHeader : public QHeaderView {
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
-    const int code = event->button() == Qt::LeftButton    ? NM_CLICK
-                     : event->button() == Qt::RightButton ? NM_RCLICK
-                                                          : 0;
-    if (code != 0) {
-      const int column = logicalIndexAt(event->position().toPoint());
-      grid_->Notify(code, column < 0 ? -1 : 0, column);
-    }
+    const int column = logicalIndexAt(event->position().toPoint());
+    grid_->Notify(event->button(), column < 0 ? -1 : 0, column);
     event->accept();
   }
 
@@ -372,11 +367,11 @@ LOGFONT CGridCtrl::GetItemFont(int row, int column) const {
   return index >= 0 ? font_descriptions_[static_cast<std::size_t>(index)] : default_font_;
 }
 
-void CGridCtrl::SetItemData(int row, int column, LPARAM data) {
+void CGridCtrl::SetItemData(int row, int column, std::intptr_t data) {
   WriteCell(row, column, {{kDataRole, static_cast<qint32>(data)}});
 }
 
-LPARAM CGridCtrl::GetItemData(int row, int column) const {
+std::intptr_t CGridCtrl::GetItemData(int row, int column) const {
   const QTableWidgetItem* cell = Item(row, column);
   return cell != nullptr ? cell->data(kDataRole).toInt() : 0;
 }
@@ -419,24 +414,17 @@ QRect CGridCtrl::CellRect(int row, int column) const {
   return visualRect(model()->index(row - fixed_rows_, column)).translated(viewport()->pos());
 }
 
-void CGridCtrl::Notify(int code, int row, int column) {
-  NM_GRIDVIEW notice;
-  notice.hdr = {this, id_, code};
-  notice.iRow = row;
-  notice.iColumn = column;
-  SendMessage(TargetOf(parentWidget()), WM_NOTIFY, id_, reinterpret_cast<LPARAM>(&notice));
+void CGridCtrl::Notify(Qt::MouseButton button, int row, int column) {
+  if (button == Qt::LeftButton || button == Qt::RightButton) emit gridClicked(row, column, button);
 }
 
 void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
-  const int code = event->button() == Qt::LeftButton    ? NM_CLICK
-                   : event->button() == Qt::RightButton ? NM_RCLICK
-                                                        : 0;
-  if (code == 0) return;
+  if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return;
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid()) {
-    Notify(code, index.row() + fixed_rows_, index.column());
+    Notify(event->button(), index.row() + fixed_rows_, index.column());
   } else {
-    Notify(code, -1, -1);
+    Notify(event->button(), -1, -1);
   }
   event->accept();
 }

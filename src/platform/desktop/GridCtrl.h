@@ -15,11 +15,13 @@
 // state its set-up and change nothing (EnableSelection clears the selection). A column of
 // width 0 is hidden.
 //
-// A left or right button released over the grid sends WM_NOTIFY to the parent (wParam the grid's
-// id, lParam an NM_GRIDVIEW with NM_CLICK or NM_RCLICK) carrying the cell's row and column: row
-// 0 for the header, -1 and -1 where no cell is under the pointer. User-interface thread only.
+// A left or right button released over the grid emits gridClicked with the cell's row and column
+// and the button: row 0 for the header, -1 and -1 where no cell is under the pointer. Its owner
+// connects to it wherever the grid sits (any parent, layout or container). User-interface thread
+// only.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -28,20 +30,12 @@
 
 #include <QTableWidget>
 
-#include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/GdiText.h"
 
 class QTableWidgetItem;
 
 namespace vocabrix {
-
-// The cell a grid notification is about.
-struct NM_GRIDVIEW {
-  NMHDR hdr;
-  int iRow = -1;
-  int iColumn = -1;
-};
 
 enum GridLines : int { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
 
@@ -52,6 +46,8 @@ enum class FixedCell { kRow, kColumn, kCorner };
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 class CGridCtrl : public QTableWidget {
+  Q_OBJECT
+
  public:
   CGridCtrl(QWidget* parent, unsigned id);
   ~CGridCtrl() override;
@@ -99,8 +95,8 @@ class CGridCtrl : public QTableWidget {
   COLORREF GetItemFgColour(int row, int column) const;
   void SetItemFont(int row, int column, const LOGFONT& font);
   LOGFONT GetItemFont(int row, int column) const;
-  void SetItemData(int row, int column, LPARAM data);  // kept as 32 bits
-  LPARAM GetItemData(int row, int column) const;
+  void SetItemData(int row, int column, std::intptr_t data);  // kept as 32 bits
+  std::intptr_t GetItemData(int row, int column) const;
   // Repaints one cell, or the whole grid (header included).
   void RedrawCell(int row, int column);
   void Invalidate();
@@ -123,6 +119,10 @@ class CGridCtrl : public QTableWidget {
   };
   const Look& look() const { return look_; }
 
+ signals:
+  // The left or right button was released over the cell (`row`, `column`), as described above.
+  void gridClicked(int row, int column, Qt::MouseButton button);
+
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -144,7 +144,8 @@ class CGridCtrl : public QTableWidget {
   };
   // Writes roles of one cell, making its item at the first write; nothing outside the grid.
   void WriteCell(int row, int column, std::initializer_list<Role> roles);
-  void Notify(int code, int row, int column);
+  // Emits gridClicked for a left or right button; other buttons tell nothing.
+  void Notify(Qt::MouseButton button, int row, int column);
   // The Qt font for a description, made once per distinct description.
   int FontIndex(const LOGFONT& font);
 

@@ -63,17 +63,15 @@ bool CPopupMenu::IsChecked(unsigned command) const {
   return false;
 }
 
-unsigned CPopupMenu::Track(QPoint screen_point, MessageTarget* owner) const {
+unsigned CPopupMenu::Track(QPoint screen_point) const {
   unsigned command =
       Chooser() != nullptr ? Chooser()(*this, screen_point) : ShowQtMenu(*this, screen_point);
   if (!IsEnabled(command)) command = 0;  // nothing, or what the menu does not offer
-  if (command != 0) SendMessage(owner, WM_COMMAND, command);
   return command;
 }
 
-unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point,
-                        MessageTarget* owner) {
-  return CPopupMenu(entries).Track(screen_point, owner);
+unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point) {
+  return CPopupMenu(entries).Track(screen_point);
 }
 
 MenuChooser SetMenuChooser(MenuChooser chooser) {

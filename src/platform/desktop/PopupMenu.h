@@ -1,7 +1,7 @@
 // Pop-up menus: a list of entries (command number and GBK text, 0 for a separator) shown at a
-// screen point, each entry enabled or greyed, checked or not. The chosen command goes to the
-// owner window as WM_COMMAND (wParam the command), synchronously, after the menu has closed; a
-// greyed entry can never be chosen. User-interface thread only.
+// screen point, each entry enabled or greyed, checked or not. Track returns the chosen command
+// once the menu has closed, and the caller acts on it; a greyed entry can never be chosen.
+// User-interface thread only.
 #pragma once
 
 #include <span>
@@ -10,7 +10,6 @@
 #include <QPoint>
 
 #include "platform/desktop/MenuEntry.h"
-#include "platform/desktop/WindowMessage.h"
 
 namespace vocabrix {
 
@@ -26,9 +25,9 @@ class CPopupMenu {
   bool IsChecked(unsigned command) const;
   std::span<const MenuEntry> entries() const { return entries_; }
 
-  // Shows the menu modally at `screen_point` and sends the chosen command to `owner`. Returns
-  // the command, 0 when nothing (or a greyed entry) was chosen.
-  unsigned Track(QPoint screen_point, MessageTarget* owner) const;
+  // Shows the menu modally at `screen_point`. Returns the chosen command, 0 when nothing (or a
+  // greyed entry) was chosen.
+  unsigned Track(QPoint screen_point) const;
 
  private:
   struct State {
@@ -40,10 +39,9 @@ class CPopupMenu {
 };
 
 // A menu of `entries` as they are, shown at once (CPopupMenu(entries).Track(...)).
-unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point,
-                        MessageTarget* owner);
+unsigned TrackPopupMenu(std::span<const MenuEntry> entries, QPoint screen_point);
 
-// The command a menu choice would send (0 when the menu was closed without a choice); tests
+// The command a menu choice would return (0 when the menu was closed without a choice); tests
 // choose a command this way instead of showing a menu.
 using MenuChooser = unsigned (*)(const CPopupMenu& menu, QPoint screen_point);
 // Replaces how menus are shown; nullptr restores the Qt menu. Returns the previous chooser.

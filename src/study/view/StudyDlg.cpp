@@ -90,6 +90,10 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   for (unsigned id : {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE}) {
     connect(button(id), &QAbstractButton::clicked, this, [this, id] { ToggleColumn(id); });
   }
+  connect(grid_, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
+    if (button == Qt::LeftButton) HighlightRow(row);
+    if (button == Qt::RightButton) ShowPopupMenu(row);
+  });
   // Only the learner's choice changes the page; filling the selector does not.
   connect(page_selector_, &QComboBox::activated, this, &CStudyDlg::SelectPage);
   SetupStudyControls();
@@ -308,7 +312,7 @@ void CStudyDlg::ShowPopupMenu(int row) {
   menu.CheckItem(ID_STUDY_HARD_ONLY, hard_only_);
   menu.CheckItem(ID_STUDY_MARK_HARD, grid_->GetItemData(word, kStudyPhoneticColumn) != 0);
   menu.CheckItem(ID_STUDY_MARK_LEARNED, grid_->GetItemData(word, kLearnedColumn) != 0);
-  menu.Track(QCursor::pos(), this);
+  OnMenuCommand(menu.Track(QCursor::pos()));
 }
 
 void CStudyDlg::SpeakSelected() {
@@ -363,34 +367,22 @@ void CStudyDlg::SelectPage(int index) {
   LoadArchivePage();
 }
 
-LRESULT CStudyDlg::WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_COMMAND:
-      switch (wparam) {
-        case ID_STUDY_SPEAK:
-          SpeakSelected();
-          return 1;
-        case ID_STUDY_MARK_LEARNED:
-          ToggleLearned();
-          return 1;
-        case ID_STUDY_MARK_HARD:
-          ToggleHard();
-          return 1;
-        case ID_STUDY_HARD_ONLY:
-          ToggleHardOnly();
-          return 1;
-        default:
-          return 0;
-      }
-    case WM_NOTIFY: {
-      const auto* notice = reinterpret_cast<const NM_GRIDVIEW*>(lparam);
-      if (notice == nullptr || notice->hdr.idFrom != IDC_STUDY_GRID) return 0;
-      if (notice->hdr.code == NM_CLICK) HighlightRow(notice->iRow);
-      if (notice->hdr.code == NM_RCLICK) ShowPopupMenu(notice->iRow);
-      return 0;
-    }
+bool CStudyDlg::OnMenuCommand(unsigned command) {
+  switch (command) {
+    case ID_STUDY_SPEAK:
+      SpeakSelected();
+      return true;
+    case ID_STUDY_MARK_LEARNED:
+      ToggleLearned();
+      return true;
+    case ID_STUDY_MARK_HARD:
+      ToggleHard();
+      return true;
+    case ID_STUDY_HARD_ONLY:
+      ToggleHardOnly();
+      return true;
     default:
-      return 0;
+      return false;
   }
 }
 

@@ -8,11 +8,12 @@
 // holds the archives), the way a word is spoken and the way the archive manager runs come in
 // through Options. The view keeps no file open: every mark is written through the archive store
 // at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
-// answers WM_COMMAND (the pop-up's commands) and the grid's WM_NOTIFY through WindowProc; its
-// buttons and the page selector are Qt signals. An archive chosen in the manager that cannot be
-// opened is named in a message and leaves the view as it was; files that become unreadable
-// later show as an unchanged or empty grid. Every refill of the grid forgets the highlighted
-// row, and choosing a page leaves the hard-words list. User-interface thread only.
+// listens to its controls' Qt signals: the grid's clicks (left highlights, right shows the
+// pop-up menu, whose chosen command goes to OnMenuCommand), the buttons and the page selector. An
+// archive chosen in the manager that cannot be opened is named in a message and leaves the view as
+// it was; files that become unreadable later show as an unchanged or empty grid. Every refill of
+// the grid forgets the highlighted row, and choosing a page leaves the hard-words list.
+// User-interface thread only.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,6 @@
 #include <QWidget>
 
 #include "app/Database.h"
-#include "platform/desktop/WindowMessage.h"
 #include "platform/raster/GdiTypes.h"
 #include "study/ArchiveStore.h"
 
@@ -66,7 +66,7 @@ inline constexpr char kUnlearnedText[] = "未学习";
 inline constexpr char kOpenFailedText[] = "无法打开学习档案【%s】: 它可能已被删除或已损坏。";
 inline constexpr char kOpenFailedCaption[] = "错误提示";
 
-class CStudyDlg : public QWidget, public MessageTarget {
+class CStudyDlg : public QWidget {
  public:
   struct Options {
     const DictConnection* db = nullptr;  // null: a closed one (archives cannot be created)
@@ -81,8 +81,6 @@ class CStudyDlg : public QWidget, public MessageTarget {
   CStudyDlg(const CStudyDlg&) = delete;
   CStudyDlg& operator=(const CStudyDlg&) = delete;
 
-  LRESULT WindowProc(unsigned message, WPARAM wparam, LPARAM lparam) override;
-
   void SetupStudyControls();
   void LayoutStudyGrid();
   void LoadArchivePage();
@@ -94,6 +92,8 @@ class CStudyDlg : public QWidget, public MessageTarget {
   void ToggleColumn(unsigned button_id);
   void HighlightRow(int row);
   void ShowPopupMenu(int row);
+  // One command of the pop-up menu (ID_STUDY_*); false for a command the view does not have.
+  bool OnMenuCommand(unsigned command);
   void SpeakSelected();
   void ToggleLearned();
   void ToggleHard();

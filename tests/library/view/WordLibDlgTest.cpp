@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include "DictionaryFixture.h"
-#include "ParentRecorder.h"
 #include "controls/BitmapEdit.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
@@ -68,8 +67,16 @@ class WordLibDlgTest : public test::DictionaryTest {
   }
   std::string Status() { return view_->status_line().WindowText(); }
   const std::string& Details() { return view_->details().markup_text(); }
-  void Link(unsigned message, const char* text) {
-    SendMessage(view_, message, reinterpret_cast<WPARAM>(text), 0);
+  // Clicks the link of `label` whose msg text is `text`.
+  static void ClickLink(CMarkupLabel& label, const std::string& text) {
+    for (const HotArea& area : label.renderer().hot_areas()) {
+      if (area.target != text) continue;
+      const RECT& r = area.rect;
+      QTest::mouseClick(&label, Qt::LeftButton, {},
+                        QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+      return;
+    }
+    ADD_FAILURE() << "no link " << text;
   }
   void Click(int row, int column) {
     const QPoint at = grid().CellRect(row, column).center();
@@ -77,7 +84,7 @@ class WordLibDlgTest : public test::DictionaryTest {
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid(), at));
   }
 
-  test::ParentRecorder parent_;
+  QWidget parent_;
   CWordLibDlg* view_ = nullptr;
   std::vector<int> spoken_;
 };
@@ -124,7 +131,7 @@ TEST_F(WordLibDlgTest, ACategoryLinkShowsItsFirstPageAndEmptiesTheSearchBoxWitho
   Click(2, kWordColumn);
   const std::string details = Details();
 
-  Link(WM_CATEGORY_LINK, "2");
+  ClickLink(view_->category_menu(), "2");
   EXPECT_EQ(view_->page_state().category, 2);
   EXPECT_NE(view_->category_menu().markup_text().find("<a msg=2><font size=14 color=magenta>"),
             std::string::npos);
@@ -139,7 +146,8 @@ TEST_F(WordLibDlgTest, ACategoryLinkShowsItsFirstPageAndEmptiesTheSearchBoxWitho
   EXPECT_EQ(Details(), details) << "the details and the selected row stay";
   EXPECT_EQ(view_->selected_row(), 2);
 
-  Link(WM_CATEGORY_LINK, "99");  // no such category: all words
+  // A category the menu does not offer: all words.
+  emit view_->category_menu().linkClicked(kCategoryLink, "99", 0);
   EXPECT_EQ(view_->page_state().category, 0);
   EXPECT_EQ(Status(), "【119】单词 【1/12】页");
 }
@@ -165,16 +173,12 @@ TEST_F(WordLibDlgTest, PagingCommandsMoveWithinThePagesAndDoNothingAtTheEdges) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     view_->SelectRow(1);  // a refill shows no highlight; a command that does nothing keeps it
-    if (s.command == IDC_NEXT_PAGE || s.command == IDC_LAST_PAGE) {
-      QTest::mouseClick(view_->page_button(s.command), Qt::LeftButton);
-    } else {
-      SendMessage(view_, WM_COMMAND, s.command);
-    }
+    QTest::mouseClick(view_->page_button(s.command), Qt::LeftButton);
     EXPECT_EQ(grid().GetItemText(1, kWordColumn), s.first_word);
     EXPECT_EQ(Status(), s.status);
     EXPECT_EQ(grid().GetItemBkColour(1, kWordColumn), s.refilled ? CLR_DEFAULT : kGrey);
   }
-  SendMessage(view_, WM_COMMAND, IDC_LAST_PAGE);
+  QTest::mouseClick(view_->page_button(IDC_LAST_PAGE), Qt::LeftButton);
   EXPECT_EQ(Column(kWordColumn).size(), 9u) << "119 words: the last page holds nine";
 }
 
@@ -207,7 +211,8 @@ TEST_F(WordLibDlgTest, EveryKeystrokeSearchesAndAnEmptyBoxListsAHundredWords) {
   view_->search_box().SetText("放弃1");  // Chinese: the explanations (放弃1, 放弃10 to 放弃12)
   EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"bx01", "bx10", "bx11", "bx12"}));
 
-  SendMessage(view_, WM_COMMAND, IDC_NEXT_PAGE);  // paging after a search: the category again
+  QTest::mouseClick(view_->page_button(IDC_NEXT_PAGE),
+                    Qt::LeftButton);  // paging after a search: the category again
   EXPECT_EQ(grid().GetItemText(1, kWordColumn), "aa010");
 }
 
@@ -241,12 +246,11 @@ TEST_F(WordLibDlgTest, OnlyARecordingFlagOfOneOffersTheSpeakerWhoseLinkSpeaksThe
             "</td></tr>"
             "<tr><td><font face='宋体' size=13><font color=red><i>n.   </i></font>猫"
             "</font></td></tr></table>");
+  ClickLink(view_->details(), "500");
+  EXPECT_EQ(spoken_, std::vector<int>{500});
   view_->search_box().SetText("dog");
   EXPECT_EQ(grid().GetItemText(1, kVoiceColumn), "Y");
   EXPECT_EQ(Details().find("<icon"), std::string::npos);
-
-  Link(WM_SPEAK_LINK, "500");
-  EXPECT_EQ(spoken_, std::vector<int>{500});
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // CGridCtrl: the view's row numbers over Qt's table (row 0 the header), cells outside the grid,
-// fonts as descriptions, the click notices with their cells, hidden columns and what is drawn.
+// fonts as descriptions, the clicks with their cells, hidden columns and what is drawn.
 #include "platform/desktop/GridCtrl.h"
 
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 #include <QTest>
 
-#include "ParentRecorder.h"
 #include "PixelProbe.h"
 
 namespace vocabrix {
@@ -44,7 +44,7 @@ struct GridFixture {
   }
   QPoint CellCentre(int row, int column) { return grid.CellRect(row, column).center(); }
 
-  test::ParentRecorder parent;
+  QWidget parent;
   CGridCtrl grid{&parent, 1007};
 };
 
@@ -120,37 +120,42 @@ TEST(GridCtrl, AFontIsReadBackAsItsDescriptionAndDrawsInTheMappedFamily) {
   EXPECT_GT(ink(2), ink(1) + 10) << "a monospaced i is far wider";
 }
 
-TEST(GridCtrl, ClicksTellTheParentTheirCellRowZeroForTheHeaderMinusOneOutside) {
+TEST(GridCtrl, ClicksTellTheirCellAndButtonRowZeroForTheHeaderMinusOneOutside) {
   GridFixture f(3);
   struct Case {
     const char* name;
     Qt::MouseButton button;
     QPoint point;  // in the grid
-    int code, row, column;
+    int row, column;
   };
   const Case cases[] = {
-      {"word cell", Qt::LeftButton, f.CellCentre(3, 2), NM_CLICK, 3, 2},
-      {"fixed column", Qt::LeftButton, f.CellCentre(1, 0), NM_CLICK, 1, 0},
-      {"header", Qt::LeftButton, f.CellCentre(0, 1), NM_CLICK, 0, 1},
-      {"below the rows", Qt::LeftButton, QPoint(100, 190), NM_CLICK, -1, -1},
-      {"right of the columns", Qt::LeftButton, QPoint(405, 40), NM_CLICK, -1, -1},
-      {"right button on a cell", Qt::RightButton, f.CellCentre(2, 3), NM_RCLICK, 2, 3},
-      {"right button outside", Qt::RightButton, QPoint(100, 190), NM_RCLICK, -1, -1},
-      {"right button on the header", Qt::RightButton, f.CellCentre(0, 3), NM_RCLICK, 0, 3},
+      {"word cell", Qt::LeftButton, f.CellCentre(3, 2), 3, 2},
+      {"fixed column", Qt::LeftButton, f.CellCentre(1, 0), 1, 0},
+      {"header", Qt::LeftButton, f.CellCentre(0, 1), 0, 1},
+      {"below the rows", Qt::LeftButton, QPoint(100, 190), -1, -1},
+      {"right of the columns", Qt::LeftButton, QPoint(405, 40), -1, -1},
+      {"right button on a cell", Qt::RightButton, f.CellCentre(2, 3), 2, 3},
+      {"right button outside", Qt::RightButton, QPoint(100, 190), -1, -1},
+      {"right button on the header", Qt::RightButton, f.CellCentre(0, 3), 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    f.parent.notices.clear();
+    QSignalSpy clicks(&f.grid, &CGridCtrl::gridClicked);
     QWidget* target = f.grid.childAt(c.point);
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, c.button, {}, target->mapFrom(&f.grid, c.point));
-    ASSERT_EQ(f.parent.notices.size(), 1u);
-    const NM_GRIDVIEW& n = f.parent.notices[0];
-    EXPECT_EQ(n.hdr.code, c.code);
-    EXPECT_EQ(n.hdr.idFrom, 1007u);
-    EXPECT_EQ(n.iRow, c.row);
-    EXPECT_EQ(n.iColumn, c.column);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), c.row);
+    EXPECT_EQ(clicks[0][1].toInt(), c.column);
+    EXPECT_EQ(clicks[0][2].value<Qt::MouseButton>(), c.button);
   }
+  // The middle button tells nothing, on a cell or on the header.
+  QSignalSpy clicks(&f.grid, &CGridCtrl::gridClicked);
+  for (const QPoint point : {f.CellCentre(2, 2), f.CellCentre(0, 2)}) {
+    QWidget* target = f.grid.childAt(point);
+    QTest::mouseClick(target, Qt::MiddleButton, {}, target->mapFrom(&f.grid, point));
+  }
+  EXPECT_EQ(clicks.size(), 0);
 }
 
 TEST(GridCtrl, AColumnOfWidthZeroIsHiddenAndItsNeighbourTakesItsPlace) {

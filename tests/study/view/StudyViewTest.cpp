@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 
 #include "DictionaryFixture.h"
-#include "ParentRecorder.h"
 #include "TestSupport.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
@@ -134,16 +133,21 @@ class StudyViewTest : public test::DictionaryTest {
     return pages;
   }
   std::string Stats() { return view_->stats_line().WindowText(); }
-  void RightClick(int row, int column) {
-    const NM_GRIDVIEW notice{{&grid(), IDC_STUDY_GRID, NM_RCLICK}, row, column};
-    SendMessage(view_, WM_NOTIFY, IDC_STUDY_GRID, reinterpret_cast<LPARAM>(&notice));
-  }
-  void LeftClick(int row) {
-    const QPoint at = grid().CellRect(row, kStudyWordColumn).center();
+  // A click on the cell (row 0: the header); row -1 stands for a click where no cell is (a
+  // page of 200 rows leaves no such place in view, so the grid's notice is given as it is).
+  void Click(Qt::MouseButton button, int row, int column) {
+    if (row < 0) {
+      emit grid().gridClicked(-1, -1, button);
+      return;
+    }
+    const QPoint at = grid().CellRect(row, column).center();
     QWidget* target = grid().childAt(at);
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid(), at));
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, button, {}, target->mapFrom(&grid(), at));
   }
-  void Command(unsigned command) { SendMessage(view_, WM_COMMAND, command); }
+  void RightClick(int row, int column) { Click(Qt::RightButton, row, column); }
+  void LeftClick(int row) { Click(Qt::LeftButton, row, kStudyWordColumn); }
+  void Command(unsigned command) { EXPECT_TRUE(view_->OnMenuCommand(command)); }
   // The record's byte `mark` in the data file, and the index file's header.
   int MarkOnDisk(const ArchiveEntry& entry, int record, std::size_t mark) {
     StudyArchive archive;
@@ -160,7 +164,7 @@ class StudyViewTest : public test::DictionaryTest {
     return header;
   }
 
-  test::ParentRecorder parent_;
+  QWidget parent_;
   CStudyDlg* view_ = nullptr;
   std::vector<int> spoken_;
   std::function<int(CArchiveDlg&)> manager_ = [](CArchiveDlg&) { return 0; };
