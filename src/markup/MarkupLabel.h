@@ -31,7 +31,7 @@
 
 #include <QWidget>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "markup/MarkupRenderer.h"
 #include "platform/desktop/WindowMessage.h"
 #include "platform/desktop/WindowStyles.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "controls/Effects.h"
+#include "drawing/Effects.h"
 #include "markup/TextTransform.h"
 #include "platform/raster/Gdi.h"
 

@@ -25,7 +25,7 @@
 #include <QRect>
 #include <QTimer>
 
-#include "controls/BitmapHelpers.h"
+#include "drawing/BitmapHelpers.h"
 #include "platform/desktop/WindowMessage.h"
 #include "platform/raster/Gdi.h"
 #include "shell/Links.h"
