@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "platform/desktop/GridCtrl.h"
+#include "controls/GridCtrl.h"
 #include "platform/desktop/WindowMessage.h"
 
 namespace vocabrix::test {

@@ -1,4 +1,4 @@
-#include "platform/desktop/GridCtrl.h"
+#include "controls/GridCtrl.h"
 
 #include <algorithm>
 #include <cstring>
