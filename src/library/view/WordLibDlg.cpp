@@ -8,6 +8,7 @@
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
+#include "controls/WordGrid.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
 #include "resources/ResourceIds.h"

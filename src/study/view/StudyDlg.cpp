@@ -10,6 +10,7 @@
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
+#include "controls/WordGrid.h"
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PopupMenu.h"
