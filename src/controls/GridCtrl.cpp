@@ -12,6 +12,7 @@
 
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiScoped.h"
+#include "platform/raster/QtColor.h"
 
 namespace vocabrix {
 namespace {
@@ -20,10 +21,6 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kFontRole = Qt::UserRole + 1;  // index into the grid's fonts, plus one
 constexpr int kTextMargin = 3;
 constexpr int kDefaultRowHeight = 20;
-
-QColor ToQColor(COLORREF c) {
-  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 QVariant ColourValue(COLORREF c) {
   return c == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(c)));
