@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "BenchDictionary.h"
 #include "study/ArchiveStore.h"
 
@@ -73,6 +75,22 @@ void BM_ReadPage(benchmark::State& state) {
   benchmark::DoNotOptimize(records);
 }
 BENCHMARK(BM_ReadPage)->Unit(benchmark::kMicrosecond);
+
+// The manager's list: 30 archives of one category in study/, every header read (and, with the
+// clean-up of data files that no index names, read again only when such a file is found).
+void BM_ListArchives(benchmark::State& state) {
+  BenchDictionary& dict = SharedDictionary();
+  CArchiveStore store(dict.db(), dict.program_dir());
+  std::vector<ArchiveEntry> made(30);
+  for (ArchiveEntry& entry : made) store.CreateArchive("bench", 1, 0, entry);
+  for (auto _ : state) {
+    std::vector<ArchiveEntry> listed = store.ListArchives();
+    if (listed.size() < made.size()) state.SkipWithError("list failed");
+    benchmark::DoNotOptimize(listed);
+  }
+  for (const ArchiveEntry& entry : made) store.DeleteArchive(entry.index_path);
+}
+BENCHMARK(BM_ListArchives)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vocabrix::bench

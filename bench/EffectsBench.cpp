@@ -2,7 +2,7 @@
 // 64 x 64 bitmap drawn with a soft shadow.
 #include <benchmark/benchmark.h>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 
 namespace vocabrix::bench {
 namespace {

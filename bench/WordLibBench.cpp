@@ -17,11 +17,11 @@
 #include "BenchApp.h"
 #include "BenchDictionary.h"
 #include "controls/BitmapEdit.h"
+#include "controls/GridCtrl.h"
 #include "controls/TextLabel.h"
 #include "library/WordQueries.h"
 #include "library/view/WordLibDlg.h"
 #include "markup/MarkupLabel.h"
-#include "platform/desktop/GridCtrl.h"
 #include "program/PhoneticFont.h"
 
 namespace vocabrix::bench {

@@ -25,9 +25,9 @@
 #include <QImage>
 #include <QtGlobal>
 
-#include "controls/BitmapHelpers.h"
-#include "controls/DibSurface.h"
-#include "controls/EffectPainter.h"
+#include "drawing/BitmapHelpers.h"
+#include "drawing/DibSurface.h"
+#include "drawing/EffectPainter.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
 #include "platform/raster/GdiText.h"

@@ -1,6 +1,7 @@
 #include "app/WordText.h"
 
 #include "platform/text/Gbk.h"
+#include "platform/text/Replace.h"
 
 namespace vocabrix {
 namespace {
@@ -27,22 +28,6 @@ constexpr PosMark kPosMarks[] = {
     {"n.\n", "n.   ", "<font color=red><i>n.   </i></font>"},
     {"v.\n", "v.   ", "<font color=red><i>v.   </i></font>"},
 };
-
-// Replaces every occurrence of `from` by `to`, left to right, without overlap.
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t pos = text.find(from);
-  if (pos == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + 16);
-  std::size_t start = 0;
-  for (; pos != std::string::npos; pos = text.find(from, start)) {
-    out.append(text, start, pos - start);
-    out.append(to);
-    start = pos + from.size();
-  }
-  out.append(text, start, std::string::npos);
-  text.swap(out);
-}
 
 }  // namespace
 

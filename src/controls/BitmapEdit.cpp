@@ -8,15 +8,9 @@
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
 #include "platform/raster/GdiText.h"
+#include "platform/raster/QtColor.h"
 
 namespace vocabrix {
-namespace {
-
-QColor ToQColor(COLORREF colour) {
-  return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-}  // namespace
 
 CBitmapEdit::CBitmapEdit(QWidget* parent) : QLineEdit(parent) {
   // The picture (or the back colour) is the whole background; Qt draws only the text on it.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/raster/QtColor.h"
 #include "platform/raster/SysColors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
@@ -276,7 +277,7 @@ void CMarkupLabel::MakeBackground() {
     // What the parent shows under the control, without its children (this control included).
     QImage image(width, height, QImage::Format_RGB32);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    image.fill(QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    image.fill(ToQColor(face));
     if (QWidget* parent = parentWidget()) {
       parent->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
     }

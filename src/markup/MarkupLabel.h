@@ -32,7 +32,7 @@
 
 #include <QWidget>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "markup/MarkupRenderer.h"
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/Gdi.h"
@@ -81,7 +81,7 @@ class CMarkupLabel : public QWidget {
   // kBackgroundCopy: a copy of the parent's pixels, made once and kept across resizes; any
   // other mode: the background effect.
   void SetBackgroundMode(int mode);
-  // An effect number of BackgroundEffect (controls/Effects.h) and its grain.
+  // An effect number of BackgroundEffect (drawing/Effects.h) and its grain.
   void SetBackgroundEffect(int effect, int grain);
   void SetMargins(int horizontal, int vertical);
   // MarkupAlignment bits, e.g. kAlignLeft | kAlignTop.

@@ -31,7 +31,7 @@
 
 #include <qnamespace.h>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "markup/FontCache.h"
 #include "markup/LayoutRecords.h"
 #include "markup/MarkupNotice.h"

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/text/Replace.h"
+
 namespace vocabrix {
 namespace {
 
@@ -26,22 +28,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kEntitie
     {"&trade;", "\x99"},
 }};
 static_assert(std::is_sorted(kEntities.begin(), kEntities.end()));
-
-// Replaces every occurrence of `from`, left to right and without overlap.
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t hit = text.find(from);
-  if (hit == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t start = 0;
-  for (; hit != std::string::npos; hit = text.find(from, start)) {
-    out.append(text, start, hit - start);
-    out.append(to);
-    start = hit + from.size();
-  }
-  out.append(text, start, std::string::npos);
-  text = std::move(out);
-}
 
 }  // namespace
 

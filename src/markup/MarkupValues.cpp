@@ -4,7 +4,7 @@
 #include <array>
 #include <climits>
 
-#include "controls/Effects.h"
+#include "drawing/Effects.h"
 #include "platform/raster/SysColors.h"
 
 namespace vocabrix {

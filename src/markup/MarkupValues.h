@@ -35,7 +35,7 @@ int ReadInt(std::string_view text);
 std::uint32_t ReadUnsigned(std::string_view text);
 
 // Image style letters: "g" gray, "d" darken, "l" lighten, and "s" a shadow (soft when
-// `soft_shadow`, only when `has_shadow_offset`), as the image effect flags of controls/Effects.h.
+// `soft_shadow`, only when `has_shadow_offset`), as the image effect flags of drawing/Effects.h.
 // Other bytes have no effect.
 int ImageStyleLetters(std::string_view value, bool soft_shadow, bool has_shadow_offset);
 

@@ -6,14 +6,14 @@
 // the table layout and are left alone by ResetStyle.
 //
 // The enumerators carry fixed numbers that the layout relies on. Border lines and background
-// effects take theirs from the painter's numbering (controls/Effects.h), so a value is handed to
+// effects take theirs from the painter's numbering (drawing/Effects.h), so a value is handed to
 // the painter by one explicit conversion at the call.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "controls/Effects.h"
+#include "drawing/Effects.h"
 #include "markup/TextTransform.h"
 #include "platform/raster/Gdi.h"
 

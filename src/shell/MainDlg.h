@@ -28,7 +28,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "controls/BitmapHelpers.h"
+#include "drawing/BitmapHelpers.h"
 #include "platform/raster/Gdi.h"
 #include "shell/Links.h"
 

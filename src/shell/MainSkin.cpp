@@ -2,7 +2,7 @@
 // shape cut from the magenta pixels of the four corner squares.
 #include <QImage>
 
-#include "controls/BitmapHelpers.h"
+#include "drawing/BitmapHelpers.h"
 #include "platform/desktop/WindowRegion.h"
 #include "platform/raster/GdiRegion.h"
 #include "platform/raster/GdiText.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 
 #include "MarkupCanvas.h"
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "markup/LayoutLimits.h"
 #include "platform/raster/GdiResource.h"
 #include "resources/StringTable.h"

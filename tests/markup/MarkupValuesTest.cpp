@@ -5,7 +5,7 @@
 #include <QColor>
 
 #include "ExactBuffer.h"
-#include "controls/Effects.h"
+#include "drawing/Effects.h"
 #include "markup/ColorNames.h"
 #include "markup/StyleRecord.h"
 #include "platform/raster/GbkQt.h"

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "platform/raster/GdiIcon.h"
 #include "platform/raster/GdiResource.h"
 #include "platform/raster/GdiText.h"

@@ -5,11 +5,12 @@
 
 #include "app/WordText.h"
 #include "controls/BitmapEdit.h"
+#include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
+#include "controls/WordGrid.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
-#include "platform/desktop/GridCtrl.h"
 #include "resources/ResourceIds.h"
 
 namespace vocabrix {

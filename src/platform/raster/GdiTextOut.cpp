@@ -8,6 +8,7 @@
 
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiTextLayout.h"
+#include "platform/raster/QtColor.h"
 
 namespace vocabrix {
 namespace {
@@ -45,7 +46,7 @@ void DrawGlyphs(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& te
     QPainter painter(&canvas);
     painter.setFont(font.qfont);
     const COLORREF c = dc->text_colour;
-    painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    painter.setPen(ToQColor(c));
     const std::int64_t baseline = y + font.ascent - area.top;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == U'\t' || text[i] == U'\r' || text[i] == U'\n') continue;

@@ -7,10 +7,11 @@
 #include <QCursor>
 
 #include "app/WordText.h"
+#include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
+#include "controls/WordGrid.h"
 #include "platform/desktop/DialogUnits.h"
-#include "platform/desktop/GridCtrl.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"

@@ -13,11 +13,11 @@
 
 #include "DictionaryFixture.h"
 #include "controls/BitmapEdit.h"
+#include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
-#include "platform/desktop/GridCtrl.h"
 
 namespace vocabrix {
 namespace {

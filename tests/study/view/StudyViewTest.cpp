@@ -18,9 +18,9 @@
 
 #include "DictionaryFixture.h"
 #include "TestSupport.h"
+#include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
-#include "platform/desktop/GridCtrl.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiScoped.h"

@@ -1,4 +1,4 @@
-#include "platform/desktop/GridCtrl.h"
+#include "controls/GridCtrl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +12,7 @@
 
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiScoped.h"
+#include "platform/raster/QtColor.h"
 
 namespace vocabrix {
 namespace {
@@ -20,10 +21,6 @@ constexpr int kDataRole = Qt::UserRole;
 constexpr int kFontRole = Qt::UserRole + 1;  // index into the grid's fonts, plus one
 constexpr int kTextMargin = 3;
 constexpr int kDefaultRowHeight = 20;
-
-QColor ToQColor(COLORREF c) {
-  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 QVariant ColourValue(COLORREF c) {
   return c == CLR_DEFAULT ? QVariant() : QVariant(QBrush(ToQColor(c)));
@@ -427,32 +424,6 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
     Notify(event->button(), -1, -1);
   }
   event->accept();
-}
-
-void SetUpWordGrid(CGridCtrl& grid, std::span<const GridHeaderCell> header, COLORREF fixed_back,
-                   int header_height) {
-  const int columns = static_cast<int>(header.size());
-  grid.SetColumnCount(columns);
-  grid.SetRowCount(1);
-  grid.SetFixedColumnCount(1);
-  grid.SetFixedRowCount(1);
-  grid.SetGridLines(GVL_BOTH);
-  grid.EnableSelection(false);
-  grid.SetEditable(false);
-  grid.SetGridBkColor(RGB(255, 255, 255));
-  grid.SetFrameFocusCell(false);
-  grid.SetTrackFocusCell(false);
-  grid.SetRowResize(false);
-  grid.SetColumnResize(false);
-  for (FixedCell cell : {FixedCell::kRow, FixedCell::kColumn, FixedCell::kCorner}) {
-    grid.SetFixedCellBkColor(cell, fixed_back);
-  }
-  grid.ModifyStyleEx(WS_EX_CLIENTEDGE, WS_EX_STATICEDGE);
-  for (int c = 0; c < columns; ++c) {
-    grid.SetItemText(0, c, header[static_cast<std::size_t>(c)].text);
-    grid.SetItemBkColour(0, c, header[static_cast<std::size_t>(c)].back);
-  }
-  grid.SetRowHeight(0, header_height);
 }
 
 }  // namespace vocabrix

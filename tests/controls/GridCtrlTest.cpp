@@ -1,6 +1,6 @@
 // CGridCtrl: the view's row numbers over Qt's table (row 0 the header), cells outside the grid,
 // fonts as descriptions, the clicks with their cells, hidden columns and what is drawn.
-#include "platform/desktop/GridCtrl.h"
+#include "controls/GridCtrl.h"
 
 #include <cstring>
 

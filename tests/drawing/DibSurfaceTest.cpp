@@ -1,12 +1,12 @@
 // CDibSurface and the bitmap helpers: layout of the block, palette operations, the colour table
 // snapshot at the first draw, and tiling past the edge.
-#include "controls/DibSurface.h"
+#include "drawing/DibSurface.h"
 
 #include <climits>
 
 #include <gtest/gtest.h>
 
-#include "controls/BitmapHelpers.h"
+#include "drawing/BitmapHelpers.h"
 
 namespace vocabrix {
 namespace {

@@ -1,5 +1,5 @@
 // CEffectPainter's area operations: gradient bands, textures, borders and styled lines.
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 
 #include <climits>
 #include <string>

@@ -10,8 +10,8 @@
 // textures advance the calling thread's random sequence (CrtRand).
 #pragma once
 
-#include "controls/DibSurface.h"
-#include "controls/Effects.h"
+#include "drawing/DibSurface.h"
+#include "drawing/Effects.h"
 #include "platform/raster/Gdi.h"
 #include "platform/raster/GdiIcon.h"
 

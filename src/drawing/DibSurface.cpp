@@ -1,4 +1,4 @@
-#include "controls/DibSurface.h"
+#include "drawing/DibSurface.h"
 
 #include <algorithm>
 #include <cstring>

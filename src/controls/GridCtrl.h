@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -159,19 +158,5 @@ class CGridCtrl : public QTableWidget {
   class GridHeader* header_ = nullptr;
   std::unique_ptr<class GridTextCache> text_cache_;
 };
-
-// A header cell of a word grid: its text (GBK) and background.
-struct GridHeaderCell {
-  const char* text;
-  COLORREF back;
-};
-
-// The set-up the program's word grids share: one column per header cell and the header row
-// only, one fixed row and one fixed column, lines both ways, nothing the learner can select,
-// edit, focus or resize, a white ground, the default fixed cells in `fixed_back`, a thin static
-// edge instead of the sunken one, the header cells' texts and backgrounds, the header row
-// `header_height` pixels high.
-void SetUpWordGrid(CGridCtrl& grid, std::span<const GridHeaderCell> header, COLORREF fixed_back,
-                   int header_height);
 
 }  // namespace vocabrix

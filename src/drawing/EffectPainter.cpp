@@ -1,10 +1,10 @@
 // The area operations of CEffectPainter: backgrounds, gradients, textures, tiles, borders, lines.
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "controls/BitmapHelpers.h"
+#include "drawing/BitmapHelpers.h"
 #include "platform/text/CrtRand.h"
 
 namespace vocabrix {

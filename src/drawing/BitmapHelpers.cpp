@@ -1,8 +1,8 @@
-#include "controls/BitmapHelpers.h"
+#include "drawing/BitmapHelpers.h"
 
 #include <algorithm>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "platform/raster/GdiResource.h"
 
 namespace vocabrix {

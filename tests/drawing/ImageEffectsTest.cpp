@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 #include "platform/raster/GdiResource.h"
 
 namespace vocabrix {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/EffectPainter.h"
+#include "drawing/EffectPainter.h"
 
 namespace vocabrix {
 namespace {
