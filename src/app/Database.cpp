@@ -29,6 +29,8 @@ bool OpenDictionary(DictConnection& db, const std::string& path) {
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
     return false;
   }
+  // Opening again replaces the connection: the old handle would otherwise be lost, unclosed.
+  CloseDictionary(db);
   if (sqlite3_open(path.c_str(), &db.handle) != SQLITE_OK) return false;
   // The texts are GBK: LIKE must step through them by GBK characters, not as UTF-8.
   if (!InstallGbkLike(db.handle)) return false;

@@ -25,7 +25,8 @@ inline constexpr char kDictionaryFileName[] = "Vocabrix.dll";
 
 // Opens the dictionary file. A missing, empty or unreadable file, or one that is not an SQLite
 // database, counts as a failure; the file is never created. On failure a handle the library may
-// have produced stays in the connection for CloseDictionary to release.
+// have produced stays in the connection for CloseDictionary to release. A connection that is
+// still open is closed first.
 bool OpenDictionary(DictConnection& db, const std::string& path);
 // Closes the connection when it is open; closing twice is harmless.
 void CloseDictionary(DictConnection& db);
