@@ -135,12 +135,12 @@ void CWordLibDlg::SetupControls() {
   }
 
   category_menu_->SetAlignment(kAlignCenter);
-  category_menu_->SetBackgroundEffect(6, 5);
+  category_menu_->SetBackgroundEffect(BackgroundEffect::ThreeVGradient, 5);
   category_menu_->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
   category_menu_->SetMargins(4, 2);
 
   details_->SetAlignment(kAlignLeft | kAlignTop);
-  details_->SetBackgroundEffect(5, 5);
+  details_->SetBackgroundEffect(BackgroundEffect::ThreeHGradient, 5);
   details_->SetBackgroundColors(RGB(255, 252, 170), RGB(240, 247, 255), RGB(255, 255, 255));
   details_->SetMargins(6, 6);
   details_->SetFrameColor(RGB(128, 128, 128), 1, 1);
