@@ -22,9 +22,9 @@ namespace vocabrix {
 namespace {
 
 // The word list of a category in the archive's order: shuffled or alphabetical.
-std::string ArchiveWordsSql(int category, int order) {
+std::string ArchiveWordsSql(int category, ArchiveOrder order) {
   return FormatSql("%s WHERE %s ORDER BY %s", kWordListSelect, CategoryCondition(category).c_str(),
-                   order == 1 ? "RANDOM()" : "LOWER(d_word)");
+                   order == ArchiveOrder::Shuffled ? "RANDOM()" : "LOWER(d_word)");
 }
 
 // Names are drawn again on a clash; this many tries cannot all clash by chance.
@@ -227,9 +227,12 @@ std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view 
   return CreateFileWhole(study_dir_, data, draw_name, kNameAttempts, lock);
 }
 
-bool CArchiveStore::CreateArchive(std::string_view name, int category, int order,
+bool CArchiveStore::CreateArchive(std::string_view name, int category, ArchiveOrder order,
                                   ArchiveEntry& entry) {
-  if (category < 0 || category >= kCategoryCount || (order != 0 && order != 1)) return false;
+  if (category < 0 || category >= kCategoryCount ||
+      (order != ArchiveOrder::Alphabetical && order != ArchiveOrder::Shuffled)) {
+    return false;
+  }
   std::string created = FormatTimeText(clock_(), kTimeDate);
   QueryTable table;
   if (!table.Run(db_, ArchiveWordsSql(category, order))) {

@@ -60,7 +60,8 @@ class ArchiveStoreTest : public test::DictionaryTest {
         [numbers, next] { return numbers[(*next)++ % numbers.size()]; });
   }
 
-  ArchiveEntry Create(CArchiveStore& store, int category = 4, int order = 0) {
+  ArchiveEntry Create(CArchiveStore& store, int category = 4,
+                      ArchiveOrder order = ArchiveOrder::Alphabetical) {
     ArchiveEntry entry;
     EXPECT_TRUE(store.CreateArchive("主题", category, order, entry));
     return entry;
@@ -109,7 +110,7 @@ TEST_F(ArchiveStoreTest, CreateWritesHeaderAndRecordsInAlphabeticalOrder) {
          {9, "other", "", 0, "", 1 | 8}});
   CArchiveStore store = Store({12, 345});
   ArchiveEntry entry;
-  ASSERT_TRUE(store.CreateArchive("水果", 2, 0, entry));
+  ASSERT_TRUE(store.CreateArchive("水果", 2, ArchiveOrder::Alphabetical, entry));
   // The data file is named first, then the index file.
   EXPECT_EQ(entry.index_path, dir_.File(std::string("study/idx_") + kStamp + "_000345"));
   EXPECT_EQ(entry.name, "水果");
@@ -160,7 +161,7 @@ TEST_F(ArchiveStoreTest, FieldsAreCutWithoutSplittingCharacters) {
 TEST_F(ArchiveStoreTest, ShuffledOrderHoldsTheSameWords) {
   WriteWords(50);
   CArchiveStore store = Store();
-  StudyArchive archive = Open(store, Create(store, 4, 1).index_path);
+  StudyArchive archive = Open(store, Create(store, 4, ArchiveOrder::Shuffled).index_path);
   EXPECT_EQ(archive.header.order, 1);
   std::set<int> ids;
   for (const Record& r : Page(store, archive, 0)) ids.insert(r.record.word_id);
@@ -172,7 +173,7 @@ TEST_F(ArchiveStoreTest, ThemeIsStoredWholeAndItsLengthChecked) {
   CArchiveStore store = Store();
   std::string theme(254, 'T');
   ArchiveEntry entry;
-  ASSERT_TRUE(store.CreateArchive(theme, 1, 0, entry));
+  ASSERT_TRUE(store.CreateArchive(theme, 1, ArchiveOrder::Alphabetical, entry));
   std::string index = test::ReadFileBytes(entry.index_path);
   EXPECT_EQ(index.substr(18, 255), theme + '\0');
   EXPECT_EQ(entry.name, theme);
@@ -511,12 +512,17 @@ TEST_F(ArchiveStoreTest, FailedCreationLeavesNothing) {
     SCOPED_TRACE(c.name);
     {
       FileSizeLimit limit(c.limit);
-      EXPECT_FALSE(store.CreateArchive("主题", 4, 0, entry));
+      EXPECT_FALSE(store.CreateArchive("主题", 4, ArchiveOrder::Alphabetical, entry));
     }
     EXPECT_TRUE(StudyFiles().empty());
   }
+  // A category or an order the header cannot name is refused before anything is written.
+  EXPECT_FALSE(store.CreateArchive("主题", 11, ArchiveOrder::Alphabetical, entry));
+  EXPECT_FALSE(store.CreateArchive("主题", 4, static_cast<ArchiveOrder>(2), entry));
+  EXPECT_TRUE(StudyFiles().empty());
   std::filesystem::remove(dir_.File("study"));
-  EXPECT_FALSE(store.CreateArchive("主题", 4, 0, entry));  // no study folder
+  EXPECT_FALSE(
+      store.CreateArchive("主题", 4, ArchiveOrder::Alphabetical, entry));  // no study folder
 }
 
 TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
@@ -538,7 +544,7 @@ TEST_F(ArchiveStoreTest, ArchivesOfTheSameSecondNeverClash) {
   // When every name a store can draw is taken, creation fails and leaves nothing new.
   CArchiveStore stuck = Store({5});
   ArchiveEntry entry;
-  EXPECT_FALSE(stuck.CreateArchive("主题", 4, 0, entry));
+  EXPECT_FALSE(stuck.CreateArchive("主题", 4, ArchiveOrder::Alphabetical, entry));
   EXPECT_EQ(StudyFiles().size(), 4u);
 }
 
@@ -1010,7 +1016,10 @@ TEST_F(ArchiveStoreTest, ListingNeverTakesTheDataFileOfACreationInProgress) {
     if (OpenDictionary(db, path_)) {
       CArchiveStore creator(db, ProgramDirText());
       ArchiveEntry entry;
-      while (created < kCreations && creator.CreateArchive("主题", 4, created % 2, entry)) {
+      while (created < kCreations &&
+             creator.CreateArchive(
+                 "主题", 4, created % 2 != 0 ? ArchiveOrder::Shuffled : ArchiveOrder::Alphabetical,
+                 entry)) {
         ++created;
       }
     }
