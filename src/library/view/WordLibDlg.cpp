@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "controls/BitmapEdit.h"
 #include "controls/GridCtrl.h"
@@ -183,7 +184,7 @@ void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
     grid.SetItemData(i, kVoiceColumn, row.d_id);
     // A search result takes its font from the row above (the header for row 1).
     LOGFONT font = grid.GetItemFont(source == RowSource::kPage ? i : i - 1, kPhoneticColumn);
-    std::strncpy(font.lfFaceName, kPhoneticFace, sizeof font.lfFaceName - 1);
+    std::strncpy(font.lfFaceName, kPhoneticFontFace, sizeof font.lfFaceName - 1);
     grid.SetItemFont(i, kPhoneticColumn, font);
     grid.SetRowHeight(i, kRowHeight);
   }
