@@ -6,12 +6,11 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegion>
 
 #include "controls/IconButtonIcons.h"
+#include "platform/desktop/ParentPixels.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
 #include "platform/raster/GdiText.h"
@@ -188,12 +187,7 @@ void CIconButton::TakeSnapshot(HDC dc, POINT at) {
 void CIconButton::PaintSnapshot(const DRAWITEMSTRUCT& item) {
   QWidget* parent = parentWidget();
   if (!snapshot_ && parent != nullptr) {
-    // What the parent shows under the button, drawn without its children so that the button
-    // does not appear in its own background.
-    QImage pixels(size(), QImage::Format_RGB32);
-    pixels.fill(Qt::black);
-    parent->render(&pixels, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    const GdiOwner<HBITMAP> bitmap(CreateBitmapFromImage(pixels));
+    const GdiOwner<HBITMAP> bitmap(CopyParentPixels(*this, size(), RGB(0, 0, 0)));
     const SelectedDC source(nullptr, bitmap);
     if (source.ok()) TakeSnapshot(source, {0, 0});
   }

@@ -1,7 +1,6 @@
 #include "markup/MarkupLabel.h"
 
 #include <QEvent>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/raster/QtColor.h"
+#include "platform/desktop/ParentPixels.h"
 #include "platform/raster/SysColors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
@@ -278,14 +277,7 @@ void CMarkupLabel::MakeBackground() {
   const int width = image_size_.width();
   const int height = image_size_.height();
   if (background_mode_ == kBackgroundCopy) {
-    // What the parent shows under the control, without its children (this control included).
-    QImage image(width, height, QImage::Format_RGB32);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    image.fill(ToQColor(face));
-    if (QWidget* parent = parentWidget()) {
-      parent->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    }
-    background_.Reset(CreateBitmapFromImage(image));
+    background_.Reset(CopyParentPixels(*this, image_size_, GetSysColor(COLOR_BTNFACE)));
     return;
   }
   background_.Reset(CreateCompatibleBitmap(image_->dc(), width, height));
