@@ -241,14 +241,15 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, ArchiveOr
 
   std::string data(static_cast<std::size_t>(table.rows()) * kWordRecordSize, '\0');
   for (int r = 0; r < table.rows(); ++r) {
+    // Every text of an archive (and of its exports) is whole GBK.
+    const WordRow word = ReadWordRow(table, r, FieldCut::kWholeCharacters);
     WordRecord record;
     record.offset = r * static_cast<int>(kWordRecordSize);
-    record.word_id = table.IntCell(r, 0);
-    // Every text of an archive (and of its exports) is whole GBK.
-    table.CopyWholeCharacters(r, 1, record.word);
-    table.CopyWholeCharacters(r, 2, record.phonetic);
-    record.voice = static_cast<std::uint8_t>(table.IntCell(r, 3) & 0xFF);
-    table.CopyWholeCharacters(r, 4, record.explanation);
+    record.word_id = word.d_id;
+    CopyToField(record.word, FieldText(word.d_word));
+    CopyToField(record.phonetic, FieldText(word.d_symbol));
+    record.voice = static_cast<std::uint8_t>(word.d_voice & 0xFF);
+    CopyToField(record.explanation, FieldText(word.d_comment));
     EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
   }
 
