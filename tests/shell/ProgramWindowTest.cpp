@@ -109,7 +109,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   test::MessageRecorder messages(IDYES);
 
   CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText());
-  options.opener = [](const std::string&) { return true; };
+  options.opener = [](const std::string&, const OpenResult& result) {
+    if (result) result(true);
+  };
   options.tray_available = [] { return true; };
   CMainDlg window(std::move(options));
   window.show();
