@@ -11,8 +11,10 @@
 // listens to its controls' Qt signals: the grid's clicks (left highlights, right shows the
 // pop-up menu, whose chosen command goes to OnMenuCommand), the buttons and the page selector. An
 // archive chosen in the manager that cannot be opened is named in a message and leaves the view as
-// it was; files that become unreadable later show as an unchanged or empty grid. Every refill of
-// the grid forgets the highlighted row, and choosing a page leaves the hard-words list.
+// it was; files that become unreadable later show as an unchanged or empty grid. What each row
+// stands for (its record's position, word id, recording and marks) is kept in rows(), beside the
+// grid, whose cells hold only what is drawn; every refill replaces both and forgets the
+// highlighted row, and choosing a page leaves the hard-words list.
 // User-interface thread only.
 #pragma once
 
