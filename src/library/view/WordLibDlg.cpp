@@ -1,18 +1,16 @@
 #include "library/view/WordLibDlg.h"
 
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 
-#include "app/Phonetic.h"
-#include "app/WordText.h"
 #include "controls/BitmapEdit.h"
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
-#include "controls/WordGrid.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
 #include "resources/ResourceIds.h"
+#include "wordgrid/WordGridPresenter.h"
 
 namespace vocabrix {
 namespace {
@@ -20,26 +18,26 @@ namespace {
 const DictConnection kClosedDictionary;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kFixedBack = RGB(220, 255, 250);
-constexpr COLORREF kHighlight = RGB(230, 230, 230);
-constexpr COLORREF kPageWordColour = RGB(0, 0, 128);
-constexpr int kRowHeight = 25;
 
 constexpr GridHeaderCell kColumns[] = {{"声", RGB(180, 225, 200)},
                                        {"单词", RGB(240, 238, 166)},
                                        {"音标", RGB(237, 184, 169)},
                                        {"中文解释", RGB(210, 159, 243)}};
+constexpr WordColumns kWordColumns{kVoiceColumn, kWordColumn, kPhoneticColumn, kExplanationColumn};
 constexpr int kColumnWidths[] = {25, 150, 100, kExplanationWidth};
 
+// The page buttons from left to right, 22 pixels apart.
 struct PageButtonSpec {
-  unsigned id;
+  PageButton id;
   int icon;
   const char* tip;
+  bool (*command)(PageState&);
 };
-constexpr PageButtonSpec kPageButtons[] = {{IDC_FIRST_PAGE, IDI_FIRST_PAGE, "第一页"},
-                                           {IDC_PREVIOUS_PAGE, IDI_PREV_PAGE, "上一页"},
-                                           {IDC_NEXT_PAGE, IDI_NEXT_PAGE, "下一页"},
-                                           {IDC_LAST_PAGE, IDI_LAST_PAGE, "最后一页"}};
+constexpr PageButtonSpec kPageButtons[] = {
+    {IDC_FIRST_PAGE, IDI_FIRST_PAGE, "第一页", FirstPage},
+    {IDC_PREVIOUS_PAGE, IDI_PREV_PAGE, "上一页", PreviousPage},
+    {IDC_NEXT_PAGE, IDI_NEXT_PAGE, "下一页", NextPage},
+    {IDC_LAST_PAGE, IDI_LAST_PAGE, "最后一页", LastPage}};
 
 }  // namespace
 
@@ -48,23 +46,24 @@ CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
   if (options_.db == nullptr) options_.db = &kClosedDictionary;
   // The dialog's items, as its template places them before the first layout.
   search_box_ = new CBitmapEdit(this);
-  previous_page_ = new CIconButton(this);
-  next_page_ = new CIconButton(this);
-  last_page_ = new CIconButton(this);
-  first_page_ = new CIconButton(this);
+  page_buttons_.setExclusive(false);
+  for (PageButton id : {IDC_PREVIOUS_PAGE, IDC_NEXT_PAGE, IDC_LAST_PAGE, IDC_FIRST_PAGE}) {
+    page_buttons_.addButton(new CIconButton(this), id);
+  }
   category_menu_ = new CMarkupLabel(this, SS_LEFT, "");
   category_menu_->setGeometry(1, 1, kCategoryMenuWidth, 400);
   details_ = new CMarkupLabel(this, SS_LEFT, "");
-  grid_ = new CGridCtrl(this, IDC_WORD_GRID);
+  auto* grid = new CGridCtrl(this, IDC_WORD_GRID);
+  words_ = std::make_unique<WordGridPresenter>(*grid, kColumns, kWordColumns);
   status_line_ = new CTextLabel(this, SS_CENTER);
-  connect(next_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(NextPage); });
-  connect(last_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(LastPage); });
-  connect(previous_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(PreviousPage); });
-  connect(first_page_, &QAbstractButton::clicked, this, [this] { OnPageCommand(FirstPage); });
+  for (const PageButtonSpec& spec : kPageButtons) {
+    connect(page_button(spec.id), &QAbstractButton::clicked, this,
+            [this, command = spec.command] { OnPageCommand(command); });
+  }
   connect(category_menu_, &CMarkupLabel::linkClicked, this, &CWordLibDlg::OnLink);
   connect(details_, &CMarkupLabel::linkClicked, this, &CWordLibDlg::OnLink);
   connect(search_box_, &CBitmapEdit::searchChanged, this, &CWordLibDlg::RunSearch);
-  connect(grid_, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
+  connect(grid, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
     if (button == Qt::LeftButton) SelectRow(row);
   });
   OnInitDialog();
@@ -72,19 +71,9 @@ CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
 
 CWordLibDlg::~CWordLibDlg() = default;
 
-CIconButton* CWordLibDlg::page_button(unsigned id) const {
-  switch (id) {
-    case IDC_FIRST_PAGE:
-      return first_page_;
-    case IDC_PREVIOUS_PAGE:
-      return previous_page_;
-    case IDC_NEXT_PAGE:
-      return next_page_;
-    case IDC_LAST_PAGE:
-      return last_page_;
-    default:
-      return nullptr;
-  }
+CIconButton* CWordLibDlg::page_button(PageButton id) const {
+  // Every button of the group is one of the view's image buttons.
+  return static_cast<CIconButton*>(page_buttons_.button(id));
 }
 
 void CWordLibDlg::OnInitDialog() {
@@ -103,7 +92,7 @@ void CWordLibDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CWordLibDlg::LayoutControls() {
-  if (category_menu_ == nullptr || grid_ == nullptr || search_box_ == nullptr ||
+  if (category_menu_ == nullptr || words_ == nullptr || search_box_ == nullptr ||
       status_line_ == nullptr) {
     return;
   }
@@ -113,18 +102,18 @@ void CWordLibDlg::LayoutControls() {
   category_menu_->setGeometry(1, 1, M, H - 2);
   search_box_->setGeometry(M + 1, 5, 120, 20);
   status_line_->setGeometry(320, 9, 215, 18);
-  grid_->setGeometry(M + 1, 29, W - M - 2, H - 267);
+  grid().setGeometry(M + 1, 29, W - M - 2, H - 267);
   details_->setGeometry(M + 1, H - 238, W - M - 2, 237);
-  first_page_->setGeometry(W - 100, 5, 20, 20);
-  previous_page_->setGeometry(W - 78, 5, 20, 20);
-  next_page_->setGeometry(W - 56, 5, 20, 20);
-  last_page_->setGeometry(W - 34, 5, 20, 20);
+  int x = W - 100;
+  for (const PageButtonSpec& spec : kPageButtons) {
+    page_button(spec.id)->setGeometry(x, 5, 20, 20);
+    x += 22;
+  }
   search_box_->ApplyBitmapLayout();
 }
 
 void CWordLibDlg::SetupControls() {
-  SetUpWordGrid(*grid_, kColumns, kFixedBack, kRowHeight);
-  for (int c = 0; c < 4; ++c) grid_->SetColumnWidth(c, kColumnWidths[c]);
+  for (int c = 0; c < 4; ++c) grid().SetColumnWidth(c, kColumnWidths[c]);
 
   status_line_->SetForeColor(RGB(0, 0, 255)).SetBackColor(kWhite);
 
@@ -156,14 +145,13 @@ void CWordLibDlg::ShowCategoryMenu() {
 }
 
 void CWordLibDlg::ShowPage() {
-  grid_->DeleteNonFixedRows();
+  ClearRows();
   PageResult result = vocabrix::ShowPage(*options_.db, state_);
   if (result.counted) {
-    grid_->SetColumnWidth(kExplanationColumn, kExplanationWidth);
+    grid().SetColumnWidth(kExplanationColumn, kExplanationWidth);
     ShowPageStatus();
   }
   if (result.stopped) return;
-  grid_->SetRowCount(static_cast<int>(result.rows.size()) + 1);
   FillRows(result.rows, RowSource::kPage);
   ShowPageStatus();
 }
@@ -172,53 +160,44 @@ void CWordLibDlg::ShowPageStatus() {
   status_line_->SetLabelText(PageStatusText(state_));
 }
 
+void CWordLibDlg::ClearRows() {
+  words_->ClearRows();
+  word_ids_.clear();
+}
+
 void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
-  CGridCtrl& grid = *grid_;
-  for (int i = 1; i <= static_cast<int>(rows.size()); ++i) {
-    const WordRow& row = rows[static_cast<std::size_t>(i - 1)];
-    if (row.d_voice != 0) grid.SetItemText(i, kVoiceColumn, "Y");
-    grid.SetItemText(i, kWordColumn, row.d_word);
-    grid.SetItemText(i, kPhoneticColumn, row.d_symbol);
-    grid.SetItemText(i, kExplanationColumn, ExplanationOnOneLine(row.d_comment));
-    if (source == RowSource::kPage) grid.SetItemFgColour(i, kWordColumn, kPageWordColour);
-    grid.SetItemData(i, kVoiceColumn, row.d_id);
-    // A search result takes its font from the row above (the header for row 1).
-    LOGFONT font = grid.GetItemFont(source == RowSource::kPage ? i : i - 1, kPhoneticColumn);
-    std::strncpy(font.lfFaceName, kPhoneticFontFace, sizeof font.lfFaceName - 1);
-    grid.SetItemFont(i, kPhoneticColumn, font);
-    grid.SetRowHeight(i, kRowHeight);
+  words_->SetWordRowCount(static_cast<int>(rows.size()));
+  for (const WordRow& row : rows) {
+    word_ids_.push_back(row.d_id);
+    // A search result keeps the grid's default colour.
+    words_->FillRow(static_cast<int>(word_ids_.size()),
+                    {.word = row.d_word,
+                     .phonetic = row.d_symbol,
+                     .explanation = row.d_comment,
+                     .voice = row.d_voice != 0,
+                     .word_colour = source == RowSource::kPage ? kWordColour : CLR_DEFAULT});
   }
 }
 
 void CWordLibDlg::RunSearch(const std::string& text) {
-  grid_->DeleteNonFixedRows();
+  ClearRows();
   ShowDetails(-1);
   std::vector<WordRow> rows;
   if (FetchSearch(*options_.db, text, state_.category, rows)) {
     const int count = static_cast<int>(rows.size());
-    grid_->SetRowCount(count + 1);
-    grid_->SetColumnWidth(kExplanationColumn,
+    grid().SetColumnWidth(kExplanationColumn,
                           count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
     FillRows(rows, RowSource::kSearch);
     if (count > 0) SelectRow(1);
   }
-  grid_->Invalidate();
+  grid().Invalidate();
 }
 
 void CWordLibDlg::SelectRow(int row) {
-  if (row <= 0) return;
-  CGridCtrl& grid = *grid_;
-  if (selected_row_ > 0 && selected_row_ < grid.GetRowCount()) {
-    for (int c = kWordColumn; c <= kExplanationColumn; ++c) {
-      grid.SetItemBkColour(selected_row_, c, kWhite);
-    }
-  }
-  selected_row_ = row;
-  for (int c = kWordColumn; c <= kExplanationColumn; ++c) {
-    grid.SetItemBkColour(row, c, kHighlight);
-  }
-  grid.Invalidate();
-  ShowDetails(static_cast<int>(grid.GetItemData(row, kVoiceColumn)));
+  if (!words_->Highlight(row)) return;
+  // A row the grid does not have shows no word.
+  const bool shown = row <= static_cast<int>(word_ids_.size());
+  ShowDetails(shown ? word_ids_[static_cast<std::size_t>(row - 1)] : 0);
 }
 
 void CWordLibDlg::ShowDetails(int word_id) {

@@ -14,32 +14,27 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QButtonGroup>
 #include <QWidget>
 
 #include "app/Database.h"
 #include "library/WordQueries.h"
+#include "wordgrid/WordGridPresenter.h"
 
 namespace vocabrix {
 
 class CBitmapEdit;
-class CGridCtrl;
 class CIconButton;
 class CMarkupLabel;
 class CTextLabel;
 
-// Control ids of the view.
-inline constexpr int IDC_WORD_GRID = 1007;
-inline constexpr int IDC_CATEGORY_MENU = 1010;
-inline constexpr int IDC_DETAILS = 1013;
-inline constexpr unsigned IDC_FIRST_PAGE = 1014;
-inline constexpr unsigned IDC_PREVIOUS_PAGE = 1015;
-inline constexpr unsigned IDC_NEXT_PAGE = 1016;
-inline constexpr unsigned IDC_LAST_PAGE = 1017;
-inline constexpr int IDC_SEARCH_BOX = 1019;
-inline constexpr int IDC_PAGE_STATUS = 1004;
+// The grid's control id, and the page buttons by theirs.
+inline constexpr unsigned IDC_WORD_GRID = 1007;
+enum PageButton : int { IDC_FIRST_PAGE = 1014, IDC_PREVIOUS_PAGE, IDC_NEXT_PAGE, IDC_LAST_PAGE };
 // The link messages of the category menu and of the details panel's speaker.
 inline constexpr unsigned kCategoryLink = 0x8100;
 inline constexpr unsigned kSpeakLink = 0x8101;
@@ -64,23 +59,20 @@ class CWordLibDlg : public QWidget {
   CWordLibDlg(const CWordLibDlg&) = delete;
   CWordLibDlg& operator=(const CWordLibDlg&) = delete;
 
-  void LayoutControls();
-  void SetupControls();
-  void ShowCategoryMenu();
-  void ShowPage();
-  void ShowPageStatus();
+  // What the search box and a click on a row do.
   void RunSearch(const std::string& text);
   void SelectRow(int row);
-  void ShowDetails(int word_id);
 
   const PageState& page_state() const { return state_; }
-  int selected_row() const { return selected_row_; }
-  CGridCtrl& grid() const { return *grid_; }
+  int selected_row() const { return words_->highlighted_row(); }
+  // The ids of the words the grid's rows show, grid row r at index r - 1.
+  const std::vector<int>& word_ids() const { return word_ids_; }
+  CGridCtrl& grid() const { return words_->grid(); }
   CMarkupLabel& category_menu() const { return *category_menu_; }
   CMarkupLabel& details() const { return *details_; }
   CBitmapEdit& search_box() const { return *search_box_; }
   CTextLabel& status_line() const { return *status_line_; }
-  CIconButton* page_button(unsigned id) const;
+  CIconButton* page_button(PageButton id) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -88,25 +80,32 @@ class CWordLibDlg : public QWidget {
  private:
   enum class RowSource { kPage, kSearch };
   void OnInitDialog();
+  void LayoutControls();
+  void SetupControls();
+  void ShowCategoryMenu();
+  void ShowPage();
+  void ShowPageStatus();
+  void ShowDetails(int word_id);
   // A link of either markup control: `message` says which (kCategoryLink, kSpeakLink).
   void OnLink(unsigned message, const std::string& text);
   void OnCategoryLink(const char* text);
-  // Fills grid rows 1.. from `rows` (the row count already set).
+  // Removes the grid's word rows and their ids.
+  void ClearRows();
+  // Shows `rows` in the emptied grid.
   void FillRows(const std::vector<WordRow>& rows, RowSource source);
   void OnPageCommand(bool (*command)(PageState&));
 
   Options options_;
   PageState state_;
-  int selected_row_ = 0;
-  // Children, owned by Qt's parent chain; declared in the order the view's items are made.
+  std::vector<int> word_ids_;
+  // Children, owned by Qt's parent chain; made in the order of the view's items: the search box,
+  // the page buttons (previous, next, last, first), the category menu, the details, the grid and
+  // the status line.
   CBitmapEdit* search_box_ = nullptr;
-  CIconButton* previous_page_ = nullptr;
-  CIconButton* next_page_ = nullptr;
-  CIconButton* last_page_ = nullptr;
-  CIconButton* first_page_ = nullptr;
+  QButtonGroup page_buttons_;  // by PageButton id
   CMarkupLabel* category_menu_ = nullptr;
   CMarkupLabel* details_ = nullptr;
-  CGridCtrl* grid_ = nullptr;
+  std::unique_ptr<WordGridPresenter> words_;
   CTextLabel* status_line_ = nullptr;
 };
 

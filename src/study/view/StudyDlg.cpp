@@ -1,17 +1,14 @@
 #include "study/view/StudyDlg.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 #include <QComboBox>
 #include <QCursor>
 
-#include "app/Phonetic.h"
-#include "app/WordText.h"
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
-#include "controls/WordGrid.h"
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PopupMenu.h"
@@ -21,6 +18,7 @@
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
 #include "study/view/ArchiveDlg.h"
+#include "wordgrid/WordGridPresenter.h"
 
 namespace vocabrix {
 namespace {
@@ -28,14 +26,10 @@ namespace {
 const DictConnection kClosedDictionary;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kFixedBack = RGB(220, 255, 250);
-constexpr COLORREF kHighlight = RGB(230, 230, 230);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kDarkGreen = RGB(0, 100, 0);
 constexpr COLORREF kGreen = RGB(0, 190, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr int kRowHeight = 25;
 constexpr int kWordWidth = 200;
 constexpr int kPhoneticWidth = 100;
 
@@ -45,10 +39,32 @@ constexpr GridHeaderCell kColumns[kStudyColumnCount] = {
     {"音标", RGB(210, 159, 243)},    {"音标", RGB(210, 159, 243)},
     {"操作", RGB(220, 159, 143)},    {"中文解释", RGB(217, 250, 103)},
     {"中文解释", RGB(217, 250, 103)}};
+constexpr WordColumns kWordColumns{kStudyVoiceColumn, kStudyWordColumn, kStudyPhoneticColumn,
+                                   kStudyChineseColumn};
 
-void SetFace(LOGFONT& font, const char* face) {
-  std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
-  std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+// The buttons in the order the view makes them, with their places in dialog units.
+struct ButtonSpec {
+  StudyButton id;
+  WindowStyle style;
+  int x, y, width, height;
+  const char* text;
+};
+constexpr WindowStyle kPush = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr WindowStyle kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr ButtonSpec kButtons[] = {{IDC_NEW_STUDY_ARCHIVE, kPush, 1, 1, 66, 16, "新建学习档案"},
+                                   {IDC_BROWSE_ARCHIVES, kPush, 69, 1, 50, 16, "浏览档案"},
+                                   {IDC_SHOW_WORD, kCheck, 124, 4, 46, 12, "显示单词"},
+                                   {IDC_SHOW_PHONETIC, kCheck, 174, 3, 46, 13, "显示音标"},
+                                   {IDC_SHOW_CHINESE, kCheck, 223, 4, 45, 12, "显示中文"}};
+constexpr StudyButton kShowButtons[] = {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE};
+
+// The place of a check box's flag in the view's show flags (the last for any other id).
+std::size_t ShownIndex(StudyButton id) {
+  return id == IDC_SHOW_WORD ? 0 : id == IDC_SHOW_PHONETIC ? 1 : 2;
+}
+
+COLORREF WordColour(bool hard) {
+  return hard ? kRed : kWordColour;
 }
 
 }  // namespace
@@ -63,23 +79,16 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   setPalette(colours);
   setMinimumSize(500, 300);
 
-  grid_ = new CGridCtrl(this, IDC_STUDY_GRID);
-  grid_->setGeometry(DialogUnitsRect(14, 32, 202, 128));
-  new_archive_ = new CIconButton(this);
-  new_archive_->setGeometry(DialogUnitsRect(1, 1, 66, 16));
-  new_archive_->setText(GbkToQString("新建学习档案"));
-  browse_ = new CIconButton(this);
-  browse_->setGeometry(DialogUnitsRect(69, 1, 50, 16));
-  browse_->setText(GbkToQString("浏览档案"));
-  show_word_button_ = new CIconButton(this, BS_AUTOCHECKBOX | WS_TABSTOP);
-  show_word_button_->setGeometry(DialogUnitsRect(124, 4, 46, 12));
-  show_word_button_->setText(GbkToQString("显示单词"));
-  show_phonetic_button_ = new CIconButton(this, BS_AUTOCHECKBOX | WS_TABSTOP);
-  show_phonetic_button_->setGeometry(DialogUnitsRect(174, 3, 46, 13));
-  show_phonetic_button_->setText(GbkToQString("显示音标"));
-  show_chinese_button_ = new CIconButton(this, BS_AUTOCHECKBOX | WS_TABSTOP);
-  show_chinese_button_->setGeometry(DialogUnitsRect(223, 4, 45, 12));
-  show_chinese_button_->setText(GbkToQString("显示中文"));
+  auto* grid = new CGridCtrl(this, IDC_STUDY_GRID);
+  grid->setGeometry(DialogUnitsRect(14, 32, 202, 128));
+  words_ = std::make_unique<WordGridPresenter>(*grid, kColumns, kWordColumns);
+  buttons_.setExclusive(false);
+  for (const ButtonSpec& spec : kButtons) {
+    auto* made = new CIconButton(this, spec.style);
+    made->setGeometry(DialogUnitsRect(spec.x, spec.y, spec.width, spec.height));
+    made->setText(GbkToQString(spec.text));
+    buttons_.addButton(made, spec.id);
+  }
   stats_ = new CTextLabel(this, SS_CENTER);
   // Wide enough for five digits in every count ("全部:65535 难记忆:65535 未记忆:65535 "); the page
   // selector sits at the right edge to make room.
@@ -87,12 +96,14 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   page_selector_ = new QComboBox(this);
   page_selector_->setGeometry(DialogUnitsRect(424, 3, 46, 14));  // the closed box
 
-  connect(new_archive_, &QAbstractButton::clicked, this, [this] { OpenArchive(true); });
-  connect(browse_, &QAbstractButton::clicked, this, [this] { OpenArchive(false); });
-  for (unsigned id : {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE}) {
+  connect(button(IDC_NEW_STUDY_ARCHIVE), &QAbstractButton::clicked, this,
+          [this] { OpenArchive(true); });
+  connect(button(IDC_BROWSE_ARCHIVES), &QAbstractButton::clicked, this,
+          [this] { OpenArchive(false); });
+  for (StudyButton id : kShowButtons) {
     connect(button(id), &QAbstractButton::clicked, this, [this, id] { ToggleColumn(id); });
   }
-  connect(grid_, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
+  connect(grid, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
     if (button == Qt::LeftButton) HighlightRow(row);
     if (button == Qt::RightButton) ShowPopupMenu(row);
   });
@@ -103,31 +114,19 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
 
 CStudyDlg::~CStudyDlg() = default;
 
-CIconButton* CStudyDlg::button(unsigned id) const {
-  switch (id) {
-    case IDC_NEW_STUDY_ARCHIVE:
-      return new_archive_;
-    case IDC_BROWSE_ARCHIVES:
-      return browse_;
-    case IDC_SHOW_WORD:
-      return show_word_button_;
-    case IDC_SHOW_PHONETIC:
-      return show_phonetic_button_;
-    case IDC_SHOW_CHINESE:
-      return show_chinese_button_;
-    default:
-      return nullptr;
-  }
+CIconButton* CStudyDlg::button(StudyButton id) const {
+  // Every button of the group is one of the view's image buttons.
+  return static_cast<CIconButton*>(buttons_.button(id));
 }
 
-bool CStudyDlg::column_shown(unsigned button_id) const {
-  return button_id == IDC_SHOW_WORD       ? show_word_
-         : button_id == IDC_SHOW_PHONETIC ? show_phonetic_
-                                          : show_chinese_;
+bool CStudyDlg::column_shown(StudyButton button_id) const {
+  return shown_[ShownIndex(button_id)];
 }
 
 void CStudyDlg::SetupStudyControls() {
-  for (auto [button, icon] : {std::pair{new_archive_, IDI_TEXT_PAGE}, {browse_, IDI_OPEN_FOLDER}}) {
+  for (auto [id, icon] :
+       {std::pair{IDC_NEW_STUDY_ARCHIVE, IDI_TEXT_PAGE}, {IDC_BROWSE_ARCHIVES, IDI_OPEN_FOLDER}}) {
+    CIconButton* button = this->button(id);
     button->SetIcons(icon, 0);
     button->SetStateColor(CIconButton::HotText, kGreen, true);
     button->SetStateColor(CIconButton::NormalText, kBlue, true);
@@ -135,15 +134,13 @@ void CStudyDlg::SetupStudyControls() {
     button->SetFaceColor(kWhite);
     button->SetBorderVisible(false, true);
   }
-  for (unsigned id : {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE}) {
+  for (StudyButton id : kShowButtons) {
     CIconButton* check = button(id);
     check->SetIcons(IDI_TICKED, IDI_UNTICKED);
     check->SetBorderVisible(false, true);
     check->SetFaceColor(kWhite);
     check->SetChecked(1, true);
   }
-
-  SetUpWordGrid(*grid_, kColumns, kFixedBack, kRowHeight);
 
   stats_->SetBackColor(kWhite).SetForeColor(kGreen);
   LayoutStudyGrid();
@@ -157,18 +154,19 @@ int CStudyDlg::ChineseWidth() const {
 }
 
 void CStudyDlg::LayoutStudyGrid() {
-  if (grid_ == nullptr) return;
-  grid_->setGeometry(1, 26, width() - 2, height() - 27);
+  if (words_ == nullptr) return;
+  grid().setGeometry(1, 26, width() - 2, height() - 27);
   SetColumnWidths();
 }
 
 void CStudyDlg::SetColumnWidths() {
   // A hidden column gives its width to its empty twin, so the layout never changes.
+  const auto [word, phonetic, chinese] = shown_;
   const int widths[kStudyColumnCount] = {
-      50, show_word_ ? kWordWidth : 0,         show_word_ ? 0 : kWordWidth,
-      26, show_phonetic_ ? kPhoneticWidth : 0, show_phonetic_ ? 0 : kPhoneticWidth,
-      72, show_chinese_ ? ChineseWidth() : 0,  show_chinese_ ? 0 : ChineseWidth()};
-  for (int c = 0; c < kStudyColumnCount; ++c) grid_->SetColumnWidth(c, widths[c]);
+      50, word ? kWordWidth : 0,         word ? 0 : kWordWidth,
+      26, phonetic ? kPhoneticWidth : 0, phonetic ? 0 : kPhoneticWidth,
+      72, chinese ? ChineseWidth() : 0,  chinese ? 0 : ChineseWidth()};
+  for (int c = 0; c < kStudyColumnCount; ++c) grid().SetColumnWidth(c, widths[c]);
 }
 
 void CStudyDlg::resizeEvent(QResizeEvent* event) {
@@ -181,73 +179,72 @@ void CStudyDlg::SetWindowText(const std::string& gbk) {
   setWindowTitle(GbkToQString(gbk));
 }
 
-bool CStudyDlg::IsWordRow(int row) const {
-  return row > 0 && row < grid_->GetRowCount();
+StudyRow* CStudyDlg::SelectedRow() {
+  const int row = words_->highlighted_row();
+  return row > 0 && row <= static_cast<int>(rows_.size())
+             ? &rows_[static_cast<std::size_t>(row - 1)]
+             : nullptr;
 }
 
 void CStudyDlg::LoadArchivePage() {
   const std::string path = archive_.index_path;
   // A refill forgets the highlighted row: its number would name another word, or none.
-  selected_row_ = 0;
+  words_->ForgetHighlight();
   if (store_.OpenArchive(archive_, path)) {
-    CGridCtrl& grid = *grid_;
-    grid.DeleteNonFixedRows();
-    grid.SetRowCount(kRecordsPerPage + 1);
-    int filled = 0;
-    const bool opened =
-        store_.ReadPage(archive_, current_page_, [&](const WordRecord& record, int position) {
-          if (filled < kRecordsPerPage) FillWordRow(++filled, record, position);
-        });
+    const bool opened = ShowRecords(kRecordsPerPage, [this](const RecordSink& sink) {
+      return store_.ReadPage(archive_, current_page_, sink);
+    });
     if (opened) page_total_ = CArchiveStore::PageCount(archive_);
-    grid.SetRowCount(filled + 1);
   }
   RefreshStudyStats();
   SetWindowText(std::string(kStudyWindowText) + " - " +
                 std::string(FieldText(archive_.header.name)));
 }
 
-void CStudyDlg::FillWordRow(int row, const WordRecord& record, int position) {
-  CGridCtrl& grid = *grid_;
-  grid.SetItemText(row, kPositionColumn, FormatText("%d", position));
-  grid.SetItemText(row, kStudyWordColumn, std::string(FieldText(record.word)));
-  if (record.voice != 0) grid.SetItemText(row, kStudyVoiceColumn, "Y");
-  grid.SetItemText(row, kStudyPhoneticColumn, std::string(FieldText(record.phonetic)));
-  grid.SetItemText(row, kStudyChineseColumn, ExplanationOnOneLine(FieldText(record.explanation)));
+bool CStudyDlg::ShowRecords(int capacity, const std::function<bool(const RecordSink&)>& read) {
+  rows_.clear();
+  words_->ClearRows();
+  words_->SetWordRowCount(capacity);
+  const bool result = read([this, capacity](const WordRecord& record, int position) {
+    if (static_cast<int>(rows_.size()) < capacity) AddRow(record, position);
+  });
+  words_->SetWordRowCount(static_cast<int>(rows_.size()));
+  return result;
+}
 
-  grid.SetItemData(row, kStudyWordColumn, record.offset);
-  grid.SetItemData(row, kPositionColumn, record.word_id);
-  grid.SetItemData(row, kStudyVoiceColumn, record.voice);
-  grid.SetItemData(row, kLearnedColumn, record.learned);
-  grid.SetItemData(row, kStudyPhoneticColumn, record.hard);
+void CStudyDlg::AddRow(const WordRecord& record, int position) {
+  rows_.push_back({.offset = record.offset,
+                   .word_id = record.word_id,
+                   .voice = record.voice != 0,
+                   .learned = record.learned != 0,
+                   .hard = record.hard != 0});
+  const StudyRow& added = rows_.back();
+  const int row = static_cast<int>(rows_.size());
+  grid().SetItemText(row, kPositionColumn, FormatText("%d", position));
+  words_->FillRow(row, {.word = FieldText(record.word),
+                        .phonetic = FieldText(record.phonetic),
+                        .explanation = FieldText(record.explanation),
+                        .voice = added.voice,
+                        .word_colour = WordColour(added.hard)});
+  ShowLearned(row, added.learned);
+  words_->SetCellFace(row, kStudyWordColumn, "Fixedsys");
+}
 
-  grid.SetItemFgColour(row, kStudyWordColumn, record.hard != 0 ? kRed : kNavy);
-  grid.SetItemText(row, kLearnedColumn, record.learned != 0 ? kLearnedText : kUnlearnedText);
-  grid.SetItemFgColour(row, kLearnedColumn, record.learned != 0 ? kDarkGreen : kRed);
-
-  LOGFONT font = grid.GetItemFont(row, kPositionColumn);
-  SetFace(font, "Fixedsys");
-  grid.SetItemFont(row, kStudyWordColumn, font);
-  SetFace(font, kPhoneticFontFace);
-  grid.SetItemFont(row, kStudyPhoneticColumn, font);
-  grid.SetRowHeight(row, kRowHeight);
+void CStudyDlg::ShowLearned(int row, bool learned) {
+  grid().SetItemText(row, kLearnedColumn, learned ? kLearnedText : kUnlearnedText);
+  grid().SetItemFgColour(row, kLearnedColumn, learned ? kDarkGreen : kRed);
 }
 
 void CStudyDlg::ShowHardWords() {
   page_selector_->clear();
-  selected_row_ = 0;
+  words_->ForgetHighlight();
   // The list shows at most kMaxHardWords rows; the archive's own count stays what the store
   // counted, as every later mark saves it.
   StudyArchive listed = archive_;
   const int rows = std::clamp(archive_.header.hard_count, 0, kMaxHardWords);
   listed.header.hard_count = rows;
-  CGridCtrl& grid = *grid_;
-  grid.DeleteNonFixedRows();
-  grid.SetRowCount(rows + 1);
-  int filled = 0;
-  store_.ReadHardWords(listed, [&](const WordRecord& record, int position) {
-    if (filled < rows) FillWordRow(++filled, record, position);
-  });
-  grid.SetRowCount(filled + 1);
+  ShowRecords(
+      rows, [this, &listed](const RecordSink& sink) { return store_.ReadHardWords(listed, sink); });
 }
 
 void CStudyDlg::ToggleHardOnly() {
@@ -280,74 +277,58 @@ void CStudyDlg::OpenArchive(bool expanded) {
   LoadArchivePage();
 }
 
-void CStudyDlg::ToggleColumn(unsigned button_id) {
-  bool& shown = button_id == IDC_SHOW_WORD       ? show_word_
-                : button_id == IDC_SHOW_PHONETIC ? show_phonetic_
-                                                 : show_chinese_;
+void CStudyDlg::ToggleColumn(StudyButton button_id) {
+  bool& shown = shown_[ShownIndex(button_id)];
   shown = !shown;
   SetColumnWidths();
-  grid_->Invalidate();
-}
-
-void CStudyDlg::PaintRow(int row, COLORREF colour) {
-  for (int c = kStudyWordColumn; c < kStudyColumnCount; ++c) grid_->SetItemBkColour(row, c, colour);
+  grid().Invalidate();
 }
 
 void CStudyDlg::HighlightRow(int row) {
-  if (row <= 0) return;
-  if (IsWordRow(selected_row_)) PaintRow(selected_row_, kWhite);
-  selected_row_ = row;
-  PaintRow(row, kHighlight);
-  grid_->Invalidate();
+  words_->Highlight(row);
 }
 
 void CStudyDlg::ShowPopupMenu(int row) {
   if (row == 0) return;  // the header
   HighlightRow(row);
-  if (!IsWordRow(selected_row_)) return;
   // A click outside the cells (row -1) leaves the highlight: the menu then concerns the
   // highlighted row, its states and its commands alike.
-  const int word = selected_row_;
+  const StudyRow* word = SelectedRow();
+  if (word == nullptr) return;
   CPopupMenu menu(LoadMenuPopup(IDR_MENUS, 1));
-  menu.EnableItem(ID_STUDY_SPEAK, grid_->GetItemData(word, kStudyVoiceColumn) != 0);
+  menu.EnableItem(ID_STUDY_SPEAK, word->voice);
   menu.EnableItem(ID_STUDY_HARD_ONLY, archive_.header.hard_count != 0 || hard_only_);
   menu.CheckItem(ID_STUDY_HARD_ONLY, hard_only_);
-  menu.CheckItem(ID_STUDY_MARK_HARD, grid_->GetItemData(word, kStudyPhoneticColumn) != 0);
-  menu.CheckItem(ID_STUDY_MARK_LEARNED, grid_->GetItemData(word, kLearnedColumn) != 0);
+  menu.CheckItem(ID_STUDY_MARK_HARD, word->hard);
+  menu.CheckItem(ID_STUDY_MARK_LEARNED, word->learned);
   OnMenuCommand(menu.Track(QCursor::pos()));
 }
 
 void CStudyDlg::SpeakSelected() {
-  if (IsWordRow(selected_row_) && options_.speak) {
-    options_.speak(static_cast<int>(grid_->GetItemData(selected_row_, kPositionColumn)));
-  }
+  const StudyRow* word = SelectedRow();
+  if (word != nullptr && options_.speak) options_.speak(word->word_id);
 }
 
+// A mark changes its row only once it is on disk: a mark that could not be stored must not show
+// as stored.
 void CStudyDlg::ToggleLearned() {
-  const int row = selected_row_;
-  if (!IsWordRow(row)) return;
-  const bool learned = grid_->GetItemData(row, kLearnedColumn) != 0;
-  const int offset = static_cast<int>(grid_->GetItemData(row, kStudyWordColumn));
-  // The row changes only once the mark is on disk: a mark that could not be stored must not
-  // show as stored.
-  if (store_.SetLearned(archive_, offset, learned ? 0 : 1)) {
-    grid_->SetItemText(row, kLearnedColumn, learned ? kUnlearnedText : kLearnedText);
-    grid_->SetItemFgColour(row, kLearnedColumn, learned ? kRed : kDarkGreen);
-    grid_->SetItemData(row, kLearnedColumn, learned ? 0 : 1);
-    grid_->RedrawCell(row, kLearnedColumn);
+  StudyRow* word = SelectedRow();
+  if (word == nullptr) return;
+  if (store_.SetLearned(archive_, word->offset, word->learned ? 0 : 1)) {
+    word->learned = !word->learned;
+    ShowLearned(selected_row(), word->learned);
+    grid().RedrawCell(selected_row(), kLearnedColumn);
   }
   RefreshStudyStats();
 }
 
 void CStudyDlg::ToggleHard() {
-  const int row = selected_row_;
-  if (!IsWordRow(row)) return;
-  const bool hard = grid_->GetItemData(row, kStudyPhoneticColumn) != 0;
-  const int offset = static_cast<int>(grid_->GetItemData(row, kStudyWordColumn));
-  if (store_.SetHard(archive_, offset, hard ? 0 : 1)) {
-    grid_->SetItemFgColour(row, kStudyWordColumn, hard ? kNavy : kRed);
-    grid_->SetItemData(row, kStudyPhoneticColumn, hard ? 0 : 1);
-    grid_->RedrawCell(row, kStudyWordColumn);
+  StudyRow* word = SelectedRow();
+  if (word == nullptr) return;
+  if (store_.SetHard(archive_, word->offset, word->hard ? 0 : 1)) {
+    word->hard = !word->hard;
+    grid().SetItemFgColour(selected_row(), kStudyWordColumn, WordColour(word->hard));
+    grid().RedrawCell(selected_row(), kStudyWordColumn);
   }
   RefreshStudyStats();
 }

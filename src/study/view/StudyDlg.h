@@ -11,38 +11,44 @@
 // listens to its controls' Qt signals: the grid's clicks (left highlights, right shows the
 // pop-up menu, whose chosen command goes to OnMenuCommand), the buttons and the page selector. An
 // archive chosen in the manager that cannot be opened is named in a message and leaves the view as
-// it was; files that become unreadable later show as an unchanged or empty grid. Every refill of
-// the grid forgets the highlighted row, and choosing a page leaves the hard-words list.
+// it was; files that become unreadable later show as an unchanged or empty grid. What each row
+// stands for (its record's position, word id, recording and marks) is kept in rows(), beside the
+// grid, whose cells hold only what is drawn; every refill replaces both and forgets the
+// highlighted row, and choosing a page leaves the hard-words list.
 // User-interface thread only.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <QButtonGroup>
 #include <QWidget>
 
 #include "app/Database.h"
-#include "platform/raster/GdiTypes.h"
 #include "study/ArchiveStore.h"
+#include "wordgrid/WordGridPresenter.h"
 
 class QComboBox;
 
 namespace vocabrix {
 
 class CArchiveDlg;
-class CGridCtrl;
 class CIconButton;
 class CTextLabel;
 
-// Control ids of the view.
-inline constexpr int IDC_STUDY_GRID = 1020;
-inline constexpr unsigned IDC_NEW_STUDY_ARCHIVE = 1021;
-inline constexpr unsigned IDC_BROWSE_ARCHIVES = 1022;
-inline constexpr unsigned IDC_SHOW_WORD = 1041;
-inline constexpr unsigned IDC_SHOW_PHONETIC = 1059;
-inline constexpr unsigned IDC_SHOW_CHINESE = 1028;
-inline constexpr int IDC_STUDY_STATS = 1043;
-inline constexpr int IDC_PAGE_SELECTOR = 1042;
+// The grid's control id, and the buttons by theirs: two that open the archive manager and three
+// check boxes that show or hide a column.
+inline constexpr unsigned IDC_STUDY_GRID = 1020;
+enum StudyButton : int {
+  IDC_NEW_STUDY_ARCHIVE = 1021,
+  IDC_BROWSE_ARCHIVES = 1022,
+  IDC_SHOW_CHINESE = 1028,
+  IDC_SHOW_WORD = 1041,
+  IDC_SHOW_PHONETIC = 1059,
+};
 
 // The grid's columns: each hideable column has an empty twin that takes its width while it is
 // hidden, so that the layout never changes.
@@ -66,6 +72,15 @@ inline constexpr char kUnlearnedText[] = "未学习";
 inline constexpr char kOpenFailedText[] = "无法打开学习档案【%s】: 它可能已被删除或已损坏。";
 inline constexpr char kOpenFailedCaption[] = "错误提示";
 
+// What a row of the grid stands for: its record in the archive's data file.
+struct StudyRow {
+  int offset = 0;  // the record's byte position in the data file
+  int word_id = 0;
+  bool voice = false;
+  bool learned = false;
+  bool hard = false;
+};
+
 class CStudyDlg : public QWidget {
  public:
   struct Options {
@@ -84,12 +99,11 @@ class CStudyDlg : public QWidget {
   void SetupStudyControls();
   void LayoutStudyGrid();
   void LoadArchivePage();
-  void FillWordRow(int row, const WordRecord& record, int position);
   void ShowHardWords();
   void RefreshStudyStats();
   // The commands.
   void OpenArchive(bool expanded);
-  void ToggleColumn(unsigned button_id);
+  void ToggleColumn(StudyButton button_id);
   void HighlightRow(int row);
   void ShowPopupMenu(int row);
   // One command of the pop-up menu (ID_STUDY_*); false for a command the view does not have.
@@ -101,47 +115,48 @@ class CStudyDlg : public QWidget {
   void SelectPage(int index);
 
   const StudyArchive& archive() const { return archive_; }
-  int selected_row() const { return selected_row_; }
+  int selected_row() const { return words_->highlighted_row(); }
+  // What the grid's rows stand for, grid row r at index r - 1.
+  const std::vector<StudyRow>& rows() const { return rows_; }
   int current_page() const { return current_page_; }
   int page_total() const { return page_total_; }
   bool hard_only() const { return hard_only_; }
-  bool column_shown(unsigned button_id) const;
+  bool column_shown(StudyButton button_id) const;
   const std::string& window_text() const { return window_text_; }
-  CGridCtrl& grid() const { return *grid_; }
+  CGridCtrl& grid() const { return words_->grid(); }
   CTextLabel& stats_line() const { return *stats_; }
   QComboBox& page_selector() const { return *page_selector_; }
-  CIconButton* button(unsigned id) const;
+  CIconButton* button(StudyButton id) const;
   const CArchiveStore& store() const { return store_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  bool IsWordRow(int row) const;
+  // The row the highlight is on; null when it is on none of the rows.
+  StudyRow* SelectedRow();
+  // Replaces the rows with the records `read` delivers to its sink, at most `capacity` of them;
+  // returns what `read` returns.
+  bool ShowRecords(int capacity, const std::function<bool(const RecordSink&)>& read);
+  void AddRow(const WordRecord& record, int position);
+  void ShowLearned(int row, bool learned);
   int ChineseWidth() const;
   // The widths of the nine columns for the current show flags (all shown at first).
   void SetColumnWidths();
   void SetWindowText(const std::string& gbk);
-  void PaintRow(int row, COLORREF colour);  // columns 1 to 8
 
   Options options_;
   CArchiveStore store_;
   StudyArchive archive_;
-  int selected_row_ = 0;
+  std::vector<StudyRow> rows_;
   int current_page_ = 0;
   int page_total_ = 0;
-  bool show_word_ = true;
-  bool show_phonetic_ = true;
-  bool show_chinese_ = true;
+  std::array<bool, 3> shown_{true, true, true};  // word, transcription, explanation
   bool hard_only_ = false;
   std::string window_text_;
+  std::unique_ptr<WordGridPresenter> words_;  // and the grid, a child like the controls below
+  QButtonGroup buttons_;                      // by StudyButton id
   // Children, owned by Qt's parent chain.
-  CGridCtrl* grid_ = nullptr;
-  CIconButton* new_archive_ = nullptr;
-  CIconButton* browse_ = nullptr;
-  CIconButton* show_word_button_ = nullptr;
-  CIconButton* show_phonetic_button_ = nullptr;
-  CIconButton* show_chinese_button_ = nullptr;
   CTextLabel* stats_ = nullptr;
   QComboBox* page_selector_ = nullptr;
 };

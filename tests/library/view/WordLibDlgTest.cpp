@@ -3,6 +3,7 @@
 #include "library/view/WordLibDlg.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,7 @@ TEST_F(WordLibDlgTest, StartsOnTheFirstTenWordsOfAllCategoriesWithThePlaceholder
   EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), "n. 词0") << "line breaks as blanks";
   EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), RGB(0, 0, 128));
   EXPECT_STREQ(grid().GetItemFont(1, kPhoneticColumn).lfFaceName, kPhoneticFontFace);
-  EXPECT_EQ(grid().GetItemData(3, kVoiceColumn), 3);
+  EXPECT_EQ(view_->word_ids(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(grid().GetRowHeight(10), 25);
   // The controls stand where the layout puts them in the 708 x 544 view.
   EXPECT_EQ(grid().geometry(), QRect(147, 29, 560, 277));
@@ -156,7 +157,7 @@ TEST_F(WordLibDlgTest, ACategoryLinkShowsItsFirstPageAndEmptiesTheSearchBoxWitho
 TEST_F(WordLibDlgTest, PagingCommandsMoveWithinThePagesAndDoNothingAtTheEdges) {
   struct Step {
     const char* name;
-    unsigned command;
+    PageButton command;
     bool refilled;
     const char* first_word;
     const char* status;
@@ -234,6 +235,32 @@ TEST_F(WordLibDlgTest, AClickOnARowGreysItAndShowsItsDetailsAClickOnTheHeaderDoe
   Click(5, kWordColumn);
   EXPECT_EQ(grid().GetItemBkColour(3, kWordColumn), kWhite) << "the old row loses the grey";
   EXPECT_EQ(grid().GetItemBkColour(5, kWordColumn), kGrey);
+}
+
+// The view keeps the rows' word ids beside the grid; after every kind of refill a click on a row
+// shows the details of the word the row shows.
+TEST_F(WordLibDlgTest, AfterEveryRefillARowsClickShowsTheWordItShows) {
+  const struct {
+    const char* name;
+    std::function<void()> refill;
+    int row;
+  } refills[] = {
+      {"a page", [&] { QTest::mouseClick(view_->page_button(IDC_LAST_PAGE), Qt::LeftButton); }, 9},
+      {"a search", [&] { view_->search_box().SetText("bx1"); }, 3},
+      {"a category", [&] { ClickLink(view_->category_menu(), "2"); }, 4},
+      {"a longer search", [&] { view_->search_box().SetText("aa0"); }, 20},
+      {"the page again",
+       [&] { QTest::mouseClick(view_->page_button(IDC_NEXT_PAGE), Qt::LeftButton); }, 1}};
+  for (const auto& c : refills) {
+    SCOPED_TRACE(c.name);
+    c.refill();
+    ASSERT_EQ(static_cast<int>(view_->word_ids().size()), grid().GetRowCount() - 1);
+    grid().scrollToBottom();
+    Click(c.row, kWordColumn);
+    ASSERT_EQ(view_->selected_row(), c.row);
+    const std::string word = grid().GetItemText(c.row, kWordColumn);
+    EXPECT_NE(Details().find("<font size=14>" + word + "</font>"), std::string::npos) << word;
+  }
 }
 
 TEST_F(WordLibDlgTest, OnlyARecordingFlagOfOneOffersTheSpeakerWhoseLinkSpeaksTheWord) {

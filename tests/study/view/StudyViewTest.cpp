@@ -133,6 +133,38 @@ class StudyViewTest : public test::DictionaryTest {
     return pages;
   }
   std::string Stats() { return view_->stats_line().WindowText(); }
+  // Chooses page `index` in the page selector with the keyboard, as the learner does.
+  void ChoosePage(int index) {
+    QComboBox& pages = view_->page_selector();
+    pages.setFocus();
+    pages.setCurrentIndex(index > 0 ? index - 1 : 1);
+    QTest::keyClick(&pages, index > 0 ? Qt::Key_Down : Qt::Key_Up);
+  }
+  // Every grid row shows the record the view's row at its place stands for. The archives of
+  // these tests are in dictionary order, so that position p holds the word "w<p>" of id p at
+  // byte (p - 1) * 139.
+  void ExpectRowsMatchTheGrid() {
+    const std::vector<StudyRow>& rows = view_->rows();
+    ASSERT_EQ(static_cast<int>(rows.size()), grid().GetRowCount() - 1);
+    for (int r = 1; r < grid().GetRowCount(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      const StudyRow& row = rows[static_cast<std::size_t>(r - 1)];
+      EXPECT_EQ(grid().GetItemText(r, kPositionColumn), std::to_string(row.word_id));
+      EXPECT_EQ(row.offset, (row.word_id - 1) * static_cast<int>(kWordRecordSize));
+      EXPECT_EQ(grid().GetItemText(r, kStudyWordColumn), FormatText("w%03d", row.word_id));
+      EXPECT_EQ(grid().GetItemText(r, kStudyVoiceColumn), row.voice ? "Y" : "");
+      EXPECT_EQ(grid().GetItemText(r, kLearnedColumn), row.learned ? kLearnedText : kUnlearnedText);
+      EXPECT_EQ(grid().GetItemFgColour(r, kStudyWordColumn), row.hard ? kRed : kNavy);
+    }
+  }
+  // Right-clicks the cell of `row` and chooses `command` from the menu; returns the word the row
+  // shows.
+  std::string MenuOn(int row, unsigned command) {
+    g_choice = command;
+    RightClick(row, kStudyWordColumn);
+    g_choice = 0;
+    return grid().GetItemText(row, kStudyWordColumn);
+  }
   // A click on the cell (row 0: the header); row -1 stands for a click where no cell is (a
   // page of 200 rows leaves no such place in view, so the grid's notice is given as it is).
   void Click(Qt::MouseButton button, int row, int column) {
@@ -177,7 +209,7 @@ TEST_F(StudyViewTest, BeforeAnyArchiveTheViewIsEmptyAndOffersNoMenu) {
   EXPECT_EQ(grid().GetRowCount(), 1);
   EXPECT_EQ(grid().GetItemText(0, kStudyChineseColumn), "中文解释");
   EXPECT_EQ(view_->window_text(), kStudyWindowText);
-  for (unsigned id : {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE}) {
+  for (StudyButton id : {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE}) {
     EXPECT_EQ(view_->button(id)->IsChecked(), 1);
   }
   EXPECT_EQ(grid().geometry(), QRect(1, 26, 706, 517));
@@ -218,8 +250,8 @@ TEST_F(StudyViewTest, PagesOfTwoHundredWithTheirArchivePositions) {
   EXPECT_EQ(grid().GetItemText(3, kLearnedColumn), kUnlearnedText);
   EXPECT_EQ(grid().GetItemFgColour(3, kLearnedColumn), kRed);
   EXPECT_EQ(grid().GetItemFgColour(3, kStudyWordColumn), kNavy);
-  EXPECT_EQ(grid().GetItemData(3, kPositionColumn), 3) << "the word's d_id";
-  EXPECT_EQ(grid().GetItemData(3, kStudyWordColumn), 2 * static_cast<int>(kWordRecordSize));
+  EXPECT_EQ(view_->rows()[2].word_id, 3) << "the word's d_id";
+  EXPECT_EQ(view_->rows()[2].offset, 2 * static_cast<int>(kWordRecordSize));
   EXPECT_STREQ(grid().GetItemFont(3, kStudyWordColumn).lfFaceName, "Fixedsys");
   EXPECT_STREQ(grid().GetItemFont(3, kStudyPhoneticColumn).lfFaceName, "Vocabrix Phonetic Plain");
 }
@@ -286,9 +318,9 @@ TEST_F(StudyViewTest, AMarkThatCannotBeStoredDoesNotShowAsStored) {
     Command(ID_STUDY_MARK_HARD);
   }
   EXPECT_EQ(grid().GetItemText(2, kLearnedColumn), kUnlearnedText);
-  EXPECT_EQ(grid().GetItemData(2, kLearnedColumn), 0);
+  EXPECT_FALSE(view_->rows()[1].learned);
   EXPECT_EQ(grid().GetItemFgColour(2, kStudyWordColumn), kNavy);
-  EXPECT_EQ(grid().GetItemData(2, kStudyPhoneticColumn), 0);
+  EXPECT_FALSE(view_->rows()[1].hard);
   EXPECT_EQ(Stats(), "全部:450 难记忆:0 未记忆:450 ");
   EXPECT_EQ(test::ReadFileBytes(entry.index_path), index_before);
   EXPECT_EQ(MarkOnDisk(entry, 1, kLearnedByte), 0);
@@ -439,6 +471,61 @@ TEST_F(StudyViewTest, ARefillForgetsTheHighlightAndChoosingAPageLeavesTheHardLis
   EXPECT_EQ(Column(kPositionColumn), (std::vector<std::string>{"204", "210"}));
 }
 
+// The view keeps what its rows stand for beside the grid; every refill replaces both, so that a
+// click on a row's cell acts on the record the row shows.
+TEST_F(StudyViewTest, TheRowsStayInStepWithTheGridThroughMarksPagesAndTheHardList) {
+  const ArchiveEntry entry = Open(1);
+  ExpectRowsMatchTheGrid();
+  EXPECT_EQ(MenuOn(6, ID_STUDY_MARK_HARD), "w006");
+  EXPECT_EQ(MenuOn(9, ID_STUDY_MARK_LEARNED), "w009");
+  ExpectRowsMatchTheGrid();
+
+  ChoosePage(1);  // positions 201 to 400
+  ASSERT_EQ(grid().GetItemText(1, kPositionColumn), "201");
+  ExpectRowsMatchTheGrid();
+  EXPECT_EQ(MenuOn(6, 0), "w206");
+  EXPECT_FALSE(g_menu.hard_checked) << "w206's states, not those of w006 before the refill";
+  EXPECT_FALSE(g_menu.speak_enabled);
+  EXPECT_EQ(MenuOn(6, ID_STUDY_MARK_HARD), "w206");
+  EXPECT_EQ(MarkOnDisk(entry, 205, kHardByte), 1);
+
+  EXPECT_EQ(MenuOn(1, ID_STUDY_HARD_ONLY), "w006") << "the list replaced the page";
+  ASSERT_EQ(Column(kStudyWordColumn), (std::vector<std::string>{"w006", "w206"}));
+  ExpectRowsMatchTheGrid();
+  EXPECT_EQ(MenuOn(1, ID_STUDY_SPEAK), "w006");
+  EXPECT_TRUE(g_menu.hard_checked);
+  EXPECT_TRUE(g_menu.speak_enabled);
+  EXPECT_EQ(spoken_, std::vector<int>{6});
+  EXPECT_EQ(MenuOn(2, ID_STUDY_MARK_LEARNED), "w206");
+  EXPECT_EQ(MarkOnDisk(entry, 205, kLearnedByte), 1);
+  EXPECT_EQ(MarkOnDisk(entry, 5, kLearnedByte), 0);
+  ExpectRowsMatchTheGrid();
+
+  MenuOn(2, ID_STUDY_HARD_ONLY);  // back on the page the list was opened from
+  ASSERT_EQ(grid().GetItemText(1, kPositionColumn), "201");
+  ExpectRowsMatchTheGrid();
+  MenuOn(6, 0);
+  EXPECT_TRUE(g_menu.hard_checked);
+  EXPECT_TRUE(g_menu.learned_checked);
+  ChoosePage(0);
+  ExpectRowsMatchTheGrid();
+  MenuOn(9, 0);
+  EXPECT_TRUE(g_menu.learned_checked);
+  EXPECT_FALSE(g_menu.hard_checked);
+  EXPECT_TRUE(g_menu.speak_enabled);
+
+  // A page whose records cannot be read shows no rows, and a click where they were finds none.
+  std::filesystem::remove(CArchiveStore::DataFilePath(view_->archive()));
+  ChoosePage(2);
+  EXPECT_EQ(grid().GetRowCount(), 1);
+  EXPECT_TRUE(view_->rows().empty());
+  const int shown = g_menu.shown;
+  const QPoint first_row(grid().CellRect(0, kStudyWordColumn).center() + QPoint(0, 25));
+  QTest::mouseClick(grid().childAt(first_row), Qt::RightButton, {},
+                    grid().childAt(first_row)->mapFrom(&grid(), first_row));
+  EXPECT_EQ(g_menu.shown, shown);
+}
+
 TEST_F(StudyViewTest, CountsBeyondTheHardListsRowsAreTheStoresAndFitTheStatistics) {
   // The largest archive, every word but one marked hard: more than the list's 20,000 rows.
   constexpr int kWords = 65535;
@@ -485,7 +572,7 @@ TEST_F(StudyViewTest, CountsBeyondTheHardListsRowsAreTheStoresAndFitTheStatistic
 TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout) {
   Open(1);
   const struct {
-    unsigned button;
+    StudyButton button;
     int column, twin, width;
   } columns[] = {{IDC_SHOW_WORD, kStudyWordColumn, kStudyWordTwin, 200},
                  {IDC_SHOW_PHONETIC, kStudyPhoneticColumn, kStudyPhoneticTwin, 100},

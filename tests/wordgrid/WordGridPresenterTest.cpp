@@ -1,0 +1,157 @@
+// WordGridPresenter on a grid of its own, with the word's cells in another order than the word
+// library's: the set-up both views share, a row's word cells and fonts, and the one grey row as
+// the grid draws it.
+#include "wordgrid/WordGridPresenter.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
+
+#include "PixelProbe.h"
+
+namespace vocabrix {
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGrey = RGB(230, 230, 230);
+constexpr COLORREF kFixed = RGB(220, 255, 250);
+
+constexpr GridHeaderCell kHeader[] = {{"序号", RGB(180, 225, 200)},
+                                      {"单词", RGB(240, 238, 166)},
+                                      {"中文解释", RGB(217, 250, 103)},
+                                      {"声", RGB(237, 184, 169)},
+                                      {"音标", RGB(210, 159, 243)}};
+// A colour as Back() reads it.
+QRgb Rgb(COLORREF colour) {
+  return test::ToRgb(colour) & 0xFFFFFF;
+}
+
+constexpr WordColumns kColumns{.voice = 3, .word = 1, .phonetic = 4, .explanation = 2};
+
+class WordGridPresenterTest : public testing::Test {
+ protected:
+  WordGridPresenterTest() {
+    parent_.resize(500, 200);
+    grid_.setGeometry(0, 0, 500, 200);
+    const int widths[] = {40, 120, 200, 30, 100};
+    for (int c = 0; c < 5; ++c) grid_.SetColumnWidth(c, widths[c]);
+  }
+  void SetUp() override {
+    parent_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
+  }
+  // Three rows of words, the second without a recording and in the grid's own colour.
+  void FillThreeRows() {
+    words_.SetWordRowCount(3);
+    words_.FillRow(1, {.word = "abandon",
+                       .phonetic = "X'bCndXn",
+                       .explanation = "vt.\\n放弃\\n[经] 委付",
+                       .voice = true,
+                       .word_colour = kWordColour});
+    words_.FillRow(2, {.word = "dog", .phonetic = "dQg", .explanation = "n.\\n狗"});
+    words_.FillRow(3, {.word = "cat", .phonetic = "kCt", .explanation = "n.\\n猫", .voice = true});
+  }
+  // The colour of a cell's corner, away from its text and lines, as the grid paints it now.
+  QRgb Back(int row, int column) {
+    QApplication::processEvents();
+    const QRect cell = grid_.CellRect(row, column);
+    return test::Shot(grid_).pixel(cell.left() + 1, cell.top() + 1) & 0xFFFFFF;
+  }
+
+  QWidget parent_;
+  CGridCtrl grid_{&parent_, 1};
+  WordGridPresenter words_{grid_, kHeader, kColumns};
+};
+
+TEST_F(WordGridPresenterTest, SetsTheGridUpWithItsHeaderAndTheSharedLook) {
+  EXPECT_EQ(grid_.GetColumnCount(), 5);
+  EXPECT_EQ(grid_.GetRowCount(), 1);
+  EXPECT_EQ(grid_.GetFixedRowCount(), 1);
+  EXPECT_EQ(grid_.GetFixedColumnCount(), 1);
+  EXPECT_EQ(grid_.GetGridLines(), GVL_BOTH);
+  EXPECT_EQ(grid_.GetExStyle(), WS_EX_STATICEDGE);
+  EXPECT_EQ(grid_.look().cell_back, kWhite);
+  for (COLORREF back :
+       {grid_.look().fixed_row_back, grid_.look().fixed_column_back, grid_.look().corner_back}) {
+    EXPECT_EQ(back, kFixed);
+  }
+  EXPECT_EQ(grid_.GetRowHeight(0), 25);
+  for (int c = 0; c < 5; ++c) {
+    EXPECT_EQ(grid_.GetItemText(0, c), kHeader[c].text);
+    EXPECT_EQ(grid_.GetItemBkColour(0, c), kHeader[c].back);
+  }
+}
+
+TEST_F(WordGridPresenterTest, FillsTheWordsCellsInTheColumnsItWasGiven) {
+  FillThreeRows();
+  const struct {
+    const char* name;
+    int row, column;
+    std::string text;
+  } cells[] = {
+      {"the word", 1, 1, "abandon"}, {"the explanation on one line", 1, 2, "vt. 放弃 [经] 委付"},
+      {"a recording", 1, 3, "Y"},    {"the transcription in the font's letters", 1, 4, "X'bCndXn"},
+      {"no recording", 2, 3, ""},    {"the fixed column is the view's", 1, 0, ""}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(grid_.GetItemText(c.row, c.column), c.text);
+  }
+  EXPECT_EQ(grid_.GetItemFgColour(1, 1), kWordColour);
+  EXPECT_EQ(grid_.GetItemFgColour(2, 1), CLR_DEFAULT) << "no colour given: the grid's own";
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(grid_.GetRowHeight(row), 25);
+
+  // The transcription takes the phonetic face in the grid's font otherwise; so does a face set
+  // on another cell, whatever that cell's font was before.
+  const LOGFONT plain = grid_.GetItemFont(1, 1);
+  LOGFONT expected = plain;
+  std::memset(expected.lfFaceName, 0, sizeof expected.lfFaceName);
+  std::strcpy(expected.lfFaceName, "Vocabrix Phonetic Plain");
+  const LOGFONT phonetic = grid_.GetItemFont(1, 4);
+  EXPECT_EQ(std::memcmp(&phonetic, &expected, sizeof expected), 0);
+  words_.SetCellFace(2, 1, "Fixedsys");
+  words_.SetCellFace(2, 1, "宋体");
+  const LOGFONT back = grid_.GetItemFont(2, 1);
+  EXPECT_EQ(std::memcmp(&back, &plain, sizeof plain), 0);
+}
+
+TEST_F(WordGridPresenterTest, OneRowIsGreyAndTheRowBeforeTurnsWhiteAgain) {
+  FillThreeRows();
+  for (int no_row : {0, -1}) {
+    EXPECT_FALSE(words_.Highlight(no_row));
+    EXPECT_EQ(words_.highlighted_row(), 0);
+  }
+  ASSERT_TRUE(words_.Highlight(2));
+  for (int c = 1; c < 5; ++c) EXPECT_EQ(Back(2, c), Rgb(kGrey)) << c;
+  EXPECT_EQ(Back(2, 0), Rgb(kFixed)) << "the fixed column stays";
+  EXPECT_EQ(Back(1, 1), Rgb(kWhite));
+
+  words_.Highlight(3);
+  EXPECT_EQ(words_.highlighted_row(), 3);
+  EXPECT_EQ(Back(2, 4), Rgb(kWhite));
+  EXPECT_EQ(Back(3, 4), Rgb(kGrey));
+
+  // A refill to fewer rows: the highlighted row has gone, and the next highlight paints its own
+  // row only.
+  words_.ClearRows();
+  words_.SetWordRowCount(1);
+  words_.FillRow(1, {.word = "ant", .phonetic = "Cnt", .explanation = "n.\\n蚂蚁"});
+  EXPECT_EQ(grid_.GetRowCount(), 2);
+  EXPECT_EQ(Back(1, 1), Rgb(kWhite)) << "new cells carry no highlight";
+  words_.Highlight(1);
+  EXPECT_EQ(Back(1, 1), Rgb(kGrey));
+
+  // A forgotten highlight is left as it is drawn; the next one does not whiten it.
+  words_.SetWordRowCount(2);
+  words_.Highlight(2);
+  words_.ForgetHighlight();
+  EXPECT_EQ(words_.highlighted_row(), 0);
+  words_.Highlight(1);
+  EXPECT_EQ(Back(2, 1), Rgb(kGrey));
+  EXPECT_EQ(Back(1, 1), Rgb(kGrey));
+}
+
+}  // namespace
+}  // namespace vocabrix
