@@ -179,13 +179,15 @@ class Desktop:
             server.close()
 
     def status_notifier_item(self, name_and_path):
-        """The registered item as a python-dbus proxy on the private bus."""
+        """The registered item ("NAME PATH"), as a host calls it on the private bus: its
+        org.kde.StatusNotifierItem interface and its properties (python-dbus interfaces)."""
         import dbus
 
         name, path = name_and_path.split()
         bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
-        return dbus.Interface(bus.get_object(name, path, introspect=False),
-                              "org.kde.StatusNotifierItem"), bus
+        item = bus.get_object(name, path, introspect=False)
+        return (dbus.Interface(item, "org.kde.StatusNotifierItem"),
+                dbus.Interface(item, "org.freedesktop.DBus.Properties"))
 
 
 class Program:

@@ -135,31 +135,35 @@ def xembed_window_manager_close(desktop, program):
     return problem or (None if shown_again(program) else "the icon did not bring it back")
 
 
-def area_goes(desktop, program):
-    problem = hide(desktop, program)
-    if problem:
-        return problem
-    desktop.stop_area()
-    try:
-        return None if shown_again(program) else "the window stayed hidden"
-    finally:
-        desktop.start_area()
+def area_goes_away(take_away):
+    """A case: the window hidden, then `take_away(desktop)`; the window must come back. The area
+    is started afresh for the next case."""
+    def case(desktop, program, *_):
+        problem = hide(desktop, program)
+        if problem:
+            return problem
+        take_away(desktop)
+        try:
+            return None if shown_again(program) else "the window stayed hidden"
+        finally:
+            desktop.stop_area()
+            desktop.start_area()
+    return case
 
 
-def registered_item(desktop):
-    if not wait_for(lambda: desktop.items, PATIENCE):
-        return None
-    return desktop.status_notifier_item(desktop.items[-1])
+def with_item(case):
+    """A case on a StatusNotifierItem host, given the program's registered item (a python-dbus
+    interface) and the properties of that object."""
+    def run(desktop, program):
+        if not wait_for(lambda: desktop.items, PATIENCE):
+            return "no item registered with the host"
+        return case(desktop, program, *desktop.status_notifier_item(desktop.items[-1]))
+    return run
 
 
-def sni_activate(desktop, program):
-    found = registered_item(desktop)
-    if found is None:
-        return "no item registered with the host"
-    item, bus = found
-    properties = bus.get_object(*desktop.items[-1].split(), introspect=False)
-    tooltip = properties.Get("org.kde.StatusNotifierItem", "ToolTip",
-                             dbus_interface="org.freedesktop.DBus.Properties")
+@with_item
+def sni_activate(desktop, program, item, properties):
+    tooltip = properties.Get("org.kde.StatusNotifierItem", "ToolTip")
     if str(tooltip[2]) != "Vocabrix英语":
         return f"the tooltip reads {tooltip[2]!r}"
     before = desktop.geometry(program.main_window())
@@ -176,35 +180,14 @@ def sni_activate(desktop, program):
     return None if program.main_window() else "Activate hid the shown window"
 
 
-def sni_context_menu_exit(desktop, program):
-    found = registered_item(desktop)
-    if found is None:
-        return "no item registered with the host"
+@with_item
+def sni_context_menu_exit(desktop, program, item, _):
     problem = hide(desktop, program)
     if problem:
         return problem
-    found[0].ContextMenu(0, 0)
+    item.ContextMenu(0, 0)
     problem = menu_then(desktop, program, "Up", "Return") or answer(desktop, program, "Return")
     return problem or ended_with_status_0(program)
-
-
-def sni_host_goes(desktop, program):
-    if registered_item(desktop) is None:
-        return "no item registered with the host"
-    problem = hide(desktop, program)
-    if problem:
-        return problem
-    desktop.drop_host()
-    try:
-        return None if shown_again(program) else "the window stayed hidden"
-    finally:
-        desktop.stop_area()
-        desktop.start_area()
-
-
-def sni_watcher_goes(desktop, program):
-    return "no item registered with the host" if registered_item(desktop) is None else area_goes(
-        desktop, program)
 
 
 def no_area_hide_button(desktop, program):
@@ -258,13 +241,16 @@ CASES = {
         ("double and single clicks bring the window back, a click keeps it",
          xembed_clicks_restore),
         ("the window manager's close hides to the tray", xembed_window_manager_close),
-        ("the area goes away: the hidden window is shown", area_goes),
+        ("the area goes away: the hidden window is shown",
+         area_goes_away(Desktop.stop_area)),
     ],
     STATUS_NOTIFIER: [
         ("the tooltip; Activate brings the window back, keeps it shown", sni_activate),
         ("ContextMenu shows the menu: 退出, 是", sni_context_menu_exit),
-        ("the host goes away: the hidden window is shown", sni_host_goes),
-        ("the watcher goes away: the hidden window is shown", sni_watcher_goes),
+        ("the host goes away: the hidden window is shown",
+         with_item(area_goes_away(Desktop.drop_host))),
+        ("the watcher goes away: the hidden window is shown",
+         with_item(area_goes_away(Desktop.stop_area))),
     ],
     NO_AREA: [
         ("the hide button keeps the window within reach", no_area_hide_button),
@@ -301,7 +287,7 @@ def main():
                     problem = case(desktop, program)
                 finally:
                     program.stop()
-                print(f"{'FAIL' if problem else 'ok  '} {name}" + (f": {problem}" if problem else ""))
+                print(f"FAIL {name}: {problem}" if problem else f"ok   {name}", flush=True)
                 if problem:
                     failures.append(name)
         finally:
