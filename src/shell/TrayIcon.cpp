@@ -26,7 +26,7 @@ Tray& TheTray() {
   return tray;
 }
 
-// `call` queued to `owner`, dropped when the icon has gone by the time it runs.
+// `call` for a queued notice: dropped when the icon has gone by the time the notice runs.
 template <typename... Args>
 auto QueuedWhileIconExists(std::function<void(Args...)> call) {
   return [call = std::move(call)](Args... args) {
