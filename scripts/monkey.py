@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "shell"))
-from tray_session import tray_icon_centre  # noqa: E402
+from desktop_session import tray_icon_centre  # noqa: E402
 
 
 CAPTION = "Vocabrix英语"

@@ -4,6 +4,7 @@
 #include "app/ProgramDir.h"
 #include "app/StudyHome.h"
 #include "app/VoicePlayer.h"
+#include "platform/desktop/ChineseTexts.h"
 #include "program/DictApp.h"
 #include "shell/MainDlg.h"
 #include "shell/ProgramWindow.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   // Hiding the main window to the notification area must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own buttons and menus speak Chinese too, from the first message box on.
+  const vocabrix::CChineseTexts chinese_texts;
   // Program-wide objects, in their order: the program directory (a static text), the player
   // holder, then the application object; they go in the reverse order. The main window destroys
   // the player when it closes; otherwise the holder's destructor stops what still plays, waits

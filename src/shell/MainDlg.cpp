@@ -1,5 +1,7 @@
 #include "shell/MainDlg.h"
 
+#include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -123,8 +125,12 @@ void CMainDlg::OnInitDialog() {
   view_frame_ =
       QRect(w(kLeft), h(kTopLeft), W - w(kRight) - w(kLeft), H - h(kBottomLeft) - h(kTopLeft));
   saved_placement_ = geometry();
-  TrayIconAdd(this, kTrayIconId, IDI_VOCABRIX,
-              [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(reason); });
+  TrayIconAdd(this, kTrayIconId,
+              {.icon_resource = IDI_VOCABRIX,
+               .gbk_tooltip = kMainCaption,
+               .on_activated =
+                   [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(reason); },
+               .on_area_gone = [this] { OnTrayAreaGone(); }});
 
   word_library_ = options_.make_word_library ? options_.make_word_library(this) : Placeholder(this);
   word_library_->setGeometry(view_frame_);
@@ -202,13 +208,41 @@ void CMainDlg::ShowView(bool word_library) {
 }
 
 void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
-  if (reason == QSystemTrayIcon::Context) {
-    const QPoint point = QCursor::pos();
-    activateWindow();
-    OnCommand(TrackPopupMenu(LoadMenuPopup(IDR_MENUS, 0), point));
-  } else if (reason == QSystemTrayIcon::DoubleClick) {
-    RestoreFromTray();
+  switch (reason) {
+    case QSystemTrayIcon::Context:
+      ShowTrayMenu(QCursor::pos());
+      break;
+    case QSystemTrayIcon::DoubleClick:
+      RestoreFromTray();
+      break;
+    case QSystemTrayIcon::Trigger:
+      // StatusNotifierItem hosts send only this single activation. While the window is shown it
+      // comes to the front and stays: an XEmbed double click starts with a single click, and
+      // hiding there would make the window blink away and back.
+      if (isVisible() && !isMinimized()) {
+        raise();
+        activateWindow();
+      } else {
+        RestoreFromTray();
+      }
+      break;
+    default:
+      break;
   }
+}
+
+void CMainDlg::OnTrayAreaGone() {
+  // The icon was the only way back to a hidden window.
+  if (!isVisible() && !destroyed_) RestoreFromTray();
+}
+
+void CMainDlg::ShowTrayMenu(QPoint screen_point) {
+  activateWindow();
+  OnCommand(TrackPopupMenu(LoadMenuPopup(IDR_MENUS, 0), screen_point));
+}
+
+bool CMainDlg::TrayAvailable() const {
+  return options_.tray_available ? options_.tray_available() : TrayIconAvailable();
 }
 
 int CMainDlg::RunModal() {
@@ -223,8 +257,7 @@ int CMainDlg::RunModal() {
 
 void CMainDlg::HideToTray() {
   saved_placement_ = geometry();
-  const bool tray = options_.tray_available ? options_.tray_available() : TrayIconAvailable();
-  if (!tray) {
+  if (!TrayAvailable()) {
     // Without a notification area a hidden window could not be brought back: minimise instead.
     showMinimized();
     return;
@@ -278,6 +311,28 @@ void CMainDlg::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QDialog::mousePressEvent(event);
+}
+
+void CMainDlg::contextMenuEvent(QContextMenuEvent* event) {
+  // The caption band offers the tray menu: where the desktop has no notification area it is the
+  // only way to About and to the exit.
+  if (event->reason() == QContextMenuEvent::Mouse && InDragStrip(event->pos(), width())) {
+    event->accept();
+    ShowTrayMenu(event->globalPos());
+    return;
+  }
+  QDialog::contextMenuEvent(event);
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+  // The window manager's close (Alt+F4): to the notification area where there is one, else the
+  // exit question. The window never closes by itself; QDialog's would end the program unasked.
+  event->ignore();
+  if (TrayAvailable()) {
+    HideToTray();
+  } else {
+    ConfirmExit();
+  }
 }
 
 void CMainDlg::mouseMoveEvent(QMouseEvent* event) {

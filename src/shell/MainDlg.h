@@ -10,9 +10,14 @@
 // the About box runs and whether the desktop has a notification area, so that tests open no
 // browser and wait for no wall clock. The buttons' clicks and the tray menu's choices end in
 // OnCommand (the buttons' ids, the menu's commands); the tray icon's activations reach it queued
-// (see TrayIcon.h): the context click shows the tray menu, a double click restores the window.
-// When it closes (the exit question answered Yes, or
-// any other end of its modal run) it destroys the player, then removes the tray icon, once.
+// (see TrayIcon.h): the context click shows the tray menu, a double click restores the window,
+// a single click (all a StatusNotifierItem host sends) restores it too, or brings the shown
+// window to the front. The tray menu also opens from a right click on the caption band, for
+// desktops without a notification area. A hidden window comes back by itself when the
+// notification area goes away. The window manager's close hides the window to the notification
+// area where there is one, else asks the exit question. When it closes (the exit question
+// answered Yes, or any other end of its modal run) it destroys the player, then removes the tray
+// icon, once.
 // User-interface thread only.
 #pragma once
 
@@ -102,6 +107,8 @@ class CMainDlg : public QDialog {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
 
  private:
@@ -117,6 +124,9 @@ class CMainDlg : public QDialog {
   void PaintSkin(HDC dc, int width, int height);
   void ShapeWindow(HDC dc, int width, int height);
   void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  void OnTrayAreaGone();
+  void ShowTrayMenu(QPoint screen_point);
+  bool TrayAvailable() const;
   void ShowView(bool word_library);
   // The close steps: the player, then the tray icon; once.
   void OnDestroy();

@@ -8,11 +8,14 @@
 
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
+#include "shell/TrayArea.h"
 
 namespace vocabrix {
 namespace {
 
 struct Tray {
+  // The area first: Qt decides on the icon's kind of area when the icon is made.
+  std::unique_ptr<CTrayArea> area;
   std::unique_ptr<QSystemTrayIcon> icon;
   const QObject* owner = nullptr;
   unsigned id = 0;
@@ -23,27 +26,33 @@ Tray& TheTray() {
   return tray;
 }
 
+// `call` for a queued notice: dropped when the icon has gone by the time the notice runs.
+template <typename... Args>
+auto QueuedWhileIconExists(std::function<void(Args...)> call) {
+  return [call = std::move(call)](Args... args) {
+    if (TheTray().icon && call) call(args...);
+  };
+}
+
 }  // namespace
 
-bool TrayIconAdd(QObject* owner, unsigned id, int icon_resource, TrayActivation on_activated) {
+bool TrayIconAdd(QObject* owner, unsigned id, TrayIconSpec spec) {
   Tray& tray = TheTray();
   if (tray.icon) return false;
+  tray.area = std::make_unique<CTrayArea>();
   tray.icon = std::make_unique<QSystemTrayIcon>(
-      QIcon(QPixmap::fromImage(LoadIconResourceImage(icon_resource))));
+      QIcon(QPixmap::fromImage(LoadIconResourceImage(spec.icon_resource))));
   tray.owner = owner;
   tray.id = id;
-  tray.icon->setToolTip(GbkToQString(kTrayTooltip));
+  tray.icon->setToolTip(GbkToQString(spec.gbk_tooltip));
   // Queued to the owner rather than run by the icon: the owner shows the tray menu and the exit
   // question from here, and their answer may remove the icon. Run synchronously, that happened
   // inside Qt's mouse handler of the icon's own window, which then went on inside a deleted
   // object (a crash on every exit through the tray menu).
-  QObject::connect(
-      tray.icon.get(), &QSystemTrayIcon::activated, owner,
-      [on_activated = std::move(on_activated)](QSystemTrayIcon::ActivationReason reason) {
-        // The icon may have gone while the notice waited.
-        if (TheTray().icon && on_activated) on_activated(reason);
-      },
-      Qt::QueuedConnection);
+  QObject::connect(tray.icon.get(), &QSystemTrayIcon::activated, owner,
+                   QueuedWhileIconExists(std::move(spec.on_activated)), Qt::QueuedConnection);
+  QObject::connect(tray.area.get(), &CTrayArea::Gone, owner,
+                   QueuedWhileIconExists(std::move(spec.on_area_gone)), Qt::QueuedConnection);
   tray.icon->show();
   return true;
 }
@@ -52,6 +61,7 @@ bool TrayIconDelete(const QObject* owner, unsigned id) {
   Tray& tray = TheTray();
   if (!tray.icon || tray.owner != owner || tray.id != id) return false;
   tray.icon.reset();
+  tray.area.reset();
   tray.owner = nullptr;
   tray.id = 0;
   return true;
@@ -62,7 +72,7 @@ QSystemTrayIcon* TrayIconObject() {
 }
 
 bool TrayIconAvailable() {
-  return QSystemTrayIcon::isSystemTrayAvailable();
+  return CTrayArea::Available();
 }
 
 }  // namespace vocabrix

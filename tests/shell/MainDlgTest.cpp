@@ -1,6 +1,8 @@
 // The main window on the offscreen platform: geometry, shape, drag strip, keys, tabs, hiding to
-// the notification area, the website timer, the tray icon's clicks and the exit question. The
-// clock, the opener and the About box are the test's; no browser or mail program is started.
+// the notification area, the website timer, the tray icon's clicks, the caption band's menu, the
+// window manager's close and the exit question. The clock, the opener and the About box are the
+// test's; no browser or mail program is started. tray_session.py meets the same on real X
+// desktops with each kind of notification area.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <ctime>
 #include <memory>
@@ -229,10 +232,12 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
   window.HideToTray();
   QSystemTrayIcon* tray = TrayIconObject();
   ASSERT_NE(tray, nullptr);
+  // The icon names the program as the window does.
+  EXPECT_EQ(tray->toolTip(), QStringLiteral("Vocabrix英语"));
+  EXPECT_EQ(tray->toolTip(), window.windowTitle());
 
-  // A single left click and the middle button do nothing.
+  // The middle button does nothing.
   g_menu_shown = 0;
-  emit tray->activated(QSystemTrayIcon::Trigger);
   emit tray->activated(QSystemTrayIcon::MiddleClick);
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
@@ -246,12 +251,82 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
   EXPECT_EQ(abouts_, 1);
   EXPECT_FALSE(window.isVisible());
 
-  // A double click brings it back where it was.
-  emit tray->activated(QSystemTrayIcon::DoubleClick);
+  // A double click, or a single click (all a StatusNotifierItem host sends), brings it back
+  // where it was; a single click while it is shown leaves it shown where it is.
+  for (const QSystemTrayIcon::ActivationReason reason :
+       {QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Trigger}) {
+    window.HideToTray();
+    emit tray->activated(reason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible()) << reason;
+    EXPECT_EQ(window.pos(), QPoint(80, 70)) << reason;
+  }
+  window.move(90, 90);
+  emit tray->activated(QSystemTrayIcon::Trigger);
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.pos(), QPoint(80, 70));
+  EXPECT_EQ(window.pos(), QPoint(90, 90));
   SetMenuChooser(previous);
+}
+
+TEST_F(MainDlgTest, ARightClickOnTheCaptionBandShowsTheTrayMenu) {
+  // Without a notification area this is the way to About and to the exit.
+  tray_available_ = false;
+  const MenuChooser previous = SetMenuChooser(ChooseFromMenu);
+  g_menu_choice = ID_TRAY_ABOUT;
+  CMainDlg window(Options());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  struct Case {
+    QPoint at;
+    Qt::MouseButton button;
+    bool menu;
+  };
+  const Case cases[] = {
+      {{200, 12}, Qt::RightButton, true},   {{100, 24}, Qt::RightButton, true},
+      {{705, 14}, Qt::RightButton, true},  // on the hide button, inside the band
+      {{100, 25}, Qt::RightButton, false},  {{200, 300}, Qt::RightButton, false},  // the view's own
+      {{200, 12}, Qt::MiddleButton, false},
+  };
+  for (const Case& c : cases) {
+    g_menu_shown = 0;
+    // Through the window, as the platform delivers it: Qt makes the context menu event.
+    QTest::mouseClick(window.windowHandle(), c.button, {}, c.at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_menu_shown != 0, c.menu) << c.at.x() << "," << c.at.y();
+  }
+  EXPECT_EQ(abouts_, 3);
+  SetMenuChooser(previous);
+}
+
+TEST_F(MainDlgTest, TheWindowManagersCloseHidesToTheTrayOrAsksTheExitQuestion) {
+  // The close request as a window manager's arrives: through the platform window.
+  CMainDlg window(Options());
+  window.show();
+  {
+    test::MessageRecorder yes(IDYES);
+    window.windowHandle()->close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(yes.messages().empty()) << "hidden to the notification area, nothing asked";
+  }
+  window.RestoreFromTray();
+  tray_available_ = false;
+  {
+    test::MessageRecorder no(IDNO);
+    window.windowHandle()->close();
+    ASSERT_EQ(no.messages().size(), 1u);
+    EXPECT_EQ(no.messages()[0].text, "你确定要退出【Vocabrix英语】?");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(TrayIconObject(), nullptr);
+  }
+  {
+    test::MessageRecorder yes(IDYES);
+    window.windowHandle()->close();
+    EXPECT_EQ(yes.messages().size(), 1u);
+  }
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  EXPECT_EQ(TrayIconObject(), nullptr);
 }
 
 // Chooses `command` from the tray menu through a context click on the icon.

@@ -1,17 +1,28 @@
 #!/usr/bin/python3
-"""The program as a learner meets it on an X desktop with a notification area.
+"""The program as a learner meets it on the three kinds of Linux desktop: with an XEmbed
+notification area (older panels; here trayer), with a StatusNotifierItem host (KDE Plasma,
+Ubuntu's GNOME, most panels; here a stand-in watcher on a private session bus) and with none
+(plain GNOME). Every case lays out a fresh program directory (the program, a small sample
+dictionary, an empty study folder), starts the program on an X server of its own
+(desktop_session.py) and drives it with real X input, D-Bus calls as a host makes them, and the
+close request a window manager sends:
 
-Starts an X server of its own (Xvfb) with an XEmbed notification area (trayer), lays out a
-program directory (the program, a small sample dictionary, an empty study folder), starts the
-program there and drives it with real X input through xdotool: the icon in the notification area
-is right-clicked, 退出 is chosen from its menu and the exit question is answered. Every case
-starts a fresh program; the program must end with exit status 0 (under AddressSanitizer a report
-or a leak would end it otherwise) when the answer is 是, and keep running when it is 否.
+  xembed          退出 from the icon's menu and 是 ends the program (status 0, so no sanitizer
+                  report either), 否 keeps it; a double click and a single click on the icon bring
+                  back the hidden window, a click on the icon keeps the shown one; the window
+                  manager's close hides the window to the area; the area going away shows it.
+  statusnotifier  the icon registers with the host, its tooltip names the program; Activate (a
+                  left click) brings back the hidden window and keeps the shown one; ContextMenu
+                  (a right click) shows the menu, whose 退出 and 是 end the program; the host
+                  going away, or its watcher, shows the window.
+  none            the hide button leaves the window on the screen; a right click on the caption
+                  band opens the menu: 关于 shows the About box, 退出 and 是 end the program; the
+                  window manager's close asks the exit question (否 keeps the program).
 
-    tray_session.py PROGRAM MKSAMPLE
+    tray_session.py PROGRAM MKSAMPLE [xembed|statusnotifier|none]   (default xembed)
 
-Exit status 0 when every case held, 1 otherwise; 77 (skipped) when Xvfb, trayer or xdotool is
-missing (scripts/setup installs them).
+Exit status 0 when every case held, 1 otherwise; 77 (skipped) when a tool is missing
+(scripts/setup installs them all).
 """
 import os
 import shutil
@@ -20,201 +31,268 @@ import sys
 import tempfile
 import time
 
-CAPTION = "Vocabrix英语"
-SKIP = 77
+from desktop_session import (NO_AREA, PATIENCE, SKIP, STATUS_NOTIFIER, XEMBED, Desktop,
+                             Program, missing_tools, wait_for)
+
+ABOUT_CAPTION = "关于【Vocabrix英语】"
 
 
-def wait_for(predicate, seconds, step=0.05):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
+def hide(desktop, program):
+    """The hide button, top right; returns a problem or None once the window is hidden."""
+    x, y, width, _ = desktop.geometry(program.main_window())
+    desktop.click(x + width - 14, y + 14, "1")
+    if not wait_for(lambda: program.main_window() is None, PATIENCE):
+        return "the hide button did not hide the window"
     return None
 
 
-def tray_icon_centre(xdo, pid):
-    """The centre of the icon that process `pid` shows in trayer's notification area, once the
-    area has embedded it; None before. `xdo(*args)` runs xdotool (a CompletedProcess)."""
-
-    def geometry(window):
-        text = xdo("getwindowgeometry", "--shell", window).stdout
-        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
-        return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-    for panel in xdo("search", "--onlyvisible", "--class", "trayer").stdout.split():
-        x, y, width, height = geometry(panel)
-        for icon in xdo("search", "--onlyvisible", "--pid", str(pid), "--name", "").stdout.split():
-            ix, iy, iw, ih = geometry(icon)
-            if 0 < iw <= 32 and 0 < ih <= 32 and x <= ix < x + width and y <= iy < y + height:
-                return ix + iw // 2, iy + ih // 2
-    return None
-
-
-class Desktop:
-    """Xvfb with trayer at the top right, and xdotool to look at it and click it."""
-
-    def __init__(self, workdir):
-        self.env = dict(os.environ)
-        self.env.pop("QT_QPA_PLATFORM", None)  # the real X platform, not offscreen
-        runtime = os.path.join(workdir, "runtime")
-        os.makedirs(runtime, mode=0o700)
-        self.env["XDG_RUNTIME_DIR"] = runtime  # the single-instance lock of this session only
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as displayfd:
-            self.env["DISPLAY"] = ":" + displayfd.readline().strip()
-        self.tray = subprocess.Popen(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
-             "64", "--height", "24", "--SetDockType", "true"],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(lambda: self.search("--class", "trayer"), 10):
-            raise SystemExit("tray_session: trayer showed no window")
-
-    def close(self):
-        for process in (self.tray, self.xvfb):
-            process.kill()
-            process.wait()
-
-    def xdo(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
-
-    def search(self, *args):
-        return self.xdo("search", "--onlyvisible", *args).stdout.split()
-
-    def geometry(self, window):
-        text = self.xdo("getwindowgeometry", "--shell", window).stdout
-        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
-        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-    def click(self, x, y, button):
-        # A menu takes a click only after the pointer has moved over it: come from a little way off.
-        self.xdo("mousemove", "--sync", str(x - 8), str(y))
-        self.xdo("mousemove", "--sync", str(x), str(y))
-        time.sleep(0.1)
-        self.xdo("click", button)
-
-
-class Program:
-    def __init__(self, desktop, program_dir):
-        self.desktop = desktop
-        self.process = subprocess.Popen([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
-                                        env=desktop.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
-        if not wait_for(self.main_window, 30):
-            self.stop()
-            raise SystemExit("tray_session: the program showed no window within 30 s")
-
-    def windows(self, *args):
-        return self.desktop.search("--pid", str(self.process.pid), *args)
-
-    def main_window(self):
-        # The icon's own window in the notification area and its menu bear the caption too.
-        for window in self.windows("--name", "^" + CAPTION + "$"):
-            if self.desktop.geometry(window)[2:] == (720, 600):
-                return window
-        return None
-
-    def tray_icon(self):
-        return tray_icon_centre(self.desktop.xdo, self.process.pid)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-
-
-def choose_exit(desktop, program):
-    """Right click on the icon, then 退出, the menu's last entry (Up from the top wraps to it)."""
-    icon = wait_for(program.tray_icon, 10)
-    if icon is None:
-        return "the icon never appeared in the notification area"
-    desktop.xdo("mousemove", "--sync", str(icon[0]), str(icon[1]))
-    time.sleep(0.2)
-    desktop.xdo("click", "3")
-    menu = wait_for(lambda: [w for w in program.windows() if w != program.main_window()
-                             and desktop.geometry(w)[3] > 40], 5)
-    if not menu:
-        return "the right click on the icon showed no menu"
-    time.sleep(0.2)
-    desktop.xdo("key", "--delay", "100", "Up", "Return")
-    return None
+def shown_again(program):
+    return wait_for(program.main_window, PATIENCE) is not None
 
 
 def answer(desktop, program, key):
-    box = wait_for(lambda: program.windows("--name", "^提示$"), 5)
+    box = wait_for(lambda: program.windows_named("提示"), PATIENCE)
     if not box:
-        return "choosing 退出 asked no question"
+        return "no exit question"
     desktop.xdo("windowactivate", "--sync", box[0])
-    desktop.xdo("key", "--window", box[0], key)
-    # xdotool gives up between press and release when the press ends the program (the window it
-    # sent to has gone): the server would then repeat the held key into the next program.
-    desktop.xdo("keyup", key)
+    desktop.key(key)
     return None
 
 
-def case(desktop, program_dir, hide_first, key, expect_exit):
-    program = Program(desktop, program_dir)
+def ended_with_status_0(program):
     try:
-        if hide_first:
-            window = program.main_window()
-            x, y, width, _ = desktop.geometry(window)
-            desktop.click(x + width - 14, y + 14, "1")  # the hide button, top right
-            if not wait_for(lambda: program.main_window() is None, 5):
-                return "the hide button did not hide the window"
-        problem = choose_exit(desktop, program) or answer(desktop, program, key)
+        code = program.process.wait(PATIENCE)
+    except subprocess.TimeoutExpired:
+        return "the program did not end after 是"
+    if code != 0:
+        return f"the program ended with status {code}: {program.process.stderr.read()}"
+    return None
+
+
+def kept_running(program, what):
+    time.sleep(1)
+    if not program.running():
+        return f"the program ended ({program.process.returncode}) after {what}"
+    return None
+
+
+def menu_then(desktop, program, *keys):
+    """Once the menu is shown, the keys; a problem or None."""
+    if not wait_for(program.menu, PATIENCE):
+        return "no menu"
+    time.sleep(0.2)
+    desktop.key(*keys)
+    return None
+
+
+def click_icon(desktop, program, button, repeat=1):
+    icon = wait_for(program.tray_icon, PATIENCE)
+    if icon is None:
+        return "the icon never appeared in the notification area"
+    desktop.click(icon[0], icon[1], button, repeat)
+    return None
+
+
+# Each case takes the desktop and a started program and returns a problem, or None.
+
+def xembed_exit(hide_first, key, expect_exit):
+    def case(desktop, program):
+        # 退出 is the menu's last entry: Up from the top wraps to it.
+        problem = ((hide_first and hide(desktop, program)) or click_icon(desktop, program, "3")
+                   or menu_then(desktop, program, "Up", "Return")
+                   or answer(desktop, program, key))
         if problem:
             return problem
-        if expect_exit:
-            try:
-                code = program.process.wait(20)
-            except subprocess.TimeoutExpired:
-                return "the program did not end after 是"
-            if code != 0:
-                return f"the program ended with status {code}: {program.process.stderr.read()}"
-        else:
-            time.sleep(1)
-            if program.process.poll() is not None:
-                return f"the program ended ({program.process.returncode}) after 否"
-        return None
-    finally:
-        program.stop()
+        return ended_with_status_0(program) if expect_exit else kept_running(program, "否")
+    return case
+
+
+def xembed_clicks_restore(desktop, program):
+    before = desktop.geometry(program.main_window())
+    for name, repeat in (("a double click", 2), ("a single click", 1)):
+        problem = hide(desktop, program) or click_icon(desktop, program, "1", repeat)
+        if problem:
+            return problem
+        if not shown_again(program):
+            return f"{name} on the icon did not bring the window back"
+        if desktop.geometry(program.main_window()) != before:
+            return f"{name} brought the window back elsewhere"
+    problem = click_icon(desktop, program, "1")
+    time.sleep(1)
+    return problem or (None if program.main_window() else "a click hid the shown window")
+
+
+def xembed_window_manager_close(desktop, program):
+    if not wait_for(program.tray_icon, PATIENCE):
+        return "the icon never appeared in the notification area"
+    if not desktop.close_window(program.main_window()):
+        return "the window takes no close request"
+    if not wait_for(lambda: program.main_window() is None, PATIENCE):
+        return "the close request did not hide the window"
+    if program.windows_named("提示"):
+        return "the close request asked the exit question"
+    problem = kept_running(program, "the close request") or click_icon(desktop, program, "1")
+    return problem or (None if shown_again(program) else "the icon did not bring it back")
+
+
+def area_goes_away(take_away):
+    """A case: the window hidden, then `take_away(desktop)`; the window must come back. The area
+    is started afresh for the next case."""
+    def case(desktop, program, *_):
+        problem = hide(desktop, program)
+        if problem:
+            return problem
+        take_away(desktop)
+        try:
+            return None if shown_again(program) else "the window stayed hidden"
+        finally:
+            desktop.stop_area()
+            desktop.start_area()
+    return case
+
+
+def with_item(case):
+    """A case on a StatusNotifierItem host, given the program's registered item (a python-dbus
+    interface) and the properties of that object."""
+    def run(desktop, program):
+        if not wait_for(lambda: desktop.items, PATIENCE):
+            return "no item registered with the host"
+        return case(desktop, program, *desktop.status_notifier_item(desktop.items[-1]))
+    return run
+
+
+@with_item
+def sni_activate(desktop, program, item, properties):
+    tooltip = properties.Get("org.kde.StatusNotifierItem", "ToolTip")
+    if str(tooltip[2]) != "Vocabrix英语":
+        return f"the tooltip reads {tooltip[2]!r}"
+    before = desktop.geometry(program.main_window())
+    problem = hide(desktop, program)
+    if problem:
+        return problem
+    item.Activate(0, 0)
+    if not shown_again(program):
+        return "Activate did not bring the window back"
+    if desktop.geometry(program.main_window()) != before:
+        return "Activate brought the window back elsewhere"
+    item.Activate(0, 0)
+    time.sleep(1)
+    return None if program.main_window() else "Activate hid the shown window"
+
+
+@with_item
+def sni_context_menu_exit(desktop, program, item, _):
+    problem = hide(desktop, program)
+    if problem:
+        return problem
+    item.ContextMenu(0, 0)
+    problem = menu_then(desktop, program, "Up", "Return") or answer(desktop, program, "Return")
+    return problem or ended_with_status_0(program)
+
+
+def no_area_hide_button(desktop, program):
+    x, y, width, _ = desktop.geometry(program.main_window())
+    desktop.click(x + width - 14, y + 14, "1")
+    time.sleep(1)
+    # Minimised: a window manager would iconify it; this desktop has none, so it stays.
+    return None if program.main_window() else "the hide button hid the window out of reach"
+
+
+def caption_menu(desktop, program, *keys):
+    x, y, _, _ = desktop.geometry(program.main_window())
+    desktop.click(x + 200, y + 12, "3")
+    return menu_then(desktop, program, *keys)
+
+
+def no_area_caption_menu(desktop, program):
+    problem = caption_menu(desktop, program, "Up", "Up", "Return")  # 关于
+    if problem:
+        return problem
+    about = wait_for(lambda: program.windows_named(ABOUT_CAPTION), PATIENCE)
+    if not about:
+        return "关于 showed no About box"
+    if not desktop.close_window(about[0]):
+        return "the About box takes no close request"
+    if not wait_for(lambda: not program.windows_named(ABOUT_CAPTION), PATIENCE):
+        return "the About box did not close"
+    problem = caption_menu(desktop, program, "Up", "Return") or answer(desktop, program, "Return")
+    return problem or ended_with_status_0(program)
+
+
+def no_area_window_manager_close(desktop, program):
+    for key, expect_exit in (("Escape", False), ("Return", True)):
+        if not desktop.close_window(program.main_window()):
+            return "the window takes no close request"
+        problem = answer(desktop, program, key)
+        if problem:
+            return problem
+        if not expect_exit:
+            problem = kept_running(program, "否")
+            if problem or not program.main_window():
+                return problem or "否 left the window hidden"
+    return ended_with_status_0(program)
+
+
+CASES = {
+    XEMBED: [
+        ("window shown, 退出, 是", xembed_exit(False, "Return", True)),
+        ("window hidden to the tray, 退出, 是", xembed_exit(True, "Return", True)),
+        ("window shown, 退出, 否", xembed_exit(False, "Escape", False)),
+        ("double and single clicks bring the window back, a click keeps it",
+         xembed_clicks_restore),
+        ("the window manager's close hides to the tray", xembed_window_manager_close),
+        ("the area goes away: the hidden window is shown",
+         area_goes_away(Desktop.stop_area)),
+    ],
+    STATUS_NOTIFIER: [
+        ("the tooltip; Activate brings the window back, keeps it shown", sni_activate),
+        ("ContextMenu shows the menu: 退出, 是", sni_context_menu_exit),
+        ("the host goes away: the hidden window is shown",
+         with_item(area_goes_away(Desktop.drop_host))),
+        ("the watcher goes away: the hidden window is shown",
+         with_item(area_goes_away(Desktop.stop_area))),
+    ],
+    NO_AREA: [
+        ("the hide button keeps the window within reach", no_area_hide_button),
+        ("the caption band's menu: 关于, then 退出, 是", no_area_caption_menu),
+        ("the window manager's close asks: 否, then 是", no_area_window_manager_close),
+    ],
+}
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] not in CASES):
         print(__doc__, file=sys.stderr)
         return 2
-    for tool in ("Xvfb", "trayer", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"tray_session: {tool} is missing (scripts/setup installs it)")
-            return SKIP
-    program, mksample = map(os.path.abspath, sys.argv[1:])
+    area = sys.argv[3] if len(sys.argv) == 4 else XEMBED
+    missing = missing_tools(area)
+    if missing:
+        print(f"tray_session: missing {', '.join(missing)} (scripts/setup installs them)")
+        return SKIP
+    program_path, mksample = map(os.path.abspath, sys.argv[1:3])
+    failures = []
     with tempfile.TemporaryDirectory() as workdir:
-        program_dir = os.path.join(workdir, "program")
-        os.makedirs(os.path.join(program_dir, "study"))
-        shutil.copy(program, program_dir)
-        subprocess.run([mksample, os.path.join(program_dir, "Vocabrix.dll")], check=True,
-                       stdout=subprocess.DEVNULL)
-        desktop = Desktop(workdir)
-        failures = []
+        # Plain GNOME has no notification area; its Qt theme words some buttons its own way.
+        desktop = Desktop(workdir, area, "GNOME" if area == NO_AREA else "")
         try:
-            for name, hide_first, key, expect_exit in [
-                ("window shown, 退出, 是", False, "Return", True),
-                ("window hidden to the tray, 退出, 是", True, "Return", True),
-                ("window shown, 退出, 否", False, "Escape", False),
-            ]:
-                problem = case(desktop, program_dir, hide_first, key, expect_exit)
-                print(f"{'FAIL' if problem else 'ok  '} {name}" + (f": {problem}" if problem else ""))
+            for number, (name, case) in enumerate(CASES[area]):
+                program_dir = os.path.join(workdir, f"program{number}")
+                os.makedirs(os.path.join(program_dir, "study"))
+                shutil.copy(program_path, program_dir)
+                subprocess.run([mksample, os.path.join(program_dir, "Vocabrix.dll")], check=True,
+                               stdout=subprocess.DEVNULL)
+                desktop.items.clear()  # the items of programs before this one
+                program = Program(desktop, program_dir)
+                try:
+                    problem = case(desktop, program)
+                finally:
+                    program.stop()
+                print(f"FAIL {name}: {problem}" if problem else f"ok   {name}", flush=True)
                 if problem:
                     failures.append(name)
         finally:
             desktop.close()
-        return 1 if failures else 0
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

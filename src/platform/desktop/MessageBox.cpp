@@ -37,12 +37,17 @@ int ShowQtMessageBox(std::string_view gbk_text, const QString& caption, unsigned
     default:
       break;
   }
+  // Enter answers with the first button, as on Windows, whatever order the desktop's Qt theme
+  // lays the buttons out in (GNOME's puts 否 first, and Qt would give Enter to the button with
+  // the focus).
   switch (type & 0x0F) {
     case MB_OKCANCEL:
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Ok);
       break;
     case MB_YESNO:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
       break;
     default:
       box.setStandardButtons(QMessageBox::Ok);

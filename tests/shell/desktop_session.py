@@ -1,0 +1,235 @@
+"""An X desktop of the tests' own, to meet the program as a learner does.
+
+Desktop starts an X server (Xvfb), a private session bus (dbus-daemon) and, as asked, one kind of
+notification area: an XEmbed area (trayer), a StatusNotifierItem host (the stand-in
+status_notifier_watcher.py on the private bus), or none. Program starts the program on it. Both
+drive and watch it through the X server with xdotool, and send what a window manager sends.
+Everything started is ended by close() and stop().
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+CAPTION = "Vocabrix英语"
+SKIP = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+XEMBED, STATUS_NOTIFIER, NO_AREA = "xembed", "statusnotifier", "none"
+# How long the program may take to answer a click, a call or a key, in seconds: generous, for a
+# loaded machine and for the sanitized program.
+PATIENCE = 20
+
+
+def wait_for(predicate, seconds, step=0.05):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def missing_tools(area):
+    """What this machine lacks for a desktop with `area` (scripts/setup installs it all)."""
+    tools = ["Xvfb", "xdotool", "dbus-daemon"] + (["trayer"] if area == XEMBED else [])
+    missing = [tool for tool in tools if shutil.which(tool) is None]
+    for module in ["Xlib"] + (["dbus", "gi"] if area == STATUS_NOTIFIER else []):
+        try:
+            __import__(module)
+        except ImportError:
+            missing.append("python3 module " + module)
+    return missing
+
+
+def tray_icon_centre(xdo, pid):
+    """The centre of the icon that process `pid` shows in trayer's notification area, once the
+    area has embedded it; None before. `xdo(*args)` runs xdotool (a CompletedProcess)."""
+
+    def geometry(window):
+        text = xdo("getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
+        return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    for panel in xdo("search", "--onlyvisible", "--class", "trayer").stdout.split():
+        x, y, width, height = geometry(panel)
+        for icon in xdo("search", "--onlyvisible", "--pid", str(pid), "--name", "").stdout.split():
+            ix, iy, iw, ih = geometry(icon)
+            if 0 < iw <= 32 and 0 < ih <= 32 and x <= ix < x + width and y <= iy < y + height:
+                return ix + iw // 2, iy + ih // 2
+    return None
+
+
+class Desktop:
+    """Xvfb, a private session bus and the notification area `area` (XEMBED, STATUS_NOTIFIER or
+    NO_AREA). `desktop_name` becomes XDG_CURRENT_DESKTOP, which picks Qt's desktop theme."""
+
+    def __init__(self, workdir, area, desktop_name=""):
+        self.area = area
+        self.area_process = None
+        self.items = []  # "NAME PATH" of each item the watcher registered
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID")}
+        self.env["XDG_CURRENT_DESKTOP"] = desktop_name
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = runtime  # the single-instance lock of this session only
+        read, write = os.pipe()
+        # Without auto-repeat (-r): on a loaded machine xdotool's release of a key can come later
+        # than the server's repeat delay, and the repeated key then answers what opens next.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-r"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as displayfd:
+            self.env["DISPLAY"] = ":" + displayfd.readline().strip()
+        # A bus of this session only: the machine's own session bus may have a host of its own.
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
+        self.start_area()
+
+    def start_area(self):
+        if self.area == XEMBED:
+            self.area_process = subprocess.Popen(
+                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+                 "64", "--height", "24", "--SetDockType", "true"],
+                env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if not wait_for(lambda: self.search("--class", "trayer"), PATIENCE):
+                raise SystemExit("desktop_session: trayer showed no window")
+        elif self.area == STATUS_NOTIFIER:
+            self.area_process = subprocess.Popen(
+                [sys.executable, os.path.join(HERE, "status_notifier_watcher.py")],
+                env=self.env, stdout=subprocess.PIPE, text=True)
+            if self.area_process.stdout.readline().strip() != "ready":
+                raise SystemExit("desktop_session: the stand-in watcher did not start")
+            threading.Thread(target=self._read_items, args=(self.area_process.stdout,),
+                             daemon=True).start()
+
+    def _read_items(self, stream):
+        for line in stream:
+            if line.startswith("item "):
+                self.items.append(line.split(None, 1)[1].strip())
+
+    def stop_area(self):
+        """The notification area goes away, as when its panel quits."""
+        if self.area_process is not None:
+            self.area_process.terminate()
+            self.area_process.wait()
+            self.area_process = None
+
+    def drop_host(self):
+        """The StatusNotifierItem host goes away; its watcher stays."""
+        self.area_process.send_signal(signal.SIGUSR1)
+
+    def close(self):
+        self.stop_area()
+        for process in (self.bus, self.xvfb):
+            process.kill()
+            process.wait()
+
+    def xdo(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+
+    def search(self, *args):
+        return self.xdo("search", "--onlyvisible", *args).stdout.split()
+
+    def geometry(self, window):
+        text = self.xdo("getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def click(self, x, y, button, repeat=1):
+        # A menu takes a click only after the pointer has moved over it: come from a little way off.
+        self.xdo("mousemove", "--sync", str(x - 8), str(y))
+        self.xdo("mousemove", "--sync", str(x), str(y))
+        time.sleep(0.1)
+        self.xdo("click", "--repeat", str(repeat), "--delay", "60", button)
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", "100", *keys)
+        # xdotool gives up between press and release when the press destroys the window it was
+        # sent to (a menu, a question): the server would then repeat the held key into whatever
+        # comes next. A key that is up already stays up.
+        self.xdo("keyup", *dict.fromkeys(keys))
+
+    def close_window(self, window):
+        """What a window manager sends for Alt+F4 or its close button: WM_DELETE_WINDOW (ICCCM),
+        to a window that takes part in that protocol. False when the window does not."""
+        from Xlib import X, display, protocol
+
+        server = display.Display(self.env["DISPLAY"])
+        try:
+            target = server.create_resource_object("window", int(window))
+            protocols = server.intern_atom("WM_PROTOCOLS")
+            delete = server.intern_atom("WM_DELETE_WINDOW")
+            if delete not in (target.get_wm_protocols() or []):
+                return False
+            target.send_event(protocol.event.ClientMessage(
+                window=target, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+            server.sync()  # the server has taken it before this connection closes
+            return True
+        finally:
+            server.close()
+
+    def status_notifier_item(self, name_and_path):
+        """The registered item ("NAME PATH"), as a host calls it on the private bus: its
+        org.kde.StatusNotifierItem interface and its properties (python-dbus interfaces)."""
+        import dbus
+
+        name, path = name_and_path.split()
+        bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        item = bus.get_object(name, path, introspect=False)
+        return (dbus.Interface(item, "org.kde.StatusNotifierItem"),
+                dbus.Interface(item, "org.freedesktop.DBus.Properties"))
+
+
+class Program:
+    """The program started in `program_dir` on `desktop`; it must show its window within 30 s."""
+
+    def __init__(self, desktop, program_dir):
+        self.desktop = desktop
+        self.process = subprocess.Popen([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
+                                        env=desktop.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        if not wait_for(self.main_window, 30):
+            self.stop()
+            raise SystemExit("desktop_session: the program showed no window within 30 s")
+
+    def windows(self, *args):
+        return self.desktop.search("--pid", str(self.process.pid), *args)
+
+    def windows_named(self, title):
+        # xdotool's --name also matches every window whose WM_NAME is empty (the icon's own
+        # window in an XEmbed area): each is checked by its name.
+        return [window for window in self.windows("--name", "^" + title + "$")
+                if self.desktop.xdo("getwindowname", window).stdout.rstrip("\n") == title]
+
+    def main_window(self):
+        # The menu bears the caption too.
+        for window in self.windows_named(CAPTION):
+            if self.desktop.geometry(window)[2:] == (720, 600):
+                return window
+        return None
+
+    def menu(self):
+        """The program's pop-up menu while it is shown."""
+        main = self.main_window()
+        return [w for w in self.windows() if w != main and self.desktop.geometry(w)[3] > 40]
+
+    def tray_icon(self):
+        return tray_icon_centre(self.desktop.xdo, self.process.pid)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
