@@ -9,6 +9,7 @@
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
 #include "controls/WordGrid.h"
+#include "library/view/SearchAdditions.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
 #include "resources/ResourceIds.h"
@@ -43,7 +44,9 @@ constexpr PageButtonSpec kPageButtons[] = {{IDC_FIRST_PAGE, IDI_FIRST_PAGE, "第
 }  // namespace
 
 CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
-    : QWidget(parent), options_(std::move(options)) {
+    : QWidget(parent),
+      options_(std::move(options)),
+      search_(options_.db != nullptr ? *options_.db : kClosedDictionary) {
   if (options_.db == nullptr) options_.db = &kClosedDictionary;
   // The dialog's items, as its template places them before the first layout.
   search_box_ = new CBitmapEdit(this);
@@ -156,6 +159,8 @@ void CWordLibDlg::ShowCategoryMenu() {
 
 void CWordLibDlg::ShowPage() {
   grid_->DeleteNonFixedRows();
+  row_leads_.clear();
+  ShowSuggestionStatus(*status_line_, false, status_before_suggestions_);
   PageResult result = vocabrix::ShowPage(*options_.db, state_);
   if (result.counted) {
     grid_->SetColumnWidth(kExplanationColumn, kExplanationWidth);
@@ -191,14 +196,25 @@ void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
 
 void CWordLibDlg::RunSearch(const std::string& text) {
   grid_->DeleteNonFixedRows();
+  row_leads_.clear();
   ShowDetails(-1);
-  std::vector<WordRow> rows;
-  if (FetchSearch(*options_.db, text, state_.category, rows)) {
+  SearchResult result;
+  const bool found = search_.Run(text, state_.category, result);
+  ShowSuggestionStatus(*status_line_, found && result.suggesting(), status_before_suggestions_);
+  if (found) {
+    // The search's own rows, then what it adds, marked.
+    std::vector<WordRow>& rows = result.rows;
+    const int first_added = static_cast<int>(rows.size()) + 1;
+    for (const AddedWord& added : result.added) rows.push_back(added.row);
     const int count = static_cast<int>(rows.size());
     grid_->SetRowCount(count + 1);
     grid_->SetColumnWidth(kExplanationColumn,
                           count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
     FillRows(rows, RowSource::kSearch);
+    row_leads_.assign(static_cast<std::size_t>(first_added), std::string());
+    for (std::string& lead : MarkAddedRows(*grid_, first_added, result.added)) {
+      row_leads_.push_back(std::move(lead));
+    }
     if (count > 0) SelectRow(1);
   }
   grid_->Invalidate();
@@ -217,11 +233,13 @@ void CWordLibDlg::SelectRow(int row) {
     grid.SetItemBkColour(row, c, kHighlight);
   }
   grid.Invalidate();
-  ShowDetails(static_cast<int>(grid.GetItemData(row, kVoiceColumn)));
+  const std::size_t at = static_cast<std::size_t>(row);
+  ShowDetails(static_cast<int>(grid.GetItemData(row, kVoiceColumn)),
+              at < row_leads_.size() ? row_leads_[at] : std::string());
 }
 
-void CWordLibDlg::ShowDetails(int word_id) {
-  details_->SetMarkupText(DetailsMarkup(*options_.db, word_id));
+void CWordLibDlg::ShowDetails(int word_id, const std::string& lead) {
+  details_->SetMarkupText(DetailsMarkup(*options_.db, word_id, lead));
 }
 
 void CWordLibDlg::OnCategoryLink(const char* text) {

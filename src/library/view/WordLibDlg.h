@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 
 #include "app/Database.h"
 #include "library/WordQueries.h"
+#include "library/WordSearch.h"
 
 namespace vocabrix {
 
@@ -71,7 +73,8 @@ class CWordLibDlg : public QWidget {
   void ShowPageStatus();
   void RunSearch(const std::string& text);
   void SelectRow(int row);
-  void ShowDetails(int word_id);
+  // The details of word `word_id`, led by `lead` (an added form's relation) when not empty.
+  void ShowDetails(int word_id, const std::string& lead = {});
 
   const PageState& page_state() const { return state_; }
   int selected_row() const { return selected_row_; }
@@ -96,7 +99,12 @@ class CWordLibDlg : public QWidget {
   void OnPageCommand(bool (*command)(PageState&));
 
   Options options_;
+  WordSearch search_;
   PageState state_;
+  // What the details of each grid row lead with (an added form's relation), by row.
+  std::vector<std::string> row_leads_;
+  // The status line's text while spelling suggestions are shown instead.
+  std::optional<std::string> status_before_suggestions_;
   int selected_row_ = 0;
   // Children, owned by Qt's parent chain; declared in the order the view's items are made.
   CBitmapEdit* search_box_ = nullptr;
