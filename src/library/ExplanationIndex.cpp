@@ -1,7 +1,6 @@
 #include "library/ExplanationIndex.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "app/GbkLike.h"
@@ -29,25 +28,24 @@ int HexValue(char c) {
   return c - 'a' + 10;
 }
 
-// Sorts (key << 32 | position) pairs by key, keeping the positions' order within a key: two
-// stable counting passes over the key's halves.
+// Sorts (key << 32 | position) pairs by key, keeping the positions' order within a key: stable
+// counting passes over the key's digits of 11 bits (few enough buckets to stay in the cache),
+// as many as the largest key needs.
 void SortByKey(std::vector<std::uint64_t>& pairs) {
+  constexpr int kDigit = 11;
+  std::uint64_t largest = 0;
+  for (std::uint64_t pair : pairs) largest = std::max(largest, pair >> 32);
   std::vector<std::uint64_t> scratch(pairs.size());
-  for (int shift : {32, 48}) {
-    std::vector<std::uint32_t> start(65537, 0);
-    for (std::uint64_t pair : pairs) ++start[((pair >> shift) & 0xFFFF) + 1];
+  for (int shift = 32; shift < 64 && (largest >> (shift - 32)) != 0; shift += kDigit) {
+    std::vector<std::uint32_t> start((1u << kDigit) + 1, 0);
+    const auto digit = [shift](std::uint64_t pair) {
+      return static_cast<std::size_t>((pair >> shift) & ((1u << kDigit) - 1));
+    };
+    for (std::uint64_t pair : pairs) ++start[digit(pair) + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    for (std::uint64_t pair : pairs) scratch[start[(pair >> shift) & 0xFFFF]++] = pair;
+    for (std::uint64_t pair : pairs) scratch[start[digit(pair)]++] = pair;
     pairs.swap(scratch);
   }
-}
-
-// Adds (key << 32 | position) for each distinct key.
-void AddDistinct(std::vector<std::uint32_t>& keys, std::uint64_t position,
-                 std::vector<std::uint64_t>& pairs) {
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (std::uint32_t key : keys) pairs.push_back(std::uint64_t{key} << 32 | position);
 }
 
 }  // namespace
@@ -65,6 +63,8 @@ std::size_t ExplanationIndex::Postings::MemoryBytes() const {
 
 ExplanationIndex::Postings ExplanationIndex::MakePostings(std::vector<std::uint64_t>& pairs) {
   SortByKey(pairs);
+  // A key a word holds twice stands twice in a row now: it is listed once.
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   Postings postings;
   postings.rows.reserve(pairs.size());
   for (std::uint64_t pair : pairs) {
@@ -100,7 +100,9 @@ bool ExplanationIndex::Build(const DictConnection& db) {
   std::vector<std::uint64_t> characters;
   std::vector<std::uint64_t> pairs;
   std::vector<std::uint32_t> keys;
-  std::vector<std::uint32_t> neighbours;
+  // Room for 48 characters a word (the real explanations hold 37 bytes a word on average).
+  characters.reserve(static_cast<std::size_t>(table.rows()) * 48);
+  pairs.reserve(static_cast<std::size_t>(table.rows()) * 48);
   for (int r = 0; r < table.rows(); ++r) {
     Word word{};
     word.d_id = table.IntCell(r, 0);
@@ -127,7 +129,7 @@ bool ExplanationIndex::Build(const DictConnection& db) {
     word.comment_size = static_cast<std::uint32_t>(comments_.size()) - word.comment;
     words_.push_back(word);
 
-    // The word's distinct characters and distinct pairs of neighbours, as LIKE steps the text.
+    // The word's characters and pairs of neighbours, as LIKE steps the text.
     const std::uint64_t position = words_.size() - 1;
     const std::string_view text = Comment(word);
     keys.clear();
@@ -136,12 +138,12 @@ bool ExplanationIndex::Build(const DictConnection& db) {
       keys.push_back(CharKey(text, pos, length));
       pos += length;
     }
-    neighbours.clear();
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-      neighbours.push_back(PairKey(keys[i], keys[i + 1]));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      characters.push_back(std::uint64_t{keys[i]} << 32 | position);
+      if (i + 1 < keys.size()) {
+        pairs.push_back(std::uint64_t{PairKey(keys[i], keys[i + 1])} << 32 | position);
+      }
     }
-    AddDistinct(keys, position, characters);
-    AddDistinct(neighbours, position, pairs);
   }
   characters_ = MakePostings(characters);
   pairs_ = MakePostings(pairs);

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "DictionaryFixture.h"
+#include "ExplanationPieces.h"
 #include "RealShapedDictionary.h"
 #include "platform/text/Gbk.h"
 
@@ -103,33 +102,12 @@ TEST_F(ExplanationIndexTest, GivesTheLikeQuerysRowsInItsOrder) {
 }
 
 TEST_F(ExplanationIndexTest, RandomPiecesOfTheExplanationsAndPiecesOfNone) {
-  std::vector<std::string> comments;
-  QueryTable table;
-  ASSERT_TRUE(table.Run(db_, "SELECT d_comment FROM dict WHERE d_comment IS NOT NULL"));
-  for (int r = 0; r < table.rows(); ++r) comments.emplace_back(table.Cell(r, 0));
-  std::mt19937 random(29);
-  int pieces = 0;
-  while (pieces < 300) {
-    const std::string& comment = comments[random() % comments.size()];
-    std::vector<std::size_t> starts;  // characters that begin an explanation search
-    for (std::size_t pos = 0; pos < comment.size(); pos += CharLengthAt(comment, pos)) {
-      if (static_cast<unsigned char>(comment[pos]) >= 0x81) starts.push_back(pos);
-    }
-    if (starts.empty()) continue;
-    std::size_t begin = starts[random() % starts.size()];
-    std::size_t end = begin;
-    for (int n = 1 + static_cast<int>(random() % 6); n > 0 && end < comment.size(); --n) {
-      end += CharLengthAt(comment, end);
-    }
-    std::string piece = comment.substr(begin, end - begin);
+  test::ExplanationPieces pieces(db_, 29);
+  for (int i = 0; i < 300; ++i) {
+    const std::string piece = pieces.Piece(6);
     ExpectSame(piece);
-    // The same characters in reverse order are mostly in no explanation.
-    std::string reversed;
-    for (std::size_t pos = 0; pos < piece.size(); pos += CharLengthAt(piece, pos)) {
-      reversed.insert(0, piece.substr(pos, CharLengthAt(piece, pos)));
-    }
+    const std::string reversed = test::ExplanationPieces::Reversed(piece);
     if (IsExplanationSearch(reversed)) ExpectSame(reversed);
-    ++pieces;
   }
 }
 
