@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 
 namespace vocabrix {
@@ -59,6 +60,15 @@ class PatternMasks {
 
 constexpr std::size_t kMaxPattern = 64;
 
+// The bytes of a text as a set of 64 buckets. Each byte of one text whose bucket the other lacks
+// takes an edit of its own, so the larger of the two differences is a bound below the distance:
+// most words are too far by it alone.
+std::uint64_t LetterSet(std::string_view text) {
+  std::uint64_t set = 0;
+  for (char c : text) set |= std::uint64_t{1} << (static_cast<unsigned char>(Fold(c)) & 63);
+  return set;
+}
+
 }  // namespace
 
 int MaxSuggestionDistance(std::size_t length) {
@@ -94,6 +104,7 @@ bool SpellingIndex::Build(const DictConnection& db) {
     const int bnc = table.IntCell(r, 4);
     entry.rank = frq > 0 ? frq : bnc > 0 ? bnc : INT_MAX;
     entry.position = static_cast<std::uint32_t>(r);
+    entry.letters = LetterSet(word);
     by_length_.push_back(entry);
   }
   std::stable_sort(by_length_.begin(), by_length_.end(),
@@ -108,6 +119,7 @@ std::vector<Suggestion> SpellingIndex::Suggest(std::string_view text, int catego
   if (text.empty() || text.size() > kMaxPattern || !IsCategory(category)) return suggestions;
   const int limit = MaxSuggestionDistance(text.size());
   const PatternMasks pattern(text);
+  const std::uint64_t letters = LetterSet(text);
   const std::uint32_t bit = static_cast<std::uint32_t>(CategoryBit(category));
   const std::uint32_t shortest = static_cast<std::uint32_t>(
       text.size() > static_cast<std::size_t>(limit) ? text.size() - static_cast<std::size_t>(limit)
@@ -123,6 +135,10 @@ std::vector<Suggestion> SpellingIndex::Suggest(std::string_view text, int catego
   std::vector<Found> found;
   for (; word != by_length_.end() && word->size <= longest; ++word) {
     if (category != 0 && (static_cast<std::uint32_t>(word->d_class) & bit) != bit) continue;
+    if (std::popcount(letters & ~word->letters) > limit ||
+        std::popcount(word->letters & ~letters) > limit) {
+      continue;
+    }
     const int distance =
         pattern.Distance(std::string_view(words_).substr(word->text, word->size), limit);
     if (distance <= limit) found.push_back({distance, &*word});

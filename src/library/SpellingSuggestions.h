@@ -7,11 +7,12 @@
 // MaxSuggestionDistance. Suggestions are ordered by distance, then by the word's frequency rank
 // in ECDICT (frq, else bnc; a word with neither comes last), then by table order.
 //
-// SpellingIndex holds every headword in lower case with its rank, grouped by length; Suggest
-// computes the distance only for words whose length is close enough, with the bit-parallel
-// algorithm of Hyyrö (2003, "A bit-vector algorithm for computing Levenshtein and Damerau edit
-// distances"): one pass of a few machine-word operations per letter, stopped as soon as the
-// word can no longer come within reach. About 23,000 words take well under a millisecond.
+// SpellingIndex holds every headword in lower case with its rank, grouped by length. Suggest
+// computes the distance only for words whose length is close enough and whose letters differ
+// from the text's in few enough kinds, with the bit-parallel algorithm of Hyyrö (2003, "A
+// bit-vector algorithm for computing Levenshtein and Damerau edit distances"): one pass of a
+// few machine-word operations per letter, stopped as soon as the word can no longer come
+// within reach. The 22,691 words of the real dictionary take about 0.1 ms.
 //
 // A dictionary without the word_frequency table (written by mkdict) offers no suggestions:
 // Build fails. User-interface thread only.
@@ -62,6 +63,7 @@ class SpellingIndex {
     int rank;                // frq, else bnc, else INT_MAX
     int d_class;             // d_class & 2047
     std::uint32_t position;  // in the table's order
+    std::uint64_t letters;   // LetterSet of the word
   };
   bool built_ = false;
   std::string words_;

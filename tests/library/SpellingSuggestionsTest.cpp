@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
+#include <tuple>
 
 #include "DictWriter.h"
 #include "DictionaryFixture.h"
@@ -196,6 +198,55 @@ TEST_F(SuggestionsTest, WithinTheCategoryAndTheReachOfTheTextsLength) {
   EXPECT_TRUE(Words(std::string(65, 'a')).empty());
   EXPECT_TRUE(index_.Suggest("recieve", 11).empty());
   EXPECT_GT(index_.MemoryBytes(), 0u);
+}
+
+// Words of the dictionary with random edits: the index (which skips most words unread) finds
+// what comparing the text with every word, cell by cell, finds.
+TEST_F(SuggestionsTest, FindsWhatEveryWordComparedFinds) {
+  const auto words = test::RealShapedWords();
+  std::mt19937 random(3);
+  for (int i = 0; i < 300; ++i) {
+    std::string text = words[random() % words.size()].word;
+    for (int edits = 1 + static_cast<int>(random() % 3); edits > 0 && !text.empty(); --edits) {
+      const std::size_t at = random() % text.size();
+      switch (random() % 4) {
+        case 0:
+          text.erase(at, 1);
+          break;
+        case 1:
+          text.insert(at, 1, static_cast<char>('a' + random() % 26));
+          break;
+        case 2:
+          text[at] = static_cast<char>('a' + random() % 26);
+          break;
+        default:
+          if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
+      }
+    }
+    struct Near {
+      int distance;
+      int rank;
+      int id;
+    };
+    std::vector<Near> near;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const int distance = TableDistance(text, words[w].word);
+      const int rank = words[w].frq > 0 ? words[w].frq : words[w].bnc > 0 ? words[w].bnc : INT_MAX;
+      if (distance <= MaxSuggestionDistance(text.size())) {
+        near.push_back({distance, rank, static_cast<int>(w) + 1});
+      }
+    }
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
+      return std::tie(a.distance, a.rank, a.id) < std::tie(b.distance, b.rank, b.id);
+    });
+    std::vector<std::pair<int, int>> expected;
+    for (std::size_t n = 0; n < near.size() && n < kMaxSuggestions; ++n) {
+      expected.emplace_back(near[n].id, near[n].distance);
+    }
+    std::vector<std::pair<int, int>> found;
+    for (const Suggestion& s : index_.Suggest(text, 0)) found.emplace_back(s.d_id, s.distance);
+    ASSERT_EQ(found, expected) << text;
+  }
 }
 
 // Twelve words one letter from "tax": the nearer first, then the more frequent, words of no
