@@ -14,7 +14,7 @@ namespace {
 void BM_CreateArchive(benchmark::State& state) {
   BenchDictionary& dict = SharedDictionary();
   CArchiveStore store(dict.db(), dict.program_dir());
-  int order = static_cast<int>(state.range(0));
+  const auto order = static_cast<ArchiveOrder>(state.range(0));
   for (auto _ : state) {
     ArchiveEntry entry;
     if (!store.CreateArchive("bench", 0, order, entry)) state.SkipWithError("create failed");
@@ -31,7 +31,7 @@ struct OpenArchive {
   ArchiveEntry entry;
   StudyArchive archive;
   explicit OpenArchive(BenchDictionary& dict) : store(dict.db(), dict.program_dir()) {
-    store.CreateArchive("bench", 0, 0, entry);
+    store.CreateArchive("bench", 0, ArchiveOrder::Alphabetical, entry);
     store.OpenArchive(archive, entry.index_path);
   }
   ~OpenArchive() { store.DeleteArchive(entry.index_path); }
@@ -54,7 +54,8 @@ void BM_OpenArchive(benchmark::State& state) {
   BenchDictionary& dict = SharedDictionary();
   CArchiveStore store(dict.db(), dict.program_dir());
   ArchiveEntry entry;
-  if (!store.CreateArchive("bench", 1, 0, entry)) state.SkipWithError("create failed");
+  if (!store.CreateArchive("bench", 1, ArchiveOrder::Alphabetical, entry))
+    state.SkipWithError("create failed");
   StudyArchive archive;
   for (auto _ : state) {
     if (!store.OpenArchive(archive, entry.index_path)) state.SkipWithError("open failed");
@@ -82,7 +83,8 @@ void BM_ListArchives(benchmark::State& state) {
   BenchDictionary& dict = SharedDictionary();
   CArchiveStore store(dict.db(), dict.program_dir());
   std::vector<ArchiveEntry> made(30);
-  for (ArchiveEntry& entry : made) store.CreateArchive("bench", 1, 0, entry);
+  for (ArchiveEntry& entry : made)
+    store.CreateArchive("bench", 1, ArchiveOrder::Alphabetical, entry);
   for (auto _ : state) {
     std::vector<ArchiveEntry> listed = store.ListArchives();
     if (listed.size() < made.size()) state.SkipWithError("list failed");

@@ -12,11 +12,13 @@ constexpr RECT kWindow{0, 0, 720, 600};
 void BM_FillBackground(benchmark::State& state) {
   BackBuffer canvas(720, 600);
   CEffectPainter painter;
-  const int effect = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    painter.FillBackground(canvas.dc(), effect, kWindow, RGB(240, 240, 255), RGB(160, 180, 220),
-                           RGB(40, 60, 120), 5, 5);
-  }
+  const BackgroundOptions options{.effect = static_cast<BackgroundEffect>(state.range(0)),
+                                  .start = RGB(240, 240, 255),
+                                  .middle = RGB(160, 180, 220),
+                                  .end = RGB(40, 60, 120),
+                                  .grain = 5,
+                                  .tint = 5};
+  for (auto _ : state) painter.FillBackground(canvas.dc(), kWindow, options);
 }
 BENCHMARK(BM_FillBackground)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
 

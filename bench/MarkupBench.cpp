@@ -122,7 +122,7 @@ struct DetailsPanel {
     label = new CMarkupLabel(&parent);
     label->setGeometry(10, 10, 560, 237);
     label->SetAlignment(kAlignLeft | kAlignTop);
-    label->SetBackgroundEffect(Bg3HGradient, 5);
+    label->SetBackgroundEffect(BackgroundEffect::ThreeHGradient, 5);
     label->SetBackgroundColors(0xAAFCFF, 0xFFF7F0, 0xFFFFFF);
     label->SetMargins(6, 6);
     label->SetFrameColor(0x808080, 1, 1);

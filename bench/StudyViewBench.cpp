@@ -59,7 +59,7 @@ struct StudyBench {
   void OpenGreArchive() {
     if (!view->archive().index_path.empty()) return;
     ArchiveEntry entry;
-    store().CreateArchive("GRE", kGre, 0, entry);
+    store().CreateArchive("GRE", kGre, ArchiveOrder::Alphabetical, entry);
     // What the view does with the manager's choice, here directly.
     const_cast<StudyArchive&>(view->archive()).index_path = entry.index_path;
     view->LoadArchivePage();

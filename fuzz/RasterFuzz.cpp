@@ -389,9 +389,10 @@ class Fuzz {
 
   void Background() {
     HDC dc = AnyDC();
-    const int effect = in_.ConsumeIntegralInRange(-2, 17);
+    // Numbers outside the named effects too: the painter fills them solid.
+    const auto effect = static_cast<BackgroundEffect>(in_.ConsumeIntegralInRange(-2, 17));
     RECT r = Rect();
-    if (effect >= BgNoise && effect <= BgMetal) {
+    if (effect >= BackgroundEffect::Noise && effect <= BackgroundEffect::Metal) {
       // A texture is as large as its area: a drawable one is kept small.
       const std::int64_t w = std::int64_t{r.right} - r.left, h = std::int64_t{r.bottom} - r.top;
       if (w > 0 && h > 0 && w <= 32767 && h <= 32767 && w * h > kSmallPixels) {
@@ -400,7 +401,14 @@ class Fuzz {
       }
     }
     if (in_.ConsumeBool()) {
-      painter_.FillBackground(dc, effect, r, Colour(), Colour(), Colour(), Wild(), Wild());
+      // Designated initialisers take the input in their order.
+      painter_.FillBackground(dc, r,
+                              {.effect = effect,
+                               .start = Colour(),
+                               .middle = Colour(),
+                               .end = Colour(),
+                               .grain = Wild(),
+                               .tint = Wild()});
     } else {
       painter_.FillGradient(dc, r, Colour(), Colour(), in_.ConsumeBool());
     }
@@ -408,7 +416,7 @@ class Fuzz {
 
   void Borders() {
     HDC dc = AnyDC();
-    const int style = in_.ConsumeIntegralInRange(-1, 7);
+    const auto style = static_cast<BorderStyle>(in_.ConsumeIntegralInRange(-1, 7));
     const int width = Wild();
     if (in_.ConsumeBool()) {
       painter_.DrawBorder(dc, Rect(), Colour(), Colour(), style, width);

@@ -106,6 +106,23 @@ void QueryTable::CopyWholeCharacters(int row, int column, char* field, std::size
   CopyToField(field, size, CutAtCharBoundary(cell ? cell : "", size == 0 ? 0 : size - 1));
 }
 
+WordRow ReadWordRow(const QueryTable& table, int row, FieldCut cut) {
+  const auto copy = [&](int column, auto& field) {
+    if (cut == FieldCut::kWholeCharacters) {
+      table.CopyWholeCharacters(row, column, field);
+    } else {
+      table.CopyCell(row, column, field);
+    }
+  };
+  WordRow word;
+  word.d_id = table.IntCell(row, 0);
+  copy(1, word.d_word);
+  copy(2, word.d_symbol);
+  word.d_voice = table.IntCell(row, 3);
+  copy(4, word.d_comment);
+  return word;
+}
+
 int QueryInt(const DictConnection& db, const std::string& sql) {
   return QueryIntChecked(db, sql).value_or(0);
 }

@@ -115,4 +115,20 @@ std::string CategoryCondition(int id);
 inline constexpr char kWordListSelect[] =
     "SELECT d_id, d_word, d_symbol, d_voice, d_comment FROM dict";
 
+// One word of a word list, as kWordListSelect reads it. Texts are cut to their fields.
+struct WordRow {
+  int d_id = 0;
+  char d_word[32] = {};
+  char d_symbol[32] = {};
+  int d_voice = 0;
+  char d_comment[64] = {};
+};
+
+// Where a text longer than its field is cut: at the field's size (a cut may split a double-byte
+// character), or after the last character that fits whole.
+enum class FieldCut { kAtSize, kWholeCharacters };
+
+// Data row `row` (from 0) of a kWordListSelect query's result, its texts cut as `cut` says.
+WordRow ReadWordRow(const QueryTable& table, int row, FieldCut cut);
+
 }  // namespace vocabrix

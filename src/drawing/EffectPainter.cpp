@@ -10,15 +10,15 @@
 namespace vocabrix {
 namespace {
 
-int PenStyleFor(int style) {
+int PenStyleFor(BorderStyle style) {
   switch (style) {
-    case BorderDashed:
+    case BorderStyle::Dashed:
       return PS_DASH;
-    case BorderDotted:
+    case BorderStyle::Dotted:
       return PS_DOT;
-    case BorderDashDot:
+    case BorderStyle::DashDot:
       return PS_DASHDOT;
-    case BorderDashDotDot:
+    case BorderStyle::DashDotDot:
       return PS_DASHDOTDOT;
     default:
       return PS_SOLID;
@@ -49,43 +49,44 @@ std::uint8_t Byte(int v) {
 
 }  // namespace
 
-void CEffectPainter::FillBackground(HDC dc, int effect, const RECT& rect, COLORREF colour1,
-                                    COLORREF colour2, COLORREF colour3, int grain, int tint) {
+void CEffectPainter::FillBackground(HDC dc, const RECT& rect, const BackgroundOptions& options) {
+  using enum BackgroundEffect;
+  const BackgroundEffect effect = options.effect;
+  const COLORREF start = options.start, middle = options.middle, end = options.end;
   // Extents in 64 bits: the area may reach from one end of the int range to the other. The
   // middle of an area lies inside it, so it fits an int again.
   const std::int64_t w = WideRectWidth(rect), h = WideRectHeight(rect);
   RECT first = rect, second = rect;
   switch (effect) {
-    case BgHGradient:
-    case BgVGradient:
-      FillGradient(dc, rect, colour1, colour3, effect == BgHGradient);
+    case HGradient:
+    case VGradient:
+      FillGradient(dc, rect, start, end, effect == HGradient);
       return;
-    case BgHCGradient:
-    case Bg3HGradient:
+    case HCGradient:
+    case ThreeHGradient:
       first.right = second.left = static_cast<int>(rect.left + w / 2);
       break;
-    case BgVCGradient:
-    case Bg3VGradient:
+    case VCGradient:
+    case ThreeVGradient:
       first.bottom = second.top = static_cast<int>(rect.top + h / 2);
       break;
     default:
-      if (effect >= BgNoise && effect <= BgMetal) {
+      if (effect >= Noise && effect <= Metal) {
         if (w <= 0 || h <= 0) return;
-        RenderTexture(ClampToInt(w), ClampToInt(h), effect, grain & 0xFF, tint & 0xFF, colour1,
-                      colour2, colour3);
+        RenderTexture(ClampToInt(w), ClampToInt(h), options);
         texture_.Draw(dc, rect.left, rect.top);
         return;
       }
-      FillRect(dc, &rect, GdiOwner<HBRUSH>(CreateSolidBrush(colour1)));
+      FillRect(dc, &rect, GdiOwner<HBRUSH>(CreateSolidBrush(start)));
       return;
   }
-  const bool horizontal = effect == BgHCGradient || effect == Bg3HGradient;
-  if (effect == BgHCGradient || effect == BgVCGradient) {
-    FillGradient(dc, first, colour1, colour3, horizontal);
-    FillGradient(dc, second, colour3, colour1, horizontal);
+  const bool horizontal = effect == HCGradient || effect == ThreeHGradient;
+  if (effect == HCGradient || effect == VCGradient) {
+    FillGradient(dc, first, start, end, horizontal);
+    FillGradient(dc, second, end, start, horizontal);
   } else {
-    FillGradient(dc, first, colour1, colour2, horizontal);
-    FillGradient(dc, second, colour2, colour3, horizontal);
+    FillGradient(dc, first, start, middle, horizontal);
+    FillGradient(dc, second, middle, end, horizontal);
   }
 }
 
@@ -115,13 +116,14 @@ void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLOR
   }
 }
 
-void CEffectPainter::RenderTexture(int width, int height, int effect, int grain, int tint,
-                                   COLORREF colour1, COLORREF colour2, COLORREF colour3) {
-  const int W = width, H = height, G = grain;
+void CEffectPainter::RenderTexture(int width, int height, const BackgroundOptions& options) {
+  using enum BackgroundEffect;
+  const BackgroundEffect effect = options.effect;
+  const int W = width, H = height, G = options.grain & 0xFF;
   // "metal" divides 32767 by the width and the height, "hardbump" by a quarter of the squared
   // height: such areas are left undrawn rather than divided by zero. No texture is wider or
   // higher than 32767 pixels, which keeps the products below in range.
-  if (W > CRT_RAND_MAX || H > CRT_RAND_MAX || (effect == BgHardBump && H < 2)) {
+  if (W > CRT_RAND_MAX || H > CRT_RAND_MAX || (effect == HardBump && H < 2)) {
     texture_.Release();  // so that the last texture is not drawn in its place
     return;
   }
@@ -133,14 +135,14 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
                (GetBValue(a) * (128 - i) + GetBValue(b) * i) / 128);
   };
   for (int i = 0; i <= 128; ++i) {
-    const COLORREF c = mix(colour3, colour2, i);
+    const COLORREF c = mix(options.end, options.middle, i);
     texture_.SetPaletteEntry(i, GetRValue(c), GetGValue(c), GetBValue(c));
   }
   for (int j = 1; j <= 128; ++j) {
-    const COLORREF c = mix(colour2, colour1, j);
+    const COLORREF c = mix(options.middle, options.start, j);
     texture_.SetPaletteEntry(127 + j, GetRValue(c), GetGValue(c), GetBValue(c));
   }
-  texture_.TintPalette(colour1, tint);
+  texture_.TintPalette(options.start, options.tint & 0xFF);
 
   const int D = CRT_RAND_MAX / std::max(2 * G, 1);
   auto R = [D] { return CrtRand() / D; };
@@ -158,31 +160,31 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
   auto bump_x = [W](int c) { return (255 * (W - c)) / W - 127; };
 
   switch (effect) {
-    case BgNoise:
+    case Noise:
       each([&](int, int, int) { return 128 + R() - G; });
       break;
-    case BgDiagShade: {
+    case DiagShade: {
       const int k = (255 - 2 * G) / 2;
       each([&](int r, int c, int) { return G + (r * k) / H + (k * (W - c)) / W + N(); });
       break;
     }
-    case BgHShade: {
+    case HShade: {
       const int m = 255 - 2 * G;
       each([&](int r, int, int) { return G + (r * m) / H + N(); });
       break;
     }
-    case BgVShade: {
+    case VShade: {
       const int m = 255 - 2 * G;
       each([&](int, int c, int) { return G + (m * (W - c)) / W + N(); });
       break;
     }
-    case BgHBump:
+    case HBump:
       each([&](int r, int, int) { return 128 + (Cube(bump_y(r)) * (128 - G)) / 128 + N(); });
       break;
-    case BgVBump:
+    case VBump:
       each([&](int, int c, int) { return 128 + (Cube(bump_x(c)) * (128 - G)) / 128 + N(); });
       break;
-    case BgSoftBump:
+    case SoftBump:
       each([&](int r, int c, int) {
         int v = 128 + ((Cube(bump_x(c)) + Cube(bump_y(r))) * (128 - G)) / 128;
         if (v < G) v = G;
@@ -190,7 +192,7 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
         return v + N();
       });
       break;
-    case BgHardBump: {
+    case HardBump: {
       each([&](int r, int, int) { return 128 + ((Cube(bump_y(r)) * (64 - G) * 2) / 128) + N(); });
       const int L = std::min(W / 6, 16);
       const int Q = (H * H) / 4;
@@ -207,7 +209,7 @@ void CEffectPainter::RenderTexture(int width, int height, int effect, int grain,
       });
       break;
     }
-    case BgMetal: {
+    case Metal: {
       texture_.FillBytes(0);
       const int DW = CRT_RAND_MAX / W, DH = CRT_RAND_MAX / H;
       const int S = std::min(W, H);
@@ -248,9 +250,9 @@ void CEffectPainter::TileBitmap(HDC dc, int x, int y, int width, int height, HDC
   }
 }
 
-void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark, int style,
-                                int width) {
-  if (style == BorderNone || width < 1) return;
+void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark,
+                                BorderStyle style, int width) {
+  if (style == BorderStyle::None || width < 1) return;
   width = std::min(width, kMaxLineWidth);
   const int pen_style = PenStyleFor(style);
   // The sides run along the middle of the pen, and the inner rules of a double border 2 x width
@@ -264,27 +266,27 @@ void CEffectPainter::DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORR
   Selection<HPEN> pen(dc, light_pen);
   Line(dc, L, B, L, T);
   LineTo(dc, R, T);
-  if (style == BorderDouble) {
+  if (style == BorderStyle::Double) {
     Line(dc, ClampedAdd(L, d), ClampedAdd(B, -d), ClampedAdd(L, d), ClampedAdd(T, d));
     LineTo(dc, ClampedAdd(R, -d), ClampedAdd(T, d));
   }
   if (dark_pen) pen.Switch(dark_pen);
   Line(dc, R, T, R, B);
   LineTo(dc, L, B);
-  if (style == BorderDouble) {
+  if (style == BorderStyle::Double) {
     Line(dc, ClampedAdd(R, -d), ClampedAdd(T, d), ClampedAdd(R, -d), ClampedAdd(B, -d));
     LineTo(dc, ClampedAdd(L, d), ClampedAdd(B, -d));
   }
 }
 
 void CEffectPainter::DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour,
-                                    int style, int width) {
-  if (style == BorderNone || width < 1) return;
+                                    BorderStyle style, int width) {
+  if (style == BorderStyle::None || width < 1) return;
   width = std::min(width, kMaxLineWidth);
   const GdiOwner<HPEN> pen(CreatePen(PenStyleFor(style), width, colour));
   const Selection<HPEN> selected(dc, pen);
   Line(dc, x1, y1, x2, y2);
-  if (style == BorderDouble) {
+  if (style == BorderStyle::Double) {
     const int d = 2 * width;
     if (x1 != x2) {
       y1 = ClampedAdd(y1, d);

@@ -35,6 +35,21 @@ struct ImageEffectOptions {
   int blur_height = 0;
 };
 
+// What a background fill paints besides its rectangle: the effect and its three colours, and
+// for the textures their grain and tint. Meant for designated initialisers, e.g.
+// {.effect = BackgroundEffect::ThreeVGradient, .start = a, .middle = b, .end = c}.
+struct BackgroundOptions {
+  BackgroundEffect effect = BackgroundEffect::Solid;
+  // Solid fills take `start`; two-colour gradients run from `start` to `end` (the centred ones
+  // back again), three-colour ones through `middle`; the textures' palette runs from `end`
+  // through `middle` to `start`.
+  COLORREF start = 0;
+  COLORREF middle = 0;
+  COLORREF end = 0;
+  int grain = 0;  // the low byte is the noise amplitude
+  int tint = 0;   // the low byte is the percentage (up to 100) the palette moves toward `start`
+};
+
 class CEffectPainter {
  public:
   CEffectPainter() = default;
@@ -43,19 +58,19 @@ class CEffectPainter {
   CEffectPainter& operator=(const CEffectPainter&) = delete;
 
   // ---- area operations ----
-  // The low byte of grain is the noise amplitude, the low byte of tint the percentage (up to
-  // 100) by which the texture palette moves toward colour 1. Numbers outside 1..15 fill solid.
-  void FillBackground(HDC dc, int effect, const RECT& rect, COLORREF colour1, COLORREF colour2,
-                      COLORREF colour3, int grain, int tint);
+  // Effect numbers outside 1..15 (the transparent one included) fill solid.
+  void FillBackground(HDC dc, const RECT& rect, const BackgroundOptions& options);
   // 64 bands from `from` to `to`, left to right when horizontal, else top to bottom.
   void FillGradient(HDC dc, const RECT& rect, COLORREF from, COLORREF to, bool horizontal);
   // Copies of the source block over the area, cut at its right and bottom edges. A tile size
   // below 1 draws nothing.
   void TileBitmap(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
                   int source_y, int tile_width, int tile_height);
-  // Light colour on the left and top sides, dark on the right and bottom; styles in BorderStyle.
-  void DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark, int style, int width);
-  void DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int style,
+  // Light colour on the left and top sides, dark on the right and bottom. A border or a line of
+  // BorderStyle::None, or narrower than 1, is not drawn.
+  void DrawBorder(HDC dc, const RECT& rect, COLORREF light, COLORREF dark, BorderStyle style,
+                  int width);
+  void DrawStyledLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, BorderStyle style,
                       int width);
   static SIZE GetIconSize(HICON icon);        // (2 x hot spot); (0, 0) for none
   static SIZE GetBitmapSize(HBITMAP bitmap);  // (0, 0) for none
@@ -88,8 +103,8 @@ class CEffectPainter {
   const CDibSurface& texture() const { return texture_; }
 
  private:
-  void RenderTexture(int width, int height, int effect, int grain, int tint, COLORREF colour1,
-                     COLORREF colour2, COLORREF colour3);
+  // The texture of a texture effect (Noise to Metal) at the given size, into texture_.
+  void RenderTexture(int width, int height, const BackgroundOptions& options);
   // Draws an effect copy of the work bitmap (mask, image and shadow) at its position.
   void DrawWorkBitmap(HDC dc, int x, int y, int width, int height, HBITMAP work,
                       const ImageEffectOptions& options);

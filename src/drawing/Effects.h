@@ -1,38 +1,42 @@
 // The numbers shared by the markup renderer and the drawing component: background effects,
 // border styles and image effect flags.
+//
+// Markup names an effect or a style by its keyword or by its number, so the numbers are fixed:
+// a number outside the named ones still reaches the painter, which fills such an effect solid.
 #pragma once
 
 namespace vocabrix {
 
 // Background effects by number; the comment gives the style keyword.
-enum BackgroundEffect : int {
-  BgTransparent = -1,  // "transparent": the caller skips the fill
-  BgSolid = 0,         // "solid"
-  BgHGradient = 1,     // "hgradient"
-  BgVGradient = 2,     // "vgradient"
-  BgHCGradient = 3,    // "hcgradient"
-  BgVCGradient = 4,    // "vcgradient"
-  Bg3HGradient = 5,    // "3hgradient"
-  Bg3VGradient = 6,    // "3vgradient"
-  BgNoise = 7,         // "noise"
-  BgDiagShade = 8,     // "diagshade"
-  BgHShade = 9,        // "hshade"
-  BgVShade = 10,       // "vshade"
-  BgHBump = 11,        // "hbump"
-  BgVBump = 12,        // "vbump"
-  BgSoftBump = 13,     // "softbump"
-  BgHardBump = 14,     // "hardbump"
-  BgMetal = 15,        // "metal"
+enum class BackgroundEffect : int {
+  Transparent = -1,    // "transparent": the caller skips the fill (as for any negative number)
+  Solid = 0,           // "solid"
+  HGradient = 1,       // "hgradient"
+  VGradient = 2,       // "vgradient"
+  HCGradient = 3,      // "hcgradient"
+  VCGradient = 4,      // "vcgradient"
+  ThreeHGradient = 5,  // "3hgradient"
+  ThreeVGradient = 6,  // "3vgradient"
+  Noise = 7,           // "noise"
+  DiagShade = 8,       // "diagshade"
+  HShade = 9,          // "hshade"
+  VShade = 10,         // "vshade"
+  HBump = 11,          // "hbump"
+  VBump = 12,          // "vbump"
+  SoftBump = 13,       // "softbump"
+  HardBump = 14,       // "hardbump"
+  Metal = 15,          // "metal"
 };
 
-enum BorderStyle : int {
-  BorderNone = 0,        // "none"
-  BorderSolid = 1,       // "solid"
-  BorderDashed = 2,      // "dashed"
-  BorderDotted = 3,      // "dotted"
-  BorderDashDot = 4,     //
-  BorderDashDotDot = 5,  //
-  BorderDouble = 6,      // "double"
+// Border and line styles by number; the comment gives the style keyword.
+enum class BorderStyle : int {
+  None = 0,        // "none"
+  Solid = 1,       // "solid"
+  Dashed = 2,      // "dashed"
+  Dotted = 3,      // "dotted"
+  DashDot = 4,     //
+  DashDotDot = 5,  //
+  Double = 6,      // "double"
 };
 
 // Image effect flags (bits of one int).

@@ -12,15 +12,8 @@ bool FetchRows(const DictConnection& db, const std::string& sql, std::vector<Wor
   rows.clear();
   QueryTable table;
   if (!table.Run(db, sql)) return false;
-  rows.resize(static_cast<std::size_t>(table.rows()));
-  for (int r = 0; r < table.rows(); ++r) {
-    WordRow& row = rows[static_cast<std::size_t>(r)];
-    row.d_id = table.IntCell(r, 0);
-    table.CopyCell(r, 1, row.d_word);
-    table.CopyCell(r, 2, row.d_symbol);
-    row.d_voice = table.IntCell(r, 3);
-    table.CopyCell(r, 4, row.d_comment);
-  }
+  rows.reserve(static_cast<std::size_t>(table.rows()));
+  for (int r = 0; r < table.rows(); ++r) rows.push_back(ReadWordRow(table, r, FieldCut::kAtSize));
   return true;
 }
 

@@ -29,15 +29,6 @@ struct PageState {
   int pages = 0;     // pages of the category
 };
 
-// One word of a list. Texts are cut at their byte count (a cut may split a character).
-struct WordRow {
-  int d_id = 0;
-  char d_word[32] = {};
-  char d_symbol[32] = {};
-  int d_voice = 0;
-  char d_comment[64] = {};
-};
-
 // One word as the details panel shows it.
 struct WordDetails {
   char d_word[32] = {};
@@ -50,6 +41,8 @@ struct WordDetails {
 // query fails. CountWordsChecked tells a failing query (or an id that is no category) apart.
 int CountWords(const DictConnection& db, int category);
 std::optional<int> CountWordsChecked(const DictConnection& db, int category);
+// The word lists below are WordRows (app/Database.h) with their texts cut at their byte count (a
+// cut may split a character).
 // Page `page` of a category, in the database's natural order; category 0 is not filtered.
 // The queries refuse (false, no rows) an id that is no category.
 bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows);

@@ -120,19 +120,19 @@ void ApplyBorderWidth(std::string_view value, StyleRecord& record, const MarkupV
     record.border_width = values.ParseLength(value, record.border_width, false);
   }
   if (record.border_width == 0) {
-    record.border_style = BorderLine::None;
-  } else if (record.border_width > 0 && record.border_style == BorderLine::None) {
-    record.border_style = BorderLine::Solid;
+    record.border_style = BorderStyle::None;
+  } else if (record.border_width > 0 && record.border_style == BorderStyle::None) {
+    record.border_style = BorderStyle::Solid;
   }
 }
 
 void ApplyBorderStyle(std::string_view value, StyleRecord& record) {
-  if (value.empty() || value == "none") record.border_style = BorderLine::None;
-  if (value == "solid") record.border_style = BorderLine::Solid;
-  if (value == "dotted") record.border_style = BorderLine::Dotted;
-  if (value == "dashed") record.border_style = BorderLine::Dashed;
-  if (value == "double") record.border_style = BorderLine::Double;
-  if (record.border_style != BorderLine::None && record.border_width == 0) {
+  if (value.empty() || value == "none") record.border_style = BorderStyle::None;
+  if (value == "solid") record.border_style = BorderStyle::Solid;
+  if (value == "dotted") record.border_style = BorderStyle::Dotted;
+  if (value == "dashed") record.border_style = BorderStyle::Dashed;
+  if (value == "double") record.border_style = BorderStyle::Double;
+  if (record.border_style != BorderStyle::None && record.border_width == 0) {
     record.border_width = 1;
   }
 }

@@ -1,7 +1,5 @@
 // Images in the inline layout: bitmaps, icons and frames of image strips, from the program's
 // resources, from picture files, or registered with the renderer by number.
-#include <utility>
-
 #include "markup/MarkupRenderer.h"
 #include "markup/MarkupText.h"
 #include "platform/raster/GdiResource.h"
@@ -14,17 +12,11 @@ namespace {
 class Picture {
  public:
   Picture() = default;
-  Picture(HBITMAP bitmap, bool owned) : bitmap_(bitmap), owned_(owned) {}
-  Picture(HICON icon, bool owned) : icon_(icon), owned_(owned) {}
-  Picture(Picture&& other) noexcept
-      : bitmap_(std::exchange(other.bitmap_, nullptr)),
-        icon_(std::exchange(other.icon_, nullptr)),
-        owned_(other.owned_) {}
-  Picture& operator=(Picture&&) = delete;
-  ~Picture() {
-    if (!owned_) return;
-    DeleteObject(bitmap_);
-    if (icon_ != nullptr) DestroyIcon(icon_);
+  Picture(HBITMAP bitmap, bool owned) : bitmap_(bitmap) {
+    if (owned) owned_bitmap_.Reset(bitmap);
+  }
+  Picture(HICON icon, bool owned) : icon_(icon) {
+    if (owned) owned_icon_.Reset(icon);
   }
 
   HBITMAP bitmap() const { return bitmap_; }
@@ -34,7 +26,8 @@ class Picture {
  private:
   HBITMAP bitmap_ = nullptr;
   HICON icon_ = nullptr;
-  bool owned_ = false;
+  GdiOwner<HBITMAP> owned_bitmap_;
+  GdiOwner<HICON> owned_icon_;
 };
 
 int Scaled(int natural, int value, bool percent) {
@@ -49,24 +42,12 @@ struct ImageRequest {
   SIZE frame_size;
   POINT at;
   SIZE size;
-  bool use_key = false;
-  COLORREF key = 0;
-  int flags = 0;
-  bool shadow = false;
-  COLORREF effect_color = 0;
+  ImageEffectOptions options;  // the mask colour, the style's effects and the shadow
 };
 
 // The one place that calls the drawing component's image operations.
 void PaintImage(CEffectPainter& painter, HDC dc, const ImageRequest& r) {
-  const ImageEffectOptions options{.use_key = r.use_key,
-                                   .key = r.key,
-                                   .flags = r.flags,
-                                   .effect_colour = r.effect_color,
-                                   .shadow = r.shadow,
-                                   .dx = MarkupRenderer::kShadowOffsetX,
-                                   .dy = MarkupRenderer::kShadowOffsetY,
-                                   .blur_width = MarkupRenderer::kShadowBlur,
-                                   .blur_height = MarkupRenderer::kShadowBlur};
+  const ImageEffectOptions& options = r.options;
   if (r.icon != nullptr) {
     painter.DrawIconEffect(dc, r.at.x, r.at.y, r.size.cx, r.size.cy, r.icon, options);
   } else if (r.frame_size.cx > 0) {
@@ -184,8 +165,12 @@ void MarkupRenderer::LayoutImage(TagKind kind, std::string_view attributes) {
   if (picture.empty()) return;
 
   ImageRequest request;
-  request.use_key = a.use_mask;
-  request.key = a.mask_color;
+  request.options = {.use_key = a.use_mask,
+                     .key = a.mask_color,
+                     .dx = kShadowOffsetX,
+                     .dy = kShadowOffsetY,
+                     .blur_width = kShadowBlur,
+                     .blur_height = kShadowBlur};
   bool drawable = true;
   if (kind == TagKind::Icon) {
     request.icon = picture.icon();
@@ -222,10 +207,10 @@ void MarkupRenderer::LayoutImage(TagKind kind, std::string_view attributes) {
   }
   if (!FitsPicture(request.size.cx, request.size.cy)) return;
 
-  request.shadow = ((a.style | a.hot_style) & (ImgShadow | ImgSoftShadow)) != 0;
+  request.options.shadow = ((a.style | a.hot_style) & (ImgShadow | ImgSoftShadow)) != 0;
   const bool drawn = request.size.cx != 0 && request.size.cy != 0;
   SIZE box = request.size;
-  if (request.shadow && drawn) {
+  if (request.options.shadow && drawn) {
     box.cx += kShadowOffsetX;
     box.cy += kShadowOffsetY;
   }
@@ -244,11 +229,12 @@ void MarkupRenderer::LayoutImage(TagKind kind, std::string_view attributes) {
   if (!pass_.measuring() && drawn) {
     AddHotArea(RECT{x, y, AddClamped(x, box.cx), AddClamped(y, box.cy)});
     const bool hot = style_.link_kind != LinkKind::None && pass_.link == hovered_link_;
-    request.flags = hot ? a.hot_style : a.style;
-    request.effect_color = kShadowColor;
+    int& flags = request.options.flags;
+    flags = hot ? a.hot_style : a.style;
+    request.options.effect_colour = kShadowColor;
     if (!colors_enabled()) {
-      request.flags = (request.flags & 0xFF00) | ImgColorize;
-      request.effect_color = disabled_color();
+      flags = (flags & 0xFF00) | ImgColorize;
+      request.options.effect_colour = disabled_color();
     }
     request.at = {x, y};
     if (drawable) PaintImage(painter_, dc_, request);

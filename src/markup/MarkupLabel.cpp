@@ -1,7 +1,6 @@
 #include "markup/MarkupLabel.h"
 
 #include <QEvent>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/raster/QtColor.h"
+#include "platform/desktop/ParentPixels.h"
 #include "platform/raster/SysColors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
@@ -27,8 +26,12 @@ std::string LinkDeclarations(COLORREF colour, bool underline) {
 CMarkupLabel::CMarkupLabel(QWidget* parent, WindowStyle style, std::string_view text)
     : QWidget(parent),
       base_colour_(GetSysColor(COLOR_WINDOWTEXT)),
-      background_colours_{GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE),
-                          GetSysColor(COLOR_BTNFACE)} {
+      background_options_{.effect = BackgroundEffect::Solid,
+                          .start = GetSysColor(COLOR_BTNFACE),
+                          .middle = GetSysColor(COLOR_BTNFACE),
+                          .end = GetSysColor(COLOR_BTNFACE),
+                          .grain = 5,
+                          .tint = 5} {
   // The paint covers the whole client area: nothing is erased first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -76,9 +79,9 @@ void CMarkupLabel::SetBackgroundColor(COLORREF colour) {
 }
 
 void CMarkupLabel::SetBackgroundColors(COLORREF colour1, COLORREF colour2, COLORREF colour3) {
-  background_colours_[0] = colour1;
-  background_colours_[1] = colour2;
-  background_colours_[2] = colour3;
+  background_options_.start = colour1;
+  background_options_.middle = colour2;
+  background_options_.end = colour3;
   DropEffectBackground();
   Refresh();
 }
@@ -89,9 +92,9 @@ void CMarkupLabel::SetBackgroundMode(int mode) {
   Refresh();
 }
 
-void CMarkupLabel::SetBackgroundEffect(int effect, int grain) {
-  background_effect_ = effect;
-  grain_ = static_cast<BYTE>(grain);
+void CMarkupLabel::SetBackgroundEffect(BackgroundEffect effect, int grain) {
+  background_options_.effect = effect;
+  background_options_.grain = grain & 0xFF;
   DropEffectBackground();
   Refresh();
 }
@@ -274,21 +277,12 @@ void CMarkupLabel::MakeBackground() {
   const int width = image_size_.width();
   const int height = image_size_.height();
   if (background_mode_ == kBackgroundCopy) {
-    // What the parent shows under the control, without its children (this control included).
-    QImage image(width, height, QImage::Format_RGB32);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    image.fill(ToQColor(face));
-    if (QWidget* parent = parentWidget()) {
-      parent->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    }
-    background_.Reset(CreateBitmapFromImage(image));
+    background_.Reset(CopyParentPixels(*this, image_size_, GetSysColor(COLOR_BTNFACE)));
     return;
   }
   background_.Reset(CreateCompatibleBitmap(image_->dc(), width, height));
   SelectedDC fill(image_->dc(), background_);
-  effects_.FillBackground(fill, background_effect_, RECT{0, 0, width, height},
-                          background_colours_[0], background_colours_[1], background_colours_[2],
-                          grain_, 5);
+  effects_.FillBackground(fill, RECT{0, 0, width, height}, background_options_);
 }
 
 void CMarkupLabel::LayOut() {

@@ -81,8 +81,8 @@ class CMarkupLabel : public QWidget {
   // kBackgroundCopy: a copy of the parent's pixels, made once and kept across resizes; any
   // other mode: the background effect.
   void SetBackgroundMode(int mode);
-  // An effect number of BackgroundEffect (drawing/Effects.h) and its grain.
-  void SetBackgroundEffect(int effect, int grain);
+  // The background effect between the background colours, and its grain (the low byte).
+  void SetBackgroundEffect(BackgroundEffect effect, int grain);
   void SetMargins(int horizontal, int vertical);
   // MarkupAlignment bits, e.g. kAlignLeft | kAlignTop.
   void SetAlignment(unsigned flags);
@@ -181,10 +181,9 @@ class CMarkupLabel : public QWidget {
   bool enabled_ = true;
   HFONT font_ = nullptr;
   COLORREF base_colour_;
-  COLORREF background_colours_[3];
   int background_mode_ = 2;
-  int background_effect_ = BgSolid;
-  BYTE grain_ = 5;
+  // The effect, its colours and grain; the texture's tint stays 5.
+  BackgroundOptions background_options_;
 
   int timer_id_ = 0;
   int measure_count_ = 0;

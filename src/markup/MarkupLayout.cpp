@@ -276,8 +276,8 @@ int MarkupRenderer::DrawPiece(std::string_view piece, int width, int y, int room
   pass_.remaining_spaces -= CountSpaces(piece);
   pass_.remaining_width -= width;
   if (style_.overline) {
-    painter_.DrawStyledLine(dc_, x, y, AddClamped(x, drawn.cx), y, style_.text_color, BorderSolid,
-                            style_.font_weight < 700 ? 1 : 2);
+    painter_.DrawStyledLine(dc_, x, y, AddClamped(x, drawn.cx), y, style_.text_color,
+                            BorderStyle::Solid, style_.font_weight < 700 ? 1 : 2);
   }
   return drawn.cx;
 }
@@ -353,7 +353,8 @@ void MarkupRenderer::LayoutRule(std::string_view attributes) {
   const int length = pixels ? *pixels : ClampExtent(MulDiv(pass_.line_width(), percent, 100));
   const int x = pass_.pen.x;
   const int y = ClampCoordinate(std::int64_t{pass_.pen.y} + pass_.current.height / 2);
-  painter_.DrawStyledLine(dc_, x, y, AddClamped(x, length), y, color, BorderSolid, thickness);
+  painter_.DrawStyledLine(dc_, x, y, AddClamped(x, length), y, color, BorderStyle::Solid,
+                          thickness);
   pass_.pen.x = AddClamped(x, length);
 }
 

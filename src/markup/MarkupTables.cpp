@@ -165,7 +165,7 @@ SIZE MarkupRenderer::LayoutTable(std::string_view table, const RECT& rect) {
   SelectStyleFont();
   const int spacing = ClampExtent(style_.spacing);
   const int border = ClampExtent(style_.border_width);
-  const bool double_border = style_.border_style == BorderLine::Double;
+  const bool double_border = style_.border_style == BorderStyle::Double;
   const int inset = double_border ? 3 : border;
 
   RECT inner = rect;
@@ -229,10 +229,13 @@ SIZE MarkupRenderer::LayoutTable(std::string_view table, const RECT& rect) {
 }
 
 void MarkupRenderer::PaintBox(const RECT& box, bool cell) {
-  const int effect = static_cast<int>(style_.bk_effect);
-  if (effect >= 0) {
-    painter_.FillBackground(dc_, effect, box, style_.bk_color, style_.bk_mid_color,
-                            style_.bk_end_color, 5, 0);
+  if (style_.bk_effect >= BackgroundEffect::Solid) {
+    painter_.FillBackground(dc_, box,
+                            {.effect = style_.bk_effect,
+                             .start = style_.bk_color,
+                             .middle = style_.bk_mid_color,
+                             .end = style_.bk_end_color,
+                             .grain = 5});
   } else if (!cell && !style_.bk_image.empty()) {
     TileTableBackground(box, style_.bk_image);
   }
@@ -241,8 +244,8 @@ void MarkupRenderer::PaintBox(const RECT& box, bool cell) {
   if (!colors_enabled()) light = dark = disabled_color();
   // A table is framed raised, its cells sunken: the cell takes the colours the other way round.
   if (cell) std::swap(light, dark);
-  const int style = static_cast<int>(style_.border_style);
-  if (cell ? style != BorderNone : style_.border_width > 0) {
+  const BorderStyle style = style_.border_style;
+  if (cell ? style != BorderStyle::None : style_.border_width > 0) {
     painter_.DrawBorder(dc_, box, light, dark, style, cell ? 1 : ClampExtent(style_.border_width));
   }
 }
@@ -345,23 +348,19 @@ void MarkupRenderer::LayoutCell(std::string_view cell, const RECT& area, TableLa
 
 void MarkupRenderer::TileTableBackground(const RECT& rect, std::string_view declaration) {
   if (!colors_enabled() || declaration.size() <= 5) return;
-  HBITMAP bitmap = nullptr;
+  GdiOwner<HBITMAP> bitmap;
   bool read = false;
   ForEachDeclaration(declaration, [&](std::string_view name, std::string_view value) {
     if (read) return;  // one name and its value
     read = true;
-    if (name == "idres") bitmap = LoadBitmap(ParseLength(value, 0, false));
-    if (name == "file") bitmap = LoadBitmapFile(GbkToUtf8(value));
+    if (name == "idres") bitmap.Reset(LoadBitmap(ParseLength(value, 0, false)));
+    if (name == "file") bitmap.Reset(LoadBitmapFile(GbkToUtf8(value)));
   });
-  if (bitmap == nullptr) return;
+  if (!bitmap) return;
   const SIZE tile = CEffectPainter::GetBitmapSize(bitmap);
-  HDC source = CreateCompatibleDC(dc_);
-  HBITMAP previous = SelectObject(source, bitmap);
+  const SelectedDC source(dc_, bitmap);
   painter_.TileBitmap(dc_, rect.left, rect.top, RectWidth(rect), RectHeight(rect), source, 0, 0,
                       tile.cx, tile.cy);
-  SelectObject(source, previous);
-  DeleteDC(source);
-  DeleteObject(bitmap);
 }
 
 }  // namespace vocabrix

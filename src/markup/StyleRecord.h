@@ -5,9 +5,9 @@
 // defaults below are what ResetStyle restores; box width and height are set per table cell by
 // the table layout and are left alone by ResetStyle.
 //
-// The enumerators carry fixed numbers that the layout relies on. Border lines and background
-// effects take theirs from the painter's numbering (drawing/Effects.h), so a value is handed to
-// the painter by one explicit conversion at the call.
+// The enumerators carry fixed numbers that the layout relies on. Border styles and background
+// effects are the painter's own (drawing/Effects.h) and go to it as they are; a background
+// effect below Solid leaves the box unfilled, Solid fills it with the background colour.
 #pragma once
 
 #include <string>
@@ -21,38 +21,6 @@ namespace vocabrix {
 
 enum class HAlign : int { Left = 0, Center = 1, Right = 2, Justify = 3 };
 enum class VAlign : int { Top = 0, Middle = 1, Bottom = 2, Baseline = 3 };
-
-enum class BorderLine : int {
-  None = BorderNone,
-  Solid = BorderSolid,
-  Dashed = BorderDashed,
-  Dotted = BorderDotted,
-  DashDot = BorderDashDot,
-  DashDotDot = BorderDashDotDot,
-  Double = BorderDouble,
-};
-
-// None leaves the box unfilled, Solid fills it with the background colour; the others are the
-// painter's effects between the background colours.
-enum class BkEffect : int {
-  None = BgTransparent,
-  Solid = BgSolid,
-  HGradient = BgHGradient,
-  VGradient = BgVGradient,
-  HCGradient = BgHCGradient,
-  VCGradient = BgVCGradient,
-  ThreeHGradient = Bg3HGradient,
-  ThreeVGradient = Bg3VGradient,
-  Noise = BgNoise,
-  DiagShade = BgDiagShade,
-  HShade = BgHShade,
-  VShade = BgVShade,
-  HBump = BgHBump,
-  VBump = BgVBump,
-  SoftBump = BgSoftBump,
-  HardBump = BgHardBump,
-  Metal = BgMetal,
-};
 
 // The link a run belongs to: a document link ("href") is opened as a document, a message link
 // ("msg") is reported to the window the control notifies.
@@ -74,11 +42,11 @@ struct StyleRecord {
   COLORREF bk_mid_color = 0xFFFFFF;
   COLORREF bk_end_color = 0xFFFFFF;
   int bk_mode = TRANSPARENT;  // SetBkMode value for text
-  BkEffect bk_effect = BkEffect::None;
+  BackgroundEffect bk_effect = BackgroundEffect::Transparent;
   std::string bk_image;  // tiled table background declaration
   HAlign h_align = HAlign::Left;
   VAlign v_align = VAlign::Baseline;
-  BorderLine border_style = BorderLine::None;
+  BorderStyle border_style = BorderStyle::None;
   int border_width = 0;
   int box_width = 0;  // cell width from the width attribute, 0 = none
   int box_height = 0;

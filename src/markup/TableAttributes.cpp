@@ -20,12 +20,13 @@ int ReadSpan(std::string_view value, int fallback, const MarkupValues& values) {
 
 }  // namespace
 
-BkEffect ParseBackgroundEffect(std::string_view value, BkEffect fallback,
-                               const MarkupValues& values) {
+BackgroundEffect ParseBackgroundEffect(std::string_view value, BackgroundEffect fallback,
+                                       const MarkupValues& values) {
   for (std::size_t k = 0; k < kEffectNames.size(); ++k) {
-    if (value == kEffectNames[k]) return static_cast<BkEffect>(static_cast<int>(k) - 1);
+    if (value == kEffectNames[k]) return static_cast<BackgroundEffect>(static_cast<int>(k) - 1);
   }
-  return static_cast<BkEffect>(values.ParseLength(value, static_cast<int>(fallback), false));
+  return static_cast<BackgroundEffect>(
+      values.ParseLength(value, static_cast<int>(fallback), false));
 }
 
 CellSpans ApplyTableAttributes(std::string_view attributes, TableTag tag, StyleRecord& record,
@@ -48,9 +49,9 @@ CellSpans ApplyTableAttributes(std::string_view attributes, TableTag tag, StyleR
     } else if (name == "border") {
       record.border_width = ClampExtent(values.ParseLength(value, record.border_width, false));
       if (record.border_width == 0) {
-        record.border_style = BorderLine::None;
-      } else if (record.border_style == BorderLine::None) {
-        record.border_style = BorderLine::Solid;
+        record.border_style = BorderStyle::None;
+      } else if (record.border_style == BorderStyle::None) {
+        record.border_style = BorderStyle::Solid;
       }
     } else if (name == "borderstyle") {
       ApplyBorderStyle(value, record);
@@ -64,7 +65,7 @@ CellSpans ApplyTableAttributes(std::string_view attributes, TableTag tag, StyleR
     } else if (name == "bgcolor") {
       if (!colors) continue;
       record.bk_color = values.ParseColor(value, record.bk_color);
-      if (static_cast<int>(record.bk_effect) < 0) record.bk_effect = BkEffect::Solid;
+      if (record.bk_effect < BackgroundEffect::Solid) record.bk_effect = BackgroundEffect::Solid;
     } else if (name == "bgmidcolor") {
       if (colors) record.bk_mid_color = values.ParseColor(value, record.bk_mid_color);
     } else if (name == "bgendcolor") {
@@ -86,10 +87,10 @@ CellSpans ApplyTableAttributes(std::string_view attributes, TableTag tag, StyleR
     }
   }
   record.border_width = ClampExtent(record.border_width);
-  if (record.border_style == BorderLine::None || record.border_width == 0) {
-    record.border_style = BorderLine::None;
+  if (record.border_style == BorderStyle::None || record.border_width == 0) {
+    record.border_style = BorderStyle::None;
     record.border_width = 0;
-  } else if (record.border_style != BorderLine::Solid || tag != TableTag::Table) {
+  } else if (record.border_style != BorderStyle::Solid || tag != TableTag::Table) {
     record.border_width = 1;
   }
   return spans;

@@ -30,7 +30,7 @@ CellSpans ApplyTableAttributes(std::string_view attributes, TableTag tag, StyleR
                                const MarkupValues& values);
 
 // "transparent", "solid", "hgradient" ... "metal", or a number.
-BkEffect ParseBackgroundEffect(std::string_view value, BkEffect fallback,
-                               const MarkupValues& values);
+BackgroundEffect ParseBackgroundEffect(std::string_view value, BackgroundEffect fallback,
+                                       const MarkupValues& values);
 
 }  // namespace vocabrix

@@ -1,5 +1,5 @@
 // Numeric ids of the program's own bitmaps and icons. Each is an image in images/ listed in
-// CMakeLists.txt under the name the loaders of platform/GdiResource.h look for
+// CMakeLists.txt under the name the loaders of platform/raster/GdiResource.h look for
 // (":/res/icon/<id>.png", ":/res/bitmap/<id>.png"). images/ is drawn by make_images.py.
 // Icons and bitmaps are separate id spaces: icon 135 and skin bitmap 135 are different images.
 #pragma once

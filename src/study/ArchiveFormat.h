@@ -12,12 +12,16 @@
 
 namespace vocabrix {
 
+// The order of an archive's words, by the number its header's order byte holds. A header read
+// from a file may hold any byte there; archives are only ever created in these two orders.
+enum class ArchiveOrder : std::uint8_t { Alphabetical = 0, Shuffled = 1 };
+
 struct ArchiveHeader {
   std::int32_t total_words = 0;      // records written at creation
   std::int32_t unlearned_count = 0;  // records not marked learned
   std::int32_t hard_count = 0;       // records marked hard
   std::uint8_t category = 0;         // 0 to 10
-  std::uint8_t order = 0;            // 0 alphabetical, 1 shuffled
+  std::uint8_t order = 0;            // an ArchiveOrder as its file holds it
   std::int32_t last_learned = 0;     // record most recently marked learned (0-based)
   char name[256] = {};               // the theme
   char created[30] = {};             // "YYYY-MM-DD"

@@ -22,9 +22,9 @@ namespace vocabrix {
 namespace {
 
 // The word list of a category in the archive's order: shuffled or alphabetical.
-std::string ArchiveWordsSql(int category, int order) {
+std::string ArchiveWordsSql(int category, ArchiveOrder order) {
   return FormatSql("%s WHERE %s ORDER BY %s", kWordListSelect, CategoryCondition(category).c_str(),
-                   order == 1 ? "RANDOM()" : "LOWER(d_word)");
+                   order == ArchiveOrder::Shuffled ? "RANDOM()" : "LOWER(d_word)");
 }
 
 // Names are drawn again on a clash; this many tries cannot all clash by chance.
@@ -227,9 +227,12 @@ std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view 
   return CreateFileWhole(study_dir_, data, draw_name, kNameAttempts, lock);
 }
 
-bool CArchiveStore::CreateArchive(std::string_view name, int category, int order,
+bool CArchiveStore::CreateArchive(std::string_view name, int category, ArchiveOrder order,
                                   ArchiveEntry& entry) {
-  if (category < 0 || category >= kCategoryCount || (order != 0 && order != 1)) return false;
+  if (category < 0 || category >= kCategoryCount ||
+      (order != ArchiveOrder::Alphabetical && order != ArchiveOrder::Shuffled)) {
+    return false;
+  }
   std::string created = FormatTimeText(clock_(), kTimeDate);
   QueryTable table;
   if (!table.Run(db_, ArchiveWordsSql(category, order))) {
@@ -238,14 +241,15 @@ bool CArchiveStore::CreateArchive(std::string_view name, int category, int order
 
   std::string data(static_cast<std::size_t>(table.rows()) * kWordRecordSize, '\0');
   for (int r = 0; r < table.rows(); ++r) {
+    // Every text of an archive (and of its exports) is whole GBK.
+    const WordRow word = ReadWordRow(table, r, FieldCut::kWholeCharacters);
     WordRecord record;
     record.offset = r * static_cast<int>(kWordRecordSize);
-    record.word_id = table.IntCell(r, 0);
-    // Every text of an archive (and of its exports) is whole GBK.
-    table.CopyWholeCharacters(r, 1, record.word);
-    table.CopyWholeCharacters(r, 2, record.phonetic);
-    record.voice = static_cast<std::uint8_t>(table.IntCell(r, 3) & 0xFF);
-    table.CopyWholeCharacters(r, 4, record.explanation);
+    record.word_id = word.d_id;
+    CopyToField(record.word, FieldText(word.d_word));
+    CopyToField(record.phonetic, FieldText(word.d_symbol));
+    record.voice = static_cast<std::uint8_t>(word.d_voice & 0xFF);
+    CopyToField(record.explanation, FieldText(word.d_comment));
     EncodeRecord(record, reinterpret_cast<unsigned char*>(data.data()) + record.offset);
   }
 

@@ -85,11 +85,11 @@ class CArchiveStore {
   CArchiveStore(const DictConnection& db, std::string program_dir, Clock clock = {},
                 RandomSource random = {});
 
-  // Builds a new archive of `category` (0 to 10) in `order` (0 alphabetical, 1 shuffled)
-  // named `name`. Every write is checked: on any failure nothing is left behind and the
-  // result is false. An existing file is never overwritten, and neither file's name appears
-  // before the file is whole. Both files get the permission bits 0644 less the umask.
-  bool CreateArchive(std::string_view name, int category, int order, ArchiveEntry& entry);
+  // Builds a new archive of `category` (0 to 10) in `order` named `name`; an order other than
+  // the two named ones is refused. Every write is checked: on any failure nothing is left
+  // behind and the result is false. An existing file is never overwritten, and neither file's name
+  // appears before the file is whole. Both files get the permission bits 0644 less the umask.
+  bool CreateArchive(std::string_view name, int category, ArchiveOrder order, ArchiveEntry& entry);
   // Every archive whose index file holds a whole header, in directory order. Stale temporary
   // files of killed saves and creations in study/ are removed first, and so are the data files
   // of killed creations (no index file names them; see the top of this file). While an entry

@@ -86,30 +86,40 @@ TEST_F(EffectPainterTest, GradientBandsOfAHugeAreaStayInPlace) {
 // width and height in int, which overflowed for an area from one end of the range to the other:
 // the split fell at the area's edge and the bitmap showed the middle of the second gradient.
 TEST_F(EffectPainterTest, AreasAcrossTheWholeRangeSplitInTheirMiddle) {
-  // The second half starts at -1 in colour 3 (its first band is 2^25 pixels wide).
-  painter_.FillBackground(dc(), BgHCGradient, {INT_MIN, 0, INT_MAX, 10}, kBlack, kBlue, kRed, 0, 0);
+  // The second half starts at -1 in the end colour (its first band is 2^25 pixels wide).
+  painter_.FillBackground(
+      dc(), {INT_MIN, 0, INT_MAX, 10},
+      {.effect = BackgroundEffect::HCGradient, .start = kBlack, .middle = kBlue, .end = kRed});
   EXPECT_EQ(GetPixel(dc(), 0, 5), kRed);
   EXPECT_EQ(GetPixel(dc(), 139, 5), kRed);
-  // The second half starts at -1 in colour 2.
-  painter_.FillBackground(dc(), Bg3VGradient, {0, INT_MIN, 10, INT_MAX}, kBlack, kBlue, kRed, 0, 0);
+  // The second half starts at -1 in the middle colour.
+  painter_.FillBackground(
+      dc(), {0, INT_MIN, 10, INT_MAX},
+      {.effect = BackgroundEffect::ThreeVGradient, .start = kBlack, .middle = kBlue, .end = kRed});
   EXPECT_EQ(GetPixel(dc(), 5, 20), kBlue);
   EXPECT_EQ(GetPixel(dc(), 5, 63), kBlue);
   // A texture that large is refused.
-  painter_.FillBackground(dc(), BgNoise, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kRed, kRed, kRed, 0,
-                          0);
+  painter_.FillBackground(
+      dc(), {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {.effect = BackgroundEffect::Noise, .start = kRed, .middle = kRed, .end = kRed});
   EXPECT_EQ(GetPixel(dc(), 50, 30), kWhite);
 }
 
 TEST_F(EffectPainterTest, SplitGradientsPutTheOddColumnInTheSecondHalf) {
-  painter_.FillBackground(dc(), BgHCGradient, {0, 0, 5, 2}, kBlack, kBlue, kRed, 0, 0);
+  painter_.FillBackground(
+      dc(), {0, 0, 5, 2},
+      {.effect = BackgroundEffect::HCGradient, .start = kBlack, .middle = kBlue, .end = kRed});
   const int expected[] = {123, 251, 171, 87, 3};
   for (int x = 0; x < 5; ++x) EXPECT_EQ(Red(x, 1), expected[x]) << x;
 
   Clear(kWhite);
-  painter_.FillBackground(dc(), Bg3VGradient, {0, 0, 2, 64}, kBlack, kRed, kBlue, 0, 0);
+  painter_.FillBackground(
+      dc(), {0, 0, 2, 64},
+      {.effect = BackgroundEffect::ThreeVGradient, .start = kBlack, .middle = kRed, .end = kBlue});
   EXPECT_EQ(GetPixel(dc(), 0, 0), RGB(255 / 64, 0, 0));  // band 0 has no rows, band 1 one
   EXPECT_EQ(Red(0, 31), 63 * 255 / 64);
-  EXPECT_EQ(GetPixel(dc(), 0, 32), RGB(63 * 255 / 64, 0, 255 / 64));  // from colour 2 again
+  EXPECT_EQ(GetPixel(dc(), 0, 32),
+            RGB(63 * 255 / 64, 0, 255 / 64));  // from the middle colour again
   EXPECT_EQ(GetPixel(dc(), 0, 63), RGB(255 / 64, 0, 63 * 255 / 64));
 }
 
@@ -117,19 +127,26 @@ TEST_F(EffectPainterTest, UnknownEffectsFillSolid) {
   for (int effect : {0, -2, 16}) {
     SCOPED_TRACE(effect);
     Clear(kWhite);
-    painter_.FillBackground(dc(), effect, {1, 1, 4, 4}, kRed, kBlue, kBlack, 5, 0);
+    painter_.FillBackground(dc(), {1, 1, 4, 4},
+                            {.effect = static_cast<BackgroundEffect>(effect),
+                             .start = kRed,
+                             .middle = kBlue,
+                             .end = kBlack,
+                             .grain = 5});
     EXPECT_EQ(GetPixel(dc(), 1, 1), kRed);
     EXPECT_EQ(GetPixel(dc(), 3, 3), kRed);
     EXPECT_EQ(GetPixel(dc(), 4, 4), kWhite);
   }
 }
 
-TEST_F(EffectPainterTest, TexturePaletteRunsFromColourThreeToColourOne) {
+TEST_F(EffectPainterTest, TexturePaletteRunsFromTheEndColourToTheStart) {
   const COLORREF c1 = RGB(255, 0, 0), c2 = RGB(0, 255, 0), c3 = RGB(0, 0, 255);
-  painter_.FillBackground(dc(), BgNoise, {0, 0, 4, 4}, c1, c2, c3, 0, 0);
+  painter_.FillBackground(
+      dc(), {0, 0, 4, 4},
+      {.effect = BackgroundEffect::Noise, .start = c1, .middle = c2, .end = c3});
   const CDibSurface& t = painter_.texture();
   EXPECT_EQ(t.PaletteEntry(0).rgbBlue, 255);
-  EXPECT_EQ(t.PaletteEntry(64).rgbBlue, 127);  // halfway from colour 3 to colour 2
+  EXPECT_EQ(t.PaletteEntry(64).rgbBlue, 127);  // halfway from the end colour to the middle one
   EXPECT_EQ(t.PaletteEntry(64).rgbGreen, 127);
   EXPECT_EQ(t.PaletteEntry(127).rgbGreen, 255 * 127 / 128);
   EXPECT_EQ(t.PaletteEntry(128).rgbGreen, 127 * 255 / 128);  // overwritten by the upper half
@@ -138,12 +155,19 @@ TEST_F(EffectPainterTest, TexturePaletteRunsFromColourThreeToColourOne) {
   // Grain 0: every pixel is 128, drawn with entry 128.
   EXPECT_EQ(GetPixel(dc(), 2, 2), RGB(1, 253, 0));
 
-  painter_.FillBackground(dc(), BgNoise, {0, 0, 4, 4}, c1, c2, c3, 0, 100);
-  EXPECT_EQ(GetPixel(dc(), 2, 2), c1);  // tint 100: everything becomes colour 1
+  painter_.FillBackground(
+      dc(), {0, 0, 4, 4},
+      {.effect = BackgroundEffect::Noise, .start = c1, .middle = c2, .end = c3, .tint = 100});
+  EXPECT_EQ(GetPixel(dc(), 2, 2), c1);  // tint 100: everything becomes the start colour
 }
 
 TEST_F(EffectPainterTest, NoiseStaysWithinTheGrainAndChangesEachTime) {
-  painter_.FillBackground(dc(), BgNoise, {0, 0, 64, 32}, kRed, kBlue, kBlack, 0x305, 0);
+  BackgroundOptions noise{.effect = BackgroundEffect::Noise,
+                          .start = kRed,
+                          .middle = kBlue,
+                          .end = kBlack,
+                          .grain = 0x305};
+  painter_.FillBackground(dc(), {0, 0, 64, 32}, noise);
   const CDibSurface& t = painter_.texture();
   std::string first(reinterpret_cast<const char*>(t.Bits()), 64 * 32);
   int low = 255, high = 0;
@@ -154,37 +178,43 @@ TEST_F(EffectPainterTest, NoiseStaysWithinTheGrainAndChangesEachTime) {
   EXPECT_GE(low, 128 - 5);  // only the low byte of the grain counts
   EXPECT_LE(high, 128 + 5);
   EXPECT_LT(low, high);
-  painter_.FillBackground(dc(), BgNoise, {0, 0, 64, 32}, kRed, kBlue, kBlack, 5, 0);
+  noise.grain = 5;
+  painter_.FillBackground(dc(), {0, 0, 64, 32}, noise);
   EXPECT_NE(std::string(reinterpret_cast<const char*>(t.Bits()), 64 * 32), first);
 }
 
-TEST_F(EffectPainterTest, ShadesRunTowardColourOneAtTheTopLeft) {
-  painter_.FillBackground(dc(), BgDiagShade, {0, 0, 100, 50}, kRed, kBlack, kBlue, 0, 0);
+TEST_F(EffectPainterTest, ShadesRunTowardTheStartColourAtTheTopLeft) {
+  painter_.FillBackground(
+      dc(), {0, 0, 100, 50},
+      {.effect = BackgroundEffect::DiagShade, .start = kRed, .middle = kBlack, .end = kBlue});
   EXPECT_GT(Red(0, 0), 200);
   EXPECT_GT(GetBValue(GetPixel(dc(), 99, 49)), 200);
-  painter_.FillBackground(dc(), BgHShade, {0, 0, 100, 50}, kRed, kBlack, kBlue, 0, 0);
+  painter_.FillBackground(
+      dc(), {0, 0, 100, 50},
+      {.effect = BackgroundEffect::HShade, .start = kRed, .middle = kBlack, .end = kBlue});
   EXPECT_GT(Red(50, 0), 200);
-  EXPECT_EQ(GetPixel(dc(), 50, 49), kBlue);  // bottom row: value 0, colour 3
+  EXPECT_EQ(GetPixel(dc(), 50, 49), kBlue);  // bottom row: value 0, the end colour
 }
 
 TEST_F(EffectPainterTest, DegenerateAreasDrawNothingAndNeverDivideByZero) {
   struct Case {
     const char* name;
-    int effect;
+    BackgroundEffect effect;
     RECT rect;
     bool draws;
-  } cases[] = {{"metal one pixel", BgMetal, {0, 0, 1, 1}, true},
-               {"hardbump one row", BgHardBump, {0, 0, 50, 1}, false},
-               {"hardbump narrow", BgHardBump, {0, 0, 3, 20}, true},
-               {"texture too wide", BgHShade, {0, 0, 40000, 2}, false},
-               {"metal no width", BgMetal, {0, 0, 0, 20}, false},
-               {"noise inverted", BgNoise, {5, 5, 0, 0}, false},
-               {"gradient empty", BgHGradient, {0, 0, 0, 0}, false}};
+  } cases[] = {{"metal one pixel", BackgroundEffect::Metal, {0, 0, 1, 1}, true},
+               {"hardbump one row", BackgroundEffect::HardBump, {0, 0, 50, 1}, false},
+               {"hardbump narrow", BackgroundEffect::HardBump, {0, 0, 3, 20}, true},
+               {"texture too wide", BackgroundEffect::HShade, {0, 0, 40000, 2}, false},
+               {"metal no width", BackgroundEffect::Metal, {0, 0, 0, 20}, false},
+               {"noise inverted", BackgroundEffect::Noise, {5, 5, 0, 0}, false},
+               {"gradient empty", BackgroundEffect::HGradient, {0, 0, 0, 0}, false}};
   // The refused textures follow ones that drew: the last texture must not show in their place.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Clear(kWhite);
-    painter_.FillBackground(dc(), c.effect, c.rect, kRed, kRed, kRed, 5, 0);
+    painter_.FillBackground(
+        dc(), c.rect, {.effect = c.effect, .start = kRed, .middle = kRed, .end = kRed, .grain = 5});
     EXPECT_EQ(GetPixel(dc(), 0, 0), c.draws ? kRed : kWhite);
   }
 }
@@ -213,24 +243,24 @@ TEST_F(EffectPainterTest, TileBitmapStartsAtTheFirstTileOnTheBitmap) {
 }
 
 TEST_F(EffectPainterTest, BorderHasLightTopLeftAndDarkBottomRight) {
-  painter_.DrawBorder(dc(), {0, 0, 10, 8}, kRed, kBlue, BorderSolid, 1);
+  painter_.DrawBorder(dc(), {0, 0, 10, 8}, kRed, kBlue, BorderStyle::Solid, 1);
   EXPECT_EQ(Row(0, 0, 12, kRed, kBlue), "LLLLLLLLLLD.");
   EXPECT_EQ(Row(8, 0, 12, kRed, kBlue), "LDDDDDDDDDD.");
   EXPECT_EQ(Column(0, 0, 10, kRed, kBlue), "LLLLLLLLL.");
   EXPECT_EQ(Column(10, 0, 10, kRed, kBlue), "DDDDDDDDD.");
 
   Clear(kWhite);
-  painter_.DrawBorder(dc(), {0, 0, 20, 20}, kRed, kBlue, BorderDouble, 1);
+  painter_.DrawBorder(dc(), {0, 0, 20, 20}, kRed, kBlue, BorderStyle::Double, 1);
   EXPECT_EQ(Row(10, 0, 21, kRed, kBlue), "L.L...............D.D");
   EXPECT_EQ(Column(10, 0, 21, kRed, kBlue), "L.L...............D.D");
 
   Clear(kWhite);
-  painter_.DrawBorder(dc(), {0, 0, 40, 10}, kRed, kRed, BorderDashed, 1);
+  painter_.DrawBorder(dc(), {0, 0, 40, 10}, kRed, kRed, BorderStyle::Dashed, 1);
   // The dash pattern runs on from the left side (10 pixels) into the top side.
   EXPECT_EQ(Row(0, 0, 40, kRed, kBlue), std::string(8, 'L') + std::string(6, '.') +
                                             std::string(18, 'L') + std::string(6, '.') + "LL");
 
-  for (auto [style, width] : {std::pair{BorderNone, 3}, std::pair{BorderSolid, 0}}) {
+  for (auto [style, width] : {std::pair{BorderStyle::None, 3}, std::pair{BorderStyle::Solid, 0}}) {
     Clear(kWhite);
     painter_.DrawBorder(dc(), {0, 0, 10, 10}, kRed, kBlue, style, width);
     painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, style, width);
@@ -239,19 +269,19 @@ TEST_F(EffectPainterTest, BorderHasLightTopLeftAndDarkBottomRight) {
 }
 
 TEST_F(EffectPainterTest, DoubleRulesRepeatBelowOrToTheRight) {
-  painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, BorderDouble, 2);
+  painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, BorderStyle::Double, 2);
   EXPECT_EQ(Column(4, 0, 12, kRed, kBlue), "....LL..LL..");  // second line 4 pixels below
   Clear(kWhite);
-  painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kRed, BorderDouble, 1);
+  painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kRed, BorderStyle::Double, 1);
   EXPECT_EQ(Row(3, 0, 10, kRed, kBlue), ".....L.L..");
 }
 
 // Regression: a huge border width (a markup "border-width") overflowed the double rules' offset
 // and stamped its pen point by point, which never finished.
 TEST_F(EffectPainterTest, HugeLineWidthsDrawQuicklyWithoutOverflow) {
-  painter_.DrawBorder(dc(), {0, 0, 10, 10}, kRed, kBlue, BorderDouble, INT_MAX);
-  painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, BorderDouble, INT_MAX);
-  painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kBlue, BorderSolid, 1 << 20);
+  painter_.DrawBorder(dc(), {0, 0, 10, 10}, kRed, kBlue, BorderStyle::Double, INT_MAX);
+  painter_.DrawStyledLine(dc(), 0, 5, 10, 5, kRed, BorderStyle::Double, INT_MAX);
+  painter_.DrawStyledLine(dc(), 5, 0, 5, 10, kBlue, BorderStyle::Solid, 1 << 20);
   EXPECT_EQ(GetPixel(dc(), 0, 0), kBlue);  // the last line covers everything
   EXPECT_EQ(GetPixel(dc(), 9, 9), kBlue);
 }
@@ -261,7 +291,7 @@ TEST_F(EffectPainterTest, HugeLineWidthsDrawQuicklyWithoutOverflow) {
 // edges near the ends of the range; a wrapped bottom edge ran the sides down over the bitmap.
 TEST_F(EffectPainterTest, BorderEdgesNearTheEndsOfTheRangeDoNotOverflow) {
   // Pen 10 wide: the outer sides along 5, the inner rules 20 further in, along 25.
-  painter_.DrawBorder(dc(), {0, 0, 100, INT_MIN}, kRed, kBlue, BorderDouble, 10);
+  painter_.DrawBorder(dc(), {0, 0, 100, INT_MIN}, kRed, kBlue, BorderStyle::Double, 10);
   // Row 5: the top side, the inner left and right rules, the right side; row 15 the inner rules.
   EXPECT_EQ(Row(5, 0, 140, kRed, kBlue), std::string(70, 'L') + std::string(10, 'D') +
                                              std::string(10, 'L') + std::string(10, 'D') +
@@ -272,8 +302,8 @@ TEST_F(EffectPainterTest, BorderEdgesNearTheEndsOfTheRangeDoNotOverflow) {
   EXPECT_EQ(Row(35, 0, 140, kRed, kBlue), std::string(140, '.'));
   // The second rule of a double line beyond INT_MAX lies as far off the bitmap.
   Clear(kWhite);
-  painter_.DrawStyledLine(dc(), 0, INT_MAX - 10, 140, INT_MAX - 10, kRed, BorderDouble, 40);
-  painter_.DrawStyledLine(dc(), INT_MAX - 10, 0, INT_MAX - 10, 60, kRed, BorderDouble, 40);
+  painter_.DrawStyledLine(dc(), 0, INT_MAX - 10, 140, INT_MAX - 10, kRed, BorderStyle::Double, 40);
+  painter_.DrawStyledLine(dc(), INT_MAX - 10, 0, INT_MAX - 10, 60, kRed, BorderStyle::Double, 40);
   for (int y : {0, 63}) EXPECT_EQ(Row(y, 0, 140, kRed, kBlue), std::string(140, '.'));
 }
 

@@ -106,21 +106,21 @@ TEST(Declarations, EachPropertyAndItsEmptyValue) {
 TEST(Declarations, BorderWidthAndStyleKeepEachOtherConsistent) {
   StyleRecord r = Parse("border-width:3");
   EXPECT_EQ(r.border_width, 3);
-  EXPECT_EQ(r.border_style, BorderLine::Solid);  // a width without a style draws solid
+  EXPECT_EQ(r.border_style, BorderStyle::Solid);  // a width without a style draws solid
   r = Parse("border-width:0", r);
-  EXPECT_EQ(r.border_style, BorderLine::None);
+  EXPECT_EQ(r.border_style, BorderStyle::None);
   r = Parse("border-style:dashed", r);
   EXPECT_EQ(r.border_width, 1);  // a style without a width is one pixel
-  EXPECT_EQ(r.border_style, BorderLine::Dashed);
+  EXPECT_EQ(r.border_style, BorderStyle::Dashed);
   r = Parse("border-style:double; size:4", r);
-  EXPECT_EQ(r.border_style, BorderLine::Double);
+  EXPECT_EQ(r.border_style, BorderStyle::Double);
   EXPECT_EQ(r.border_width, 4);
   EXPECT_EQ(Parse("border-width:thick", r).border_width, 5);
   EXPECT_EQ(Parse("border-width:thin", r).border_width, 3);
   EXPECT_EQ(Parse("border-width:medium", r).border_width, 4);
-  EXPECT_EQ(Parse("border-style:groove", r).border_style, BorderLine::Double);
+  EXPECT_EQ(Parse("border-style:groove", r).border_style, BorderStyle::Double);
   r = Parse("border-style:none", r);
-  EXPECT_EQ(r.border_style, BorderLine::None);
+  EXPECT_EQ(r.border_style, BorderStyle::None);
   EXPECT_EQ(r.border_width, 4);
 }
 

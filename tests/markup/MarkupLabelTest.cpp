@@ -374,7 +374,7 @@ TEST_F(MarkupLabelTest, BaseTextColourWrapsTheText) {
 TEST_F(MarkupLabelTest, DetailsPanelShowsAGradientAGreyFrameAndUnwrappedText) {
   CMarkupLabel& label = Make(SS_LEFT, "", 300, 120);
   label.SetAlignment(kAlignLeft | kAlignTop);
-  label.SetBackgroundEffect(Bg3HGradient, 5);
+  label.SetBackgroundEffect(BackgroundEffect::ThreeHGradient, 5);
   label.SetBackgroundColors(0xAAFCFF, 0xFFF7F0, 0xFFFFFF);
   label.SetMargins(6, 6);
   label.SetFrameColor(0x808080, 1, 1);

@@ -243,7 +243,10 @@ bool WriteDictionary(const std::string& path) {
   CArchiveStore store(db, program_dir, {}, [&rng] { return static_cast<int>(rng() & 0x7FFF); });
   for (;;) {
     ArchiveEntry entry;
-    if (!store.CreateArchive("kill test", 4, static_cast<int>(rng() & 1), entry)) std::_Exit(3);
+    if (!store.CreateArchive("kill test", 4,
+                             (rng() & 1) != 0 ? ArchiveOrder::Shuffled : ArchiveOrder::Alphabetical,
+                             entry))
+      std::_Exit(3);
     const std::string line = std::filesystem::path(entry.index_path).filename().string() + "\n";
     if (::write(created, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
       std::_Exit(2);

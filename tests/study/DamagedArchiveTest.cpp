@@ -1,19 +1,24 @@
 // Damaged study archives: short, empty and random headers, counts out of every range, data file
 // names that try to leave the study folder, data files that are short, links, second names of
 // other files, folders or FIFOs. Every operation of the store must keep to the archive's own files,
-// and opening must leave counts that agree with the marks.
+// and opening must leave counts that agree with the marks. The table of damaged archives comes
+// first; then single hostile files beside a live archive that the store made itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <numeric>
 #include <optional>
 
+#include "ArchiveStoreFixture.h"
 #include "TestSupport.h"
 #include "platform/text/Gbk.h"
 #include "study/ArchiveStore.h"
@@ -445,6 +450,368 @@ TEST_F(DamagedArchive, EveryOperationKeepsToTheArchivesFilesAndCountsFollowTheMa
     EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(index)), !e.deletes);
     ExpectSentinelsUntouched();
   }
+}
+
+// ---- hostile files beside a live archive ----
+
+using test::Record;
+
+class DamagedArchiveFiles : public test::ArchiveStoreFixture {};
+
+// A fault elsewhere put another archive's index path into an open archive: the next mark
+// replaced that archive's index file with this archive's header, and a mark after the index
+// file was deleted made a new one. Either way a second index file named this archive's data
+// file, and deleting it deleted the data. A header is saved only over the archive's own index.
+TEST_F(DamagedArchiveFiles, HeaderIsSavedOnlyOverTheArchivesOwnIndexFile) {
+  WriteWords(3);
+  std::vector<int> numbers(40);
+  std::iota(numbers.begin(), numbers.end(), 1);
+  CArchiveStore store = Store(numbers);
+  const ArchiveEntry other = Create(store);
+  const std::string other_index = test::ReadFileBytes(other.index_path);
+  const std::string other_data_path = CArchiveStore::DataFilePath(Open(store, other.index_path));
+  const std::string other_data = test::ReadFileBytes(other_data_path);
+  const std::string copy = dir_.File("copy");
+  struct Case {
+    const char* name;
+    // Changes what the open archive's index path holds, or the path itself.
+    std::function<void(StudyArchive&)> damage;
+  };
+  const Case cases[] = {
+      {"index_file_deleted", [](StudyArchive& a) { ASSERT_EQ(::unlink(a.index_path.c_str()), 0); }},
+      {"another_archives_index_path", [&](StudyArchive& a) { a.index_path = other.index_path; }},
+      {"index_file_holds_another_archives_header",
+       [&](StudyArchive& a) { test::WriteFileBytes(a.index_path, other_index); }},
+      {"index_file_cut_short",
+       [](StudyArchive& a) {
+         test::WriteFileBytes(a.index_path, test::ReadFileBytes(a.index_path).substr(0, 400));
+       }},
+      {"index_file_is_a_link_to_its_copy",
+       [&](StudyArchive& a) {
+         std::filesystem::rename(a.index_path, copy);
+         ASSERT_EQ(::symlink(copy.c_str(), a.index_path.c_str()), 0);
+       }},
+      {"index_file_is_a_folder",
+       [](StudyArchive& a) {
+         ASSERT_EQ(::unlink(a.index_path.c_str()), 0);
+         ASSERT_TRUE(std::filesystem::create_directory(a.index_path));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StudyArchive archive = Open(store, Create(store).index_path);
+    const std::string data_path = CArchiveStore::DataFilePath(archive);
+    const std::string data = test::ReadFileBytes(data_path);
+    c.damage(archive);
+    const ArchiveHeader before = archive.header;
+    const auto type = std::filesystem::symlink_status(archive.index_path).type();
+    const bool regular = type == std::filesystem::file_type::regular;
+    const std::string held = regular ? test::ReadFileBytes(archive.index_path) : "";
+    const std::string copied = test::FileExists(copy) ? test::ReadFileBytes(copy) : "";
+
+    EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+    EXPECT_FALSE(store.SetHard(archive, 139, 1));
+    EXPECT_FALSE(store.SaveHeader(archive));
+    EXPECT_EQ(archive.header.unlearned_count, before.unlearned_count);
+    EXPECT_EQ(archive.header.hard_count, before.hard_count);
+    // Nothing was written: the mark bytes were put back, the index path is as it was.
+    EXPECT_EQ(test::ReadFileBytes(data_path), data);
+    EXPECT_EQ(std::filesystem::symlink_status(archive.index_path).type(), type);
+    if (regular) {
+      EXPECT_EQ(test::ReadFileBytes(archive.index_path), held);
+    }
+    if (!copied.empty()) {
+      EXPECT_EQ(test::ReadFileBytes(copy), copied);
+    }
+    EXPECT_EQ(test::ReadFileBytes(other.index_path), other_index);
+    EXPECT_EQ(test::ReadFileBytes(other_data_path), other_data);
+    // No index file but (at most) its own names the archive's data file.
+    int naming = 0;
+    for (const ArchiveEntry& listed : store.ListArchives()) {
+      naming += FieldText(HeaderOnDisk(listed.index_path).data_file) == FieldText(before.data_file);
+    }
+    EXPECT_LE(naming, 1);
+  }
+}
+
+// A header names its data file, and nothing but a "dat_" file beside it may be reached: not a
+// file outside study/, not another archive's index file, not a link's target. A damaged name
+// (256 bytes without a NUL, too long for the file system) used to make the archive impossible
+// to delete; every such archive can be deleted, losing only its own index file.
+TEST_F(DamagedArchiveFiles, CraftedDataFileNeverReachesAnotherFile) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry live = Create(store);
+  const std::string live_data = CArchiveStore::DataFilePath(Open(store, live.index_path));
+  const std::string live_index_name = std::filesystem::path(live.index_path).filename().string();
+  // A file named like the first 255 bytes of the unterminated name below.
+  const std::string cut_name = "dat_" + std::string(251, 'x');
+  test::WriteFileBytes(dir_.File("study/" + cut_name), "keep");
+  std::vector<std::string> kept = {dir_.File("Vocabrix.dll"), live.index_path, live_data,
+                                   dir_.File("study/" + cut_name)};
+  std::vector<std::string> kept_bytes;
+  for (const std::string& path : kept) kept_bytes.push_back(test::ReadFileBytes(path));
+
+  enum class Make { kNothing, kLinkToLiveData, kLinkOutside, kDirectory, kFifo, kSecondName };
+  struct Case {
+    const char* name;
+    std::string data_file;
+    Make make;
+  };
+  const Case cases[] = {
+      {"parent_path", "../Vocabrix.dll", Make::kNothing},
+      {"empty", "", Make::kNothing},
+      {"dot", ".", Make::kNothing},
+      {"dot_dot", "..", Make::kNothing},
+      {"sub_folder", "sub/dat_x", Make::kNothing},
+      {"backslash_parent", "..\\Vocabrix.dll", Make::kNothing},
+      {"another_index_file", live_index_name, Make::kNothing},
+      {"no_dat_prefix", "data_x", Make::kNothing},
+      {"unterminated_256_bytes", "dat_" + std::string(252, 'x'), Make::kNothing},
+      {"link_to_live_data", "dat_link", Make::kLinkToLiveData},
+      {"link_outside", "dat_outside", Make::kLinkOutside},
+      {"directory", "dat_dir", Make::kDirectory},
+      {"fifo", "dat_fifo", Make::kFifo},
+      // A second name of the live data file: the same file, yet another archive's.
+      {"second_name_of_live_data", "dat_second", Make::kSecondName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string made = dir_.File("study/" + c.data_file);
+    switch (c.make) {
+      case Make::kNothing:
+        break;
+      case Make::kLinkToLiveData:
+        ASSERT_EQ(::symlink(live_data.c_str(), made.c_str()), 0);
+        break;
+      case Make::kLinkOutside:
+        ASSERT_EQ(::symlink("../Vocabrix.dll", made.c_str()), 0);
+        break;
+      case Make::kDirectory:
+        ASSERT_TRUE(std::filesystem::create_directory(made));
+        break;
+      case Make::kFifo:
+        ASSERT_EQ(::mkfifo(made.c_str(), 0600), 0);
+        break;
+      case Make::kSecondName:
+        ASSERT_EQ(::link(live_data.c_str(), made.c_str()), 0);
+        break;
+    }
+    ArchiveHeader header;
+    header.total_words = 3;
+    header.hard_count = 1;
+    ASSERT_LE(c.data_file.size(), sizeof header.data_file);
+    std::memcpy(header.data_file, c.data_file.data(), c.data_file.size());
+    std::string index = WriteIndex("idx_crafted", header);
+    StudyArchive archive;
+    ASSERT_TRUE(store.OpenArchive(archive, index));
+    EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
+    EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
+    EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+    EXPECT_TRUE(store.DeleteArchive(index));
+    EXPECT_FALSE(test::FileExists(index));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(test::ReadFileBytes(kept[i]), kept_bytes[i]) << kept[i];
+    }
+    // A link, FIFO or second name under the data file's name goes with the archive (the live
+    // data file keeps its own name); a folder stays.
+    if (c.make == Make::kDirectory) {
+      EXPECT_TRUE(std::filesystem::is_directory(made));
+    } else if (c.make != Make::kNothing) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(made)));
+    }
+  }
+}
+
+// An index file copied out of study/ (a backup) used to be paired with the live data file in
+// study/: deleting the backup deleted the live archive's data, a mark on the backup went into
+// the live data file, and reading the backup showed the live records.
+TEST_F(DamagedArchiveFiles, BackupOfAnIndexNeverReachesTheLiveArchive) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  ArchiveEntry live = Create(store);
+  StudyArchive live_archive = Open(store, live.index_path);
+  const std::string live_data_path = CArchiveStore::DataFilePath(live_archive);
+  ASSERT_TRUE(store.SetHard(live_archive, 139, 1));
+  const std::string live_index = test::ReadFileBytes(live.index_path);
+  const std::string live_data = test::ReadFileBytes(live_data_path);
+  auto live_untouched = [&] {
+    EXPECT_EQ(test::ReadFileBytes(live.index_path), live_index);
+    EXPECT_EQ(test::ReadFileBytes(live_data_path), live_data);
+  };
+
+  std::filesystem::create_directory(dir_.File("BACKUP"));
+  const std::string backup =
+      dir_.File("BACKUP/" + std::filesystem::path(live.index_path).filename().string());
+  const std::string backup_data =
+      dir_.File("BACKUP/" + std::filesystem::path(live_data_path).filename().string());
+
+  // Only the index file was copied: the backup has no data file.
+  test::WriteFileBytes(backup, live_index);
+  StudyArchive archive = Open(store, backup);
+  EXPECT_EQ(CArchiveStore::DataFilePath(archive), backup_data);
+  EXPECT_FALSE(store.ReadPage(archive, 0, [](const WordRecord&, int) { FAIL(); }));
+  EXPECT_FALSE(store.ReadHardWords(archive, [](const WordRecord&, int) { FAIL(); }));
+  EXPECT_FALSE(store.SetLearned(archive, 0, 1));
+  EXPECT_EQ(test::ReadFileBytes(backup), live_index);
+  EXPECT_TRUE(store.DeleteArchive(backup));
+  EXPECT_FALSE(test::FileExists(backup));
+  live_untouched();
+
+  // Both files were copied: the backup is an archive of its own.
+  test::WriteFileBytes(backup, live_index);
+  test::WriteFileBytes(backup_data, live_data);
+  archive = Open(store, backup);
+  std::vector<Record> records = Page(store, archive, 0);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].record.hard, 1);
+  ASSERT_TRUE(store.SetLearned(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 139, 0));
+  EXPECT_EQ(test::ReadFileBytes(backup_data)[8], 1);
+  EXPECT_EQ(Open(store, backup).header.unlearned_count, 2);
+  EXPECT_TRUE(store.DeleteArchive(backup));
+  EXPECT_FALSE(test::FileExists(backup));
+  EXPECT_FALSE(test::FileExists(backup_data));
+  live_untouched();
+  EXPECT_EQ(store.ListArchives().size(), 1u);
+}
+
+TEST_F(DamagedArchiveFiles, ReadingTrustsOnlyWhatTheFilesHold) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  ArchiveEntry entry = Create(store);
+  StudyArchive archive = Open(store, entry.index_path);
+  ASSERT_TRUE(store.SetHard(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 240 * 139, 1));
+  // The header claims more than the data file holds.
+  archive.header.total_words = 300;
+  archive.header.hard_count = 10;
+  EXPECT_EQ(Page(store, archive, 1).size(), 50u);
+  int hard = 0;
+  ASSERT_TRUE(store.ReadHardWords(archive, [&](const WordRecord&, int) { ++hard; }));
+  EXPECT_EQ(hard, 2);
+  EXPECT_FALSE(store.SetLearned(archive, 260 * 139, 1));  // not in the file
+  EXPECT_EQ(archive.header.unlearned_count, 250);
+
+  // A hard count below the marks limits the list.
+  archive.header.hard_count = 1;
+  hard = 0;
+  store.ReadHardWords(archive, [&](const WordRecord&, int) { ++hard; });
+  EXPECT_EQ(hard, 1);
+}
+
+// A data file shorter than its header says read like a whole archive, so an export wrote part
+// of the archive and reported success. The reads still deliver what is there (a view shows
+// it) and tell the caller that records are missing.
+TEST_F(DamagedArchiveFiles, ShortDataFileIsReportedIncomplete) {
+  WriteWords(250);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  ASSERT_TRUE(store.SetHard(archive, 0, 1));
+  ASSERT_TRUE(store.SetHard(archive, 240 * 139, 1));
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  const std::string whole = test::ReadFileBytes(data_path);
+  struct Case {
+    const char* name;
+    std::size_t bytes;  // of the data file, or npos for none
+    int page;
+    std::size_t page_records;
+    std::size_t hard_records;
+    bool read;
+    bool complete;
+  };
+  constexpr std::size_t kNone = std::string::npos;
+  const Case cases[] = {
+      {"whole", 250 * 139, 1, 50, 2, true, true},
+      {"whole_page_past_the_end", 250 * 139, 7, 0, 2, true, true},
+      {"last_record_cut", 250 * 139 - 1, 1, 49, 2, true, false},  // both hard marks are there
+      {"first_page_whole", 200 * 139, 0, 200, 1, true, false},
+      {"empty", 0, 0, 0, 0, true, false},
+      {"missing", kNone, 0, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(data_path);
+    if (c.bytes != kNone) test::WriteFileBytes(data_path, whole.substr(0, c.bytes));
+    std::size_t records = 0;
+    auto count = [&](const WordRecord&, int) { ++records; };
+    bool complete = !c.complete;
+    EXPECT_EQ(store.ReadPage(archive, c.page, count, &complete), c.read);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(records, c.page_records);
+    records = 0;
+    complete = !c.complete;
+    EXPECT_EQ(store.ReadHardWords(archive, count, &complete), c.read);
+    EXPECT_EQ(complete, c.complete);
+    EXPECT_EQ(records, c.hard_records);
+    // Without the flag the same records arrive and a short file is no failure.
+    records = 0;
+    EXPECT_EQ(store.ReadPage(archive, c.page, count), c.read);
+    EXPECT_EQ(records, c.page_records);
+  }
+}
+
+// A record cut short by the end of the data file took a mark when its mark byte was there: the
+// count moved, the reads never showed the record, and the next opening, which counts whole
+// records only, took the count back.
+TEST_F(DamagedArchiveFiles, MarkInACutRecordMovedACountThatOpeningTookBack) {
+  WriteWords(3);
+  CArchiveStore store = Store();
+  StudyArchive archive = Open(store, Create(store).index_path);
+  const std::string data_path = CArchiveStore::DataFilePath(archive);
+  // The third record keeps its mark bytes and loses the rest.
+  const std::string cut = test::ReadFileBytes(data_path).substr(0, 2 * 139 + 70);
+  test::WriteFileBytes(data_path, cut);
+  archive = Open(store, archive.index_path);
+  const ArchiveHeader before = archive.header;
+  EXPECT_FALSE(store.SetLearned(archive, 2 * 139, 1));
+  EXPECT_FALSE(store.SetHard(archive, 2 * 139, 1));
+  EXPECT_EQ(test::ReadFileBytes(data_path), cut);
+  EXPECT_EQ(archive.header.unlearned_count, before.unlearned_count);
+  EXPECT_EQ(archive.header.hard_count, before.hard_count);
+  EXPECT_EQ(Open(store, archive.index_path).header.unlearned_count, before.unlearned_count);
+  // The whole records still take marks.
+  EXPECT_TRUE(store.SetHard(archive, 139, 1));
+  EXPECT_EQ(Open(store, archive.index_path).header.hard_count, 1);
+}
+
+TEST_F(DamagedArchiveFiles, OpeningCapsAndRefusesShortHeaders) {
+  Write({});
+  CArchiveStore store = Store();
+  ArchiveHeader header;
+  header.total_words = 70000;
+  header.unlearned_count = -5;
+  header.hard_count = -1;
+  StudyArchive archive;
+  ASSERT_TRUE(store.OpenArchive(archive, WriteIndex("idx_big", header)));
+  EXPECT_EQ(archive.header.total_words, 65535);
+  EXPECT_EQ(archive.header.unlearned_count, 0);
+  EXPECT_EQ(archive.header.hard_count, 0);
+
+  test::WriteFileBytes(dir_.File("study/idx_short"), std::string(559, '\0'));
+  EXPECT_FALSE(store.OpenArchive(archive, dir_.File("study/idx_short")));
+  EXPECT_FALSE(store.OpenArchive(archive, dir_.File("study/idx_missing")));
+}
+
+// A FIFO named like an index file used to stop the listing in its open, waiting for a writer:
+// the archive manager froze.
+TEST_F(DamagedArchiveFiles, AFifoInStudyIsNotListedAndNeverBlocks) {
+  WriteWords(2);
+  CArchiveStore store = Store();
+  Create(store);
+  std::string fifo = dir_.File("study/idx_fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto listing = std::async(std::launch::async, [&] { return store.ListArchives(); });
+  if (listing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Give the blocked open its writer so that the test can end, then report the hang.
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    listing.wait();
+    if (writer >= 0) close(writer);
+    FAIL() << "the listing blocked on the FIFO";
+  }
+  EXPECT_EQ(listing.get().size(), 1u);
+  StudyArchive archive;
+  EXPECT_FALSE(store.OpenArchive(archive, fifo));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ int ArchiveCreateCommand(CliContext& context, Args args) {
   if (!context.OpenDictionary()) return kExitFailure;
   CArchiveStore store = MakeStore(context);
   ArchiveEntry entry;
-  if (!store.CreateArchive(theme, category, order, entry)) {
+  if (!store.CreateArchive(theme, category, static_cast<ArchiveOrder>(order), entry)) {
     return context.Fail("cannot create the archive in " + store.study_dir());
   }
   auto out = context.Writer();

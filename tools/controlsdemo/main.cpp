@@ -185,7 +185,7 @@ CMarkupLabel* MenuPanel(Sheet& sheet) {
   auto* menu = new CMarkupLabel(&sheet.stage, SS_CENTER);
   menu->resize(140, 400);
   menu->SetAlignment(3);
-  menu->SetBackgroundEffect(6, 5);
+  menu->SetBackgroundEffect(BackgroundEffect::ThreeVGradient, 5);
   menu->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
   menu->SetMargins(4, 2);
   menu->SetMarkupText(CategoryMenu());
@@ -196,7 +196,7 @@ CMarkupLabel* DetailsPanel(Sheet& sheet) {
   auto* panel = new CMarkupLabel(&sheet.stage);
   panel->resize(280, 110);
   panel->SetAlignment(5);
-  panel->SetBackgroundEffect(5, 5);
+  panel->SetBackgroundEffect(BackgroundEffect::ThreeHGradient, 5);
   panel->SetBackgroundColors(RGB(255, 252, 170), RGB(240, 247, 255), RGB(255, 255, 255));
   panel->SetMargins(6, 6);
   panel->SetFrameColor(RGB(128, 128, 128), 1, 1);

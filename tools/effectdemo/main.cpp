@@ -84,18 +84,23 @@ void Draw(HDC dc) {
   for (int effect = 0; effect < 16; ++effect) {
     const int x = 10 + (effect % 4) * 177, y = 10 + (effect / 4) * 100;
     const RECT box{x, y + 16, x + 167, y + 94};
-    painter.FillBackground(dc, effect, box, RGB(255, 250, 220), RGB(120, 170, 230),
-                           RGB(20, 50, 120), 5, 0);
-    painter.DrawBorder(dc, box, RGB(255, 255, 255), RGB(100, 100, 100), 1, 1);
+    painter.FillBackground(dc, box,
+                           {.effect = static_cast<BackgroundEffect>(effect),
+                            .start = RGB(255, 250, 220),
+                            .middle = RGB(120, 170, 230),
+                            .end = RGB(20, 50, 120),
+                            .grain = 5});
+    painter.DrawBorder(dc, box, RGB(255, 255, 255), RGB(100, 100, 100), BorderStyle::Solid, 1);
     Label(dc, x, y, std::to_string(effect) + " " + kEffectNames[effect]);
   }
 
   // Border styles 0 to 6 at widths 1 and 3, then rules.
   const char* const styles[] = {"none",    "solid",      "dashed", "dotted",
                                 "dashdot", "dashdotdot", "double"};
-  for (int style = 0; style < 7; ++style) {
-    const int x = 10 + style * 101, y = 412;
-    Label(dc, x, y, styles[style]);
+  for (int number = 0; number < 7; ++number) {
+    const auto style = static_cast<BorderStyle>(number);
+    const int x = 10 + number * 101, y = 412;
+    Label(dc, x, y, styles[number]);
     painter.DrawBorder(dc, {x, y + 18, x + 90, y + 58}, RGB(255, 255, 255), RGB(64, 64, 64), style,
                        1);
     painter.DrawBorder(dc, {x + 8, y + 26, x + 82, y + 50}, RGB(200, 40, 40), RGB(40, 40, 200),

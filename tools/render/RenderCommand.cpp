@@ -139,10 +139,8 @@ int RunRender(const std::vector<std::string>& args, const std::string& program_d
   const int width = options->width.value_or(std::clamp(measured.cx, 1, kMaxExtent));
   const int height = options->height.value_or(std::clamp(measured.cy, 1, kMaxExtent));
   const BackBuffer canvas(width, height);
-  HBRUSH back = CreateSolidBrush(options->back);
   const RECT all{0, 0, width, height};
-  FillRect(canvas.dc(), &all, back);
-  DeleteObject(back);
+  FillRect(canvas.dc(), &all, GdiOwner<HBRUSH>(CreateSolidBrush(options->back)));
   renderer.Draw(canvas.dc(), all);
   if (!canvas.Image().save(QFile::decodeName(QByteArray::fromStdString(options->output)), "PNG")) {
     err << "vocabrix-render: cannot write " << options->output << "\n";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "controls/BitmapEdit.h"
 #include "controls/GridCtrl.h"
@@ -138,12 +139,12 @@ void CWordLibDlg::SetupControls() {
   }
 
   category_menu_->SetAlignment(kAlignCenter);
-  category_menu_->SetBackgroundEffect(6, 5);
+  category_menu_->SetBackgroundEffect(BackgroundEffect::ThreeVGradient, 5);
   category_menu_->SetBackgroundColors(RGB(255, 255, 255), RGB(240, 247, 255), RGB(192, 192, 208));
   category_menu_->SetMargins(4, 2);
 
   details_->SetAlignment(kAlignLeft | kAlignTop);
-  details_->SetBackgroundEffect(5, 5);
+  details_->SetBackgroundEffect(BackgroundEffect::ThreeHGradient, 5);
   details_->SetBackgroundColors(RGB(255, 252, 170), RGB(240, 247, 255), RGB(255, 255, 255));
   details_->SetMargins(6, 6);
   details_->SetFrameColor(RGB(128, 128, 128), 1, 1);
@@ -188,7 +189,7 @@ void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
     grid.SetItemData(i, kVoiceColumn, row.d_id);
     // A search result takes its font from the row above (the header for row 1).
     LOGFONT font = grid.GetItemFont(source == RowSource::kPage ? i : i - 1, kPhoneticColumn);
-    std::strncpy(font.lfFaceName, kPhoneticFace, sizeof font.lfFaceName - 1);
+    std::strncpy(font.lfFaceName, kPhoneticFontFace, sizeof font.lfFaceName - 1);
     grid.SetItemFont(i, kPhoneticColumn, font);
     grid.SetRowHeight(i, kRowHeight);
   }

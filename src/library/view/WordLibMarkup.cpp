@@ -1,5 +1,6 @@
 #include "library/view/WordLibMarkup.h"
 
+#include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "library/WordQueries.h"
 #include "resources/ResourceIds.h"
@@ -40,7 +41,7 @@ std::string DetailsMarkup(const DictConnection& db, int word_id, const std::stri
       line = FormatSql(
           "<font size=12>[</font><font color=blue face='%s'>%s</font>"
           "<font size=12>]</font>",
-          kPhoneticFace, word.d_symbol);
+          kPhoneticFontFace, word.d_symbol);
     }
     if (word.d_voice == 1) {
       line +=

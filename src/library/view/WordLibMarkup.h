@@ -23,6 +23,5 @@ std::string CategoryMenuMarkup(int current);
 std::string DetailsMarkup(const DictConnection& db, int word_id, const std::string& lead = {});
 
 inline constexpr char kDetailsPlaceholder[] = "点击上面每行可以出现详细解释";
-inline constexpr char kPhoneticFace[] = "Vocabrix Phonetic Plain";
 
 }  // namespace vocabrix

@@ -79,8 +79,8 @@ CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& cho
 
 CArchiveDlg::~CArchiveDlg() = default;
 
-QRadioButton& CArchiveDlg::order_button(int order) const {
-  return order == 0 ? *alphabetical_ : *shuffled_;
+QRadioButton& CArchiveDlg::order_button(ArchiveOrder order) const {
+  return order == ArchiveOrder::Alphabetical ? *alphabetical_ : *shuffled_;
 }
 
 QPushButton& CArchiveDlg::button(int id) const {
@@ -121,7 +121,7 @@ void CArchiveDlg::OnInitDialog() {
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);  // full-row selection
   list_->setAllColumnsShowFocus(true);
 
-  order_ = 0;
+  order_ = ArchiveOrder::Alphabetical;
   alphabetical_->setChecked(true);
   theme_box_->clear();
   if (!expanded_) ResizeForPanel(false);
@@ -169,7 +169,7 @@ void CArchiveDlg::OnToggleCreationPanel() {
 void CArchiveDlg::OnAdd() {
   std::size_t dropped = 0;
   const std::string theme = QStringToGbk(theme_box_->text(), &dropped);
-  order_ = shuffled_->isChecked() ? 1 : 0;
+  order_ = shuffled_->isChecked() ? ArchiveOrder::Shuffled : ArchiveOrder::Alphabetical;
   // A theme is stored in GBK: one that would lose characters (an emoji, say) is refused rather
   // than saved shorter than typed.
   if (dropped != 0) {

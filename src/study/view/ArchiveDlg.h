@@ -70,11 +70,11 @@ class CArchiveDlg : public QDialog {
   void OnChoose();
 
   bool expanded() const { return expanded_; }
-  int order() const { return order_; }
+  ArchiveOrder order() const { return order_; }
   QTreeWidget& archive_list() const { return *list_; }
   QLineEdit& theme_box() const { return *theme_box_; }
   QComboBox& category_box() const { return *category_box_; }
-  QRadioButton& order_button(int order) const;
+  QRadioButton& order_button(ArchiveOrder order) const;
   QPushButton& button(int id) const;
   // The archives listed, in the list's order.
   const std::vector<ArchiveEntry>& entries() const { return entries_; }
@@ -96,7 +96,7 @@ class CArchiveDlg : public QDialog {
   ArchiveEntry& chosen_;
   std::vector<ArchiveEntry> entries_;
   bool expanded_;
-  int order_ = 0;
+  ArchiveOrder order_ = ArchiveOrder::Alphabetical;
   QTreeWidget* list_ = nullptr;
   QLineEdit* theme_box_ = nullptr;
   QComboBox* category_box_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCursor>
 
+#include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
@@ -226,7 +227,7 @@ void CStudyDlg::FillWordRow(int row, const WordRecord& record, int position) {
   LOGFONT font = grid.GetItemFont(row, kPositionColumn);
   SetFace(font, "Fixedsys");
   grid.SetItemFont(row, kStudyWordColumn, font);
-  SetFace(font, "Vocabrix Phonetic Plain");
+  SetFace(font, kPhoneticFontFace);
   grid.SetItemFont(row, kStudyPhoneticColumn, font);
   grid.SetRowHeight(row, kRowHeight);
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "DictionaryFixture.h"
+#include "app/Phonetic.h"
 #include "controls/BitmapEdit.h"
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
@@ -110,7 +111,7 @@ TEST_F(WordLibDlgTest, StartsOnTheFirstTenWordsOfAllCategoriesWithThePlaceholder
   EXPECT_EQ(grid().GetItemText(0, kExplanationColumn), "中文解释");
   EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), "n. 词0") << "line breaks as blanks";
   EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), RGB(0, 0, 128));
-  EXPECT_STREQ(grid().GetItemFont(1, kPhoneticColumn).lfFaceName, kPhoneticFace);
+  EXPECT_STREQ(grid().GetItemFont(1, kPhoneticColumn).lfFaceName, kPhoneticFontFace);
   EXPECT_EQ(grid().GetItemData(3, kVoiceColumn), 3);
   EXPECT_EQ(grid().GetRowHeight(10), 25);
   // The controls stand where the layout puts them in the 708 x 544 view.

@@ -95,7 +95,7 @@ class StudyViewTest : public test::DictionaryTest {
 
   // Creates an archive of `category` with the view's store and opens it in the view through
   // the manager, choosing its row.
-  ArchiveEntry Open(int category, int order = 0) {
+  ArchiveEntry Open(int category, ArchiveOrder order = ArchiveOrder::Alphabetical) {
     ArchiveEntry entry;
     EXPECT_TRUE(store().CreateArchive("theme", category, order, entry));
     ChooseInManager(entry.index_path);
@@ -337,7 +337,7 @@ TEST_F(StudyViewTest, AnArchiveThatCannotBeOpenedLeavesTheOpenOneAndItsFilesAlon
   view_->HighlightRow(2);
   Command(ID_STUDY_MARK_HARD);
   ArchiveEntry gone;
-  ASSERT_TRUE(store().CreateArchive("gone", 2, 0, gone));
+  ASSERT_TRUE(store().CreateArchive("gone", 2, ArchiveOrder::Alphabetical, gone));
   test::MessageRecorder messages;
   manager_ = [&](CArchiveDlg& dialog) {
     Select(dialog, gone.index_path);
@@ -369,7 +369,7 @@ TEST_F(StudyViewTest, AnIndexNamedInGbkIsChosenMarkedAndDeletedByItsOwnBytes) {
   const ArchiveEntry first = Open(1);
   const std::string first_index = test::ReadFileBytes(first.index_path);
   ArchiveEntry unpacked;
-  ASSERT_TRUE(store().CreateArchive("zip", 2, 0, unpacked));
+  ASSERT_TRUE(store().CreateArchive("zip", 2, ArchiveOrder::Alphabetical, unpacked));
   // An archive unpacked from a Windows zip: its name is GBK bytes, not UTF-8.
   const std::string made = unpacked.index_path;
   unpacked.index_path = store().study_dir() + "idx_\xD6\xD0\xCE\xC4";
@@ -551,7 +551,7 @@ TEST_F(ArchiveDlgTest, EnterAndEscapeDoNothingACreationAppendsItsRowAndHidesTheP
   const int expanded_height = dialog.height();
   dialog.theme_box().setText(QStringLiteral(u"四级"));
   dialog.category_box().setCurrentIndex(1);
-  dialog.order_button(1).setChecked(true);
+  dialog.order_button(ArchiveOrder::Shuffled).setChecked(true);
   dialog.theme_box().setFocus();
   QTest::keyClick(&dialog.theme_box(), Qt::Key_Return);
   QTest::keyClick(&dialog.theme_box(), Qt::Key_Escape);
@@ -586,8 +586,8 @@ TEST_F(ArchiveDlgTest, EnterAndEscapeDoNothingACreationAppendsItsRowAndHidesTheP
 
 TEST_F(ArchiveDlgTest, DeletingAsksFirstAndChoosingHandsThePathToTheView) {
   ArchiveEntry kept, doomed;
-  ASSERT_TRUE(store().CreateArchive("kept", 2, 0, kept));
-  ASSERT_TRUE(store().CreateArchive("doomed", 1, 0, doomed));
+  ASSERT_TRUE(store().CreateArchive("kept", 2, ArchiveOrder::Alphabetical, kept));
+  ASSERT_TRUE(store().CreateArchive("doomed", 1, ArchiveOrder::Alphabetical, doomed));
   CArchiveDlg dialog(view_, store(), chosen_, false);
   dialog.show();
   ASSERT_EQ(dialog.archive_list().topLevelItemCount(), 2);

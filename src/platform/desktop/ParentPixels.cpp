@@ -1,0 +1,21 @@
+#include "platform/desktop/ParentPixels.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include "platform/raster/Gdi.h"
+#include "platform/raster/QtColor.h"
+
+namespace vocabrix {
+
+HBITMAP CopyParentPixels(const QWidget& widget, QSize size, COLORREF fill) {
+  QImage pixels(size, QImage::Format_RGB32);
+  pixels.fill(ToQColor(fill));
+  if (QWidget* parent = widget.parentWidget()) {
+    parent->render(&pixels, QPoint(), QRegion(widget.geometry()), QWidget::DrawWindowBackground);
+  }
+  return CreateBitmapFromImage(pixels);
+}
+
+}  // namespace vocabrix
