@@ -1,7 +1,6 @@
 #include "library/ExplanationIndex.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/GbkLike.h"
 #include "platform/text/Gbk.h"
@@ -84,9 +83,9 @@ ExplanationIndex::Postings ExplanationIndex::MakePostings(std::vector<std::uint6
 
 bool ExplanationIndex::Build(const DictConnection& db) {
   *this = ExplanationIndex();
-  // The columns of a list's row, the category bits, and an explanation that holds a NUL (which
-  // the table's text cells stop at, and LIKE does not) once more in hexadecimal. In the
-  // table's own order, as the search's scan visits it.
+  // The columns of a list's row (as ReadWordRow reads them), the category bits, and an
+  // explanation that holds a NUL (which the table's text cells stop at, and LIKE does not) once
+  // more in hexadecimal. In the table's own order, as the search's scan visits it.
   QueryTable table;
   if (!table.Run(db,
                  "SELECT d_id, d_word, d_symbol, d_voice, d_comment, d_class & 2047,"
@@ -94,8 +93,6 @@ bool ExplanationIndex::Build(const DictConnection& db) {
                  " FROM dict")) {
     return false;
   }
-  constexpr std::size_t kListField = sizeof(WordRow::d_word) - 1;
-  static_assert(sizeof(WordRow::d_symbol) - 1 == kListField);
   words_.reserve(static_cast<std::size_t>(table.rows()));
   std::vector<std::uint64_t> characters;
   std::vector<std::uint64_t> pairs;
@@ -104,19 +101,18 @@ bool ExplanationIndex::Build(const DictConnection& db) {
   characters.reserve(static_cast<std::size_t>(table.rows()) * 48);
   pairs.reserve(static_cast<std::size_t>(table.rows()) * 48);
   for (int r = 0; r < table.rows(); ++r) {
+    const WordRow row = ReadWordRow(table, r, FieldCut::kAtSize);
     Word word{};
-    word.d_id = table.IntCell(r, 0);
-    word.d_voice = table.IntCell(r, 3);
+    word.d_id = row.d_id;
+    word.d_voice = row.d_voice;
     word.d_class = table.IntCell(r, 5);
-    const auto keep = [&](int column) {
-      const char* cell = table.Cell(r, column);
-      std::size_t size = cell ? strnlen(cell, kListField) : 0;
-      fields_.append(cell ? cell : "", size);
-      return static_cast<std::uint8_t>(size);
-    };
+    const std::string_view headword = FieldText(row.d_word);
+    const std::string_view symbol = FieldText(row.d_symbol);
     word.fields = static_cast<std::uint32_t>(fields_.size());
-    word.word_size = keep(1);
-    word.symbol_size = keep(2);
+    word.word_size = static_cast<std::uint8_t>(headword.size());
+    word.symbol_size = static_cast<std::uint8_t>(symbol.size());
+    fields_ += headword;
+    fields_ += symbol;
     word.comment = static_cast<std::uint32_t>(comments_.size());
     if (const char* hex = table.Cell(r, 6)) {
       for (std::size_t i = 0; hex[i] != '\0' && hex[i + 1] != '\0'; i += 2) {
