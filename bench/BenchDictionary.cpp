@@ -47,6 +47,7 @@ BenchDictionary::BenchDictionary(int count) {
   std::filesystem::create_directory(dir_ + "study");
 
   std::mt19937 rng(20261216);
+  std::mt19937 frequency_rng(29);  // of its own, so the words stay what they were
   std::set<std::string> unique;
   while (static_cast<int>(unique.size()) < count) {
     int length = 3 + static_cast<int>(rng() % 12);
@@ -55,7 +56,7 @@ BenchDictionary::BenchDictionary(int count) {
     unique.insert(word);
   }
   DictWriter writer;
-  bool ok = writer.Create(dir_ + "Vocabrix.dll");
+  bool ok = writer.Create(dir_ + "Vocabrix.dll") && writer.CreateSearchTables();
   int id = 1;
   for (const std::string& word : unique) {
     DictWord entry;
@@ -68,7 +69,8 @@ BenchDictionary::BenchDictionary(int count) {
     for (int category = 1; category <= 10; ++category) {
       if (rng() % 3 == 0) entry.d_class |= CategoryBit(category);
     }
-    ok = ok && writer.AddWord(entry);
+    ok = ok && writer.AddWord(entry) &&
+         writer.SetFrequency(entry.d_id, static_cast<int>(frequency_rng() % 30000), 0);
     if (entry.d_id % 997 == 0) {
       words_.push_back(word.substr(0, 3));
       pieces_.push_back(entry.d_comment.substr(entry.d_comment.find("\\n") + 2, 4));

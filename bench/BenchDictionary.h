@@ -3,7 +3,8 @@
 // The words are unique made-up English words of 3 to 14 letters in alphabetical order, with
 // a phonetic of about the same length, an explanation of one to three parts of speech with
 // two to five GBK meanings each (20 to 150 bytes, backslash-n line breaks) and category bits
-// (every word has bit value 1; about a third each of the other categories). The generator is
+// (every word has bit value 1; about a third each of the other categories) and a frequency rank
+// (the search's word_frequency table; no forms). The generator is
 // seeded, so every run measures the same data. The files live in a temporary directory that
 // is removed when the object goes.
 #pragma once

@@ -27,9 +27,10 @@
 namespace vocabrix::bench {
 namespace {
 
-// The searches measured: English prefixes (100 rows, a few rows, a whole word, the empty box)
-// and a piece of Chinese explanations.
-const char* const kSearches[] = {"a", "aban", "abandon", "", "放弃"};
+// The searches measured: English prefixes (100 rows, a few rows, a whole word, the empty box),
+// a piece of Chinese explanations (through the explanation index), an inflected form that is no
+// headword and a misspelling (spelling suggestions).
+const char* const kSearches[] = {"a", "aban", "abandon", "", "放弃", "went", "recieve"};
 
 struct LibraryBench {
   LibraryBench() {
@@ -43,6 +44,10 @@ struct LibraryBench {
     view->setGeometry(0, 0, 708, 544);
     window->show();
     QApplication::processEvents();
+    // The search builds its indexes on the first explanation search and the first suggestion:
+    // once, not a keystroke's cost (search_bench measures the builds).
+    view->RunSearch("放弃");
+    view->RunSearch("recieve");
   }
   ~LibraryBench() { window.reset(); }
 

@@ -1,5 +1,7 @@
 #include "library/WordQueries.h"
 
+#include <algorithm>
+
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 
@@ -53,12 +55,27 @@ std::string SearchLiteral(std::string_view text) {
   return literal;
 }
 
+std::string ExplanationPattern(std::string_view text) {
+  const std::string literal = SearchLiteral(text);
+  std::string pattern = "%";
+  for (std::size_t i = 0; i < literal.size() && literal[i] != '\0'; ++i) {
+    pattern += literal[i];
+    if (literal[i] == '\'') ++i;  // the second of a doubled quote
+  }
+  pattern += '%';
+  return pattern;
+}
+
+bool IsExplanationSearch(std::string_view text) {
+  return !text.empty() && static_cast<unsigned char>(text[0]) >= 0x81;
+}
+
 bool FetchSearch(const DictConnection& db, std::string_view text, int category,
                  std::vector<WordRow>& rows) {
   rows.clear();
   if (!IsCategory(category)) return false;
   std::string q = SearchLiteral(text);
-  bool explanation = !text.empty() && static_cast<unsigned char>(text[0]) >= 0x81;
+  bool explanation = IsExplanationSearch(text);
   std::string filter;
   if (category != 0) filter = CategoryCondition(category) + " AND ";
   std::string sql;
@@ -70,6 +87,30 @@ bool FetchSearch(const DictConnection& db, std::string_view text, int category,
                     filter.c_str(), q.c_str(), q.c_str(), kSearchLimit);
   }
   return FetchRows(db, sql, rows);
+}
+
+bool FetchWordsById(const DictConnection& db, const std::vector<int>& ids, int category,
+                    std::vector<WordRow>& rows) {
+  rows.clear();
+  if (!IsCategory(category)) return false;
+  if (ids.empty()) return true;
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+  std::string filter = category != 0 ? " AND " + CategoryCondition(category) : "";
+  std::vector<WordRow> found;
+  if (!FetchRows(
+          db, FormatSql("%s WHERE d_id IN (%s)%s", kWordListSelect, list.c_str(), filter.c_str()),
+          found)) {
+    return false;
+  }
+  for (int id : ids) {
+    auto row =
+        std::find_if(found.begin(), found.end(), [id](const WordRow& r) { return r.d_id == id; });
+    bool listed =
+        std::any_of(rows.begin(), rows.end(), [id](const WordRow& r) { return r.d_id == id; });
+    if (row != found.end() && !listed) rows.push_back(*row);
+  }
+  return true;
 }
 
 bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details) {

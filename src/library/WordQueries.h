@@ -46,17 +46,27 @@ std::optional<int> CountWordsChecked(const DictConnection& db, int category);
 // Page `page` of a category, in the database's natural order; category 0 is not filtered.
 // The queries refuse (false, no rows) an id that is no category.
 bool FetchPage(const DictConnection& db, int category, int page, std::vector<WordRow>& rows);
+// Whether FetchSearch reads `text` as a piece of the Chinese explanation: its first byte is
+// above 0x80 (an empty text is an English prefix).
+bool IsExplanationSearch(std::string_view text);
 // At most 100 words: by English prefix when the text starts with a byte of 0x80 or below
 // (the empty text included), else by a piece of the Chinese explanation. A text whose doubled
 // form would not fit the 64-byte buffer is cut at a character boundary first.
 bool FetchSearch(const DictConnection& db, std::string_view text, int category,
                  std::vector<WordRow>& rows);
+// The words of `ids` in that order, each once; an id without a word or outside `category` is
+// left out. False when the query fails or the category is none.
+bool FetchWordsById(const DictConnection& db, const std::vector<int>& ids, int category,
+                    std::vector<WordRow>& rows);
 // One word by d_id; false when the query fails or finds no word.
 bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details);
 
 // The search text as it goes between the quotes of the SQL: quotes doubled, cut so that it
 // fits kSearchTextBuffer with its NUL, never inside a character or a doubled quote.
 std::string SearchLiteral(std::string_view text);
+// The pattern the explanation search's SQL hands to LIKE for `text`: the literal between '%'
+// and '%', its doubled quotes read back as one, ending where a NUL ends the SQL's text.
+std::string ExplanationPattern(std::string_view text);
 // The page status line: "【count】单词 【page + 1/pages】页".
 std::string PageStatusText(const PageState& state);
 

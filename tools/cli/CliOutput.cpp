@@ -9,14 +9,18 @@ void WriteWordRows(RecordWriter& out, std::span<const WordRow> rows) {
   out.BeginList();
   for (const WordRow& row : rows) {
     out.BeginRecord();
-    out.Int("d_id", row.d_id);
-    out.Gbk("d_word", FieldText(row.d_word));
-    out.Phonetic("d_symbol", FieldText(row.d_symbol));
-    out.Int("d_voice", row.d_voice);
-    out.Explanation("d_comment", FieldText(row.d_comment));
+    WriteWordFields(out, row);
     out.EndRecord();
   }
   out.EndList();
+}
+
+void WriteWordFields(RecordWriter& out, const WordRow& row) {
+  out.Int("d_id", row.d_id);
+  out.Gbk("d_word", FieldText(row.d_word));
+  out.Phonetic("d_symbol", FieldText(row.d_symbol));
+  out.Int("d_voice", row.d_voice);
+  out.Explanation("d_comment", FieldText(row.d_comment));
 }
 
 void AppendCsvLine(std::string& csv, std::initializer_list<std::string_view> fields) {

@@ -59,6 +59,7 @@ class JsonRecordWriter final : public RecordWriter {
     json_.EndArray();
   }
   void Markup(std::string_view key, std::string_view gbk) override { Gbk(key, gbk); }
+  void ScriptGbk(std::string_view key, std::string_view gbk) override { Gbk(key, gbk); }
   void Finish() override {
     json_.Finish();
     out_ << text_;
@@ -95,6 +96,7 @@ class TextRecordWriter final : public RecordWriter {
                 });
   }
   void Markup(std::string_view, std::string_view) override {}
+  void ScriptGbk(std::string_view, std::string_view) override {}
   void Finish() override {
     EndLine();
     out_ << text_;

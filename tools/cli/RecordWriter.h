@@ -5,7 +5,7 @@
 // (GBK texts converted to UTF-8, a file path's bytes that are not UTF-8 written as \udcXX as
 // JsonWriter.h says); a phonetic brings "ipa" after it (the transcription in IPA) and an
 // explanation "senses" (its lines: each part of speech with its meanings, the marker padded to
-// five characters as ExplanationLines pads it). Markup fields appear in JSON only.
+// five characters as ExplanationLines pads it). Markup and script fields appear in JSON only.
 //
 // Text, for a person: a record is one line of tab-separated fields, the phonetic in IPA between
 // brackets; an explanation's lines follow the record's line, indented by four spaces and laid
@@ -50,6 +50,9 @@ class RecordWriter {
   virtual void Explanation(std::string_view key, std::string_view stored) = 0;
   // A GBK text with the details panel's markup.
   virtual void Markup(std::string_view key, std::string_view gbk) = 0;
+  // A GBK text for scripts alone, which a record shows a person in another field (a form's
+  // text and kind, which the relation shows): JSON writes it, the text form leaves it out.
+  virtual void ScriptGbk(std::string_view key, std::string_view gbk) = 0;
 
   // Writes the result to the stream.
   virtual void Finish() = 0;

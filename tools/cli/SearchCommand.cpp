@@ -1,8 +1,12 @@
 // search TEXT [CATEGORY]: at most 100 words by English prefix or by a piece of the Chinese
-// explanation, as the search box finds them.
+// explanation, as the search box finds them, then what the search box adds: the words an
+// inflected form belongs to (each with its relation, "went: go 的过去式"; JSON gives the form and
+// its kind letters), or, when nothing is found, spelling suggestions under the line
+// "没有找到，您要找的是不是：" (JSON: {"message": ..., "suggestions": [...]}).
 #include "CliCommand.h"
 #include "CliOutput.h"
-#include "library/WordQueries.h"
+#include "library/WordSearch.h"
+#include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
 
@@ -15,12 +19,39 @@ int SearchCommand(CliContext& context, Args args) {
         "the search text holds characters GBK cannot write, or is not UTF-8");
   }
   if (!context.OpenDictionary()) return kExitFailure;
-  std::vector<WordRow> rows;
-  if (!FetchSearch(context.db(), text, category, rows)) {
-    return context.Fail("the search query failed");
-  }
+  // One search: the explanation search's SQL scan is quicker than building the index for it.
+  WordSearch search(context.db(), {.explanation_index = false});
+  SearchResult result;
+  if (!search.Run(text, category, result)) return context.Fail("the search query failed");
   auto out = context.Writer();
-  WriteWordRows(*out, rows);
+  if (result.suggesting()) {
+    out->BeginRecord();
+    out->Gbk("message", kSuggestionStatus);
+    out->BeginList("suggestions");
+    for (const AddedWord& added : result.added) {
+      out->BeginRecord();
+      WriteWordFields(*out, added.row);
+      out->EndRecord();
+    }
+    out->EndList();
+    out->EndRecord();
+  } else {
+    out->BeginList();
+    for (const WordRow& row : result.rows) {
+      out->BeginRecord();
+      WriteWordFields(*out, row);
+      out->EndRecord();
+    }
+    for (const AddedWord& added : result.added) {
+      out->BeginRecord();
+      WriteWordFields(*out, added.row);
+      out->Gbk("relation", RelationText(added));
+      out->ScriptGbk("form", added.form);
+      out->ScriptGbk("kind", added.kinds);
+      out->EndRecord();
+    }
+    out->EndList();
+  }
   out->Finish();
   return kExitOk;
 }

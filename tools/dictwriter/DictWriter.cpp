@@ -23,6 +23,12 @@ constexpr char kIndexes[] =
     "CREATE INDEX IF NOT EXISTS voclib_id ON voclib (d_id);"
     "COMMIT;";
 
+constexpr char kSearchTables[] =
+    "CREATE TABLE word_forms (form TEXT, d_id INTEGER, kind TEXT);"
+    "CREATE TABLE word_frequency (d_id INTEGER PRIMARY KEY, frq INTEGER, bnc INTEGER);";
+constexpr char kSearchIndexes[] =
+    "CREATE INDEX IF NOT EXISTS word_forms_form ON word_forms (form);";
+
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -30,10 +36,16 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 }  // namespace
 
 DictWriter::~DictWriter() {
-  sqlite3_finalize(add_word_);
-  sqlite3_finalize(add_voice_);
-  sqlite3_finalize(mark_voiced_);
+  FinalizeStatements();
   sqlite3_close(db_);
+}
+
+void DictWriter::FinalizeStatements() {
+  for (sqlite3_stmt** statement :
+       {&add_word_, &add_voice_, &mark_voiced_, &add_form_, &set_frequency_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
 }
 
 bool DictWriter::Fail() {
@@ -96,6 +108,33 @@ bool DictWriter::SetVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_l
   return sqlite3_step(mark_voiced_) == SQLITE_DONE || Fail();
 }
 
+bool DictWriter::CreateSearchTables() {
+  if (!Execute(kSearchTables)) return false;
+  if (sqlite3_prepare_v2(db_, "INSERT INTO word_forms VALUES (?, ?, ?)", -1, &add_form_, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v2(db_, "INSERT INTO word_frequency VALUES (?, ?, ?)", -1, &set_frequency_,
+                         nullptr) != SQLITE_OK) {
+    return Fail();
+  }
+  return true;
+}
+
+bool DictWriter::AddForm(const std::string& form, int d_id, char kind) {
+  sqlite3_reset(add_form_);
+  BindText(add_form_, 1, form);
+  sqlite3_bind_int(add_form_, 2, d_id);
+  BindText(add_form_, 3, std::string(1, kind));
+  return sqlite3_step(add_form_) == SQLITE_DONE || Fail();
+}
+
+bool DictWriter::SetFrequency(int d_id, int frq, int bnc) {
+  sqlite3_reset(set_frequency_);
+  sqlite3_bind_int(set_frequency_, 1, d_id);
+  sqlite3_bind_int(set_frequency_, 2, frq);
+  sqlite3_bind_int(set_frequency_, 3, bnc);
+  return sqlite3_step(set_frequency_) == SQLITE_DONE || Fail();
+}
+
 bool DictWriter::Execute(const std::string& sql) {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
@@ -107,11 +146,9 @@ bool DictWriter::Execute(const std::string& sql) {
 }
 
 bool DictWriter::Finish() {
-  sqlite3_finalize(add_word_);
-  sqlite3_finalize(add_voice_);
-  sqlite3_finalize(mark_voiced_);
-  add_word_ = add_voice_ = mark_voiced_ = nullptr;
-  bool ok = Execute(kIndexes);
+  const bool search_tables = add_form_ != nullptr;
+  FinalizeStatements();
+  bool ok = (!search_tables || Execute(kSearchIndexes)) && Execute(kIndexes);
   if (sqlite3_close(db_) != SQLITE_OK) ok = Fail();
   db_ = nullptr;
   return ok;

@@ -41,6 +41,15 @@ class DictWriter {
   bool ClearVoices();
   // Adds the voclib row of a word's recording and sets the word's d_voice to 1.
   bool SetVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len);
+  // The search's own tables, beside the program's: word_forms (an inflected form, the d_id of
+  // its base word and the kind of form: p past tense, d past participle, i -ing form, 3 third
+  // person singular, s plural, r comparative, t superlative) and word_frequency (a word's
+  // frequency ranks in ECDICT: frq, the contemporary corpus, and bnc, the British National
+  // Corpus; 0 unknown). A dictionary without them offers the search no additions. Finish()
+  // indexes the forms.
+  bool CreateSearchTables();
+  bool AddForm(const std::string& form, int d_id, char kind);
+  bool SetFrequency(int d_id, int frq, int bnc);
   // Runs any statement (tests use it to shape unusual databases).
   bool Execute(const std::string& sql);
   // Builds the indexes, commits and closes.
@@ -51,10 +60,13 @@ class DictWriter {
  private:
   bool Fail();
   bool Prepare();
+  void FinalizeStatements();
   sqlite3* db_ = nullptr;
   sqlite3_stmt* add_word_ = nullptr;
   sqlite3_stmt* add_voice_ = nullptr;
   sqlite3_stmt* mark_voiced_ = nullptr;
+  sqlite3_stmt* add_form_ = nullptr;
+  sqlite3_stmt* set_frequency_ = nullptr;
   std::string error_;
 };
 

@@ -71,6 +71,28 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
+std::vector<ListedForm> ListedForms(std::string_view word, std::string_view exchange) {
+  constexpr std::string_view kKinds = "pdi3srt";
+  std::vector<ListedForm> forms;
+  while (!exchange.empty()) {
+    std::size_t end = exchange.find('/');
+    std::string_view item = exchange.substr(0, end);
+    exchange.remove_prefix(end == std::string_view::npos ? exchange.size() : end + 1);
+    if (item.size() < 3 || item[1] != ':' || kKinds.find(item[0]) == std::string_view::npos) {
+      continue;
+    }
+    std::string_view form = Trim(item.substr(2));
+    if (form.empty() || form == word) continue;
+    ListedForm listed{item[0], std::string(form)};
+    bool seen = false;
+    for (const ListedForm& other : forms) {
+      seen = seen || (other.kind == listed.kind && other.form == listed.form);
+    }
+    if (!seen) forms.push_back(std::move(listed));
+  }
+  return forms;
+}
+
 bool InWordSet(const EcdictEntry& entry) {
   if (entry.word.empty()) return false;
   for (char c : entry.word) {
@@ -141,8 +163,8 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
   }
   sqlite3_stmt* rows = nullptr;
   if (sqlite3_prepare_v2(source,
-                         "SELECT word, phonetic, translation, tag, collins, oxford, frq"
-                         " FROM stardict ORDER BY word COLLATE NOCASE, word",
+                         "SELECT word, phonetic, translation, tag, collins, oxford, frq, bnc,"
+                         " exchange FROM stardict ORDER BY word COLLATE NOCASE, word",
                          -1, &rows, nullptr) != SQLITE_OK) {
     error = ecdict_path + ": " + sqlite3_errmsg(source);
     sqlite3_close(source);
@@ -150,14 +172,14 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
   }
 
   DictWriter writer;
-  bool ok = writer.Create(out_path);
+  bool ok = writer.Create(out_path) && writer.CreateSearchTables();
   int step = SQLITE_ROW;
   while (ok && (step = sqlite3_step(rows)) == SQLITE_ROW) {
     ++report.rows_read;
-    EcdictEntry entry{ColumnText(rows, 0),         ColumnText(rows, 1),
-                      ColumnText(rows, 2),         ColumnText(rows, 3),
-                      sqlite3_column_int(rows, 4), sqlite3_column_int(rows, 5),
-                      sqlite3_column_int(rows, 6)};
+    EcdictEntry entry{
+        ColumnText(rows, 0),         ColumnText(rows, 1),         ColumnText(rows, 2),
+        ColumnText(rows, 3),         sqlite3_column_int(rows, 4), sqlite3_column_int(rows, 5),
+        sqlite3_column_int(rows, 6), sqlite3_column_int(rows, 7), ColumnText(rows, 8)};
     if (!InWordSet(entry)) continue;
     DictWord word;
     word.d_word = ToGbk(entry.word, report);
@@ -170,7 +192,17 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
     for (int id = 0; id < kCategoryCount; ++id) {
       if (word.d_class & CategoryBit(id)) ++report.per_category[id];
     }
-    ok = writer.AddWord(word);
+    ok = writer.AddWord(word) && writer.SetFrequency(word.d_id, entry.frq, entry.bnc);
+    for (const ListedForm& listed : ListedForms(entry.word, entry.exchange)) {
+      std::size_t dropped = 0;
+      std::string form = Utf8ToGbk(listed.form, &dropped);
+      if (dropped > 0 || form.empty()) {
+        ++report.forms_dropped;
+        continue;
+      }
+      ok = ok && writer.AddForm(form, word.d_id, listed.kind);
+      ++report.forms;
+    }
   }
   if (ok && step != SQLITE_DONE) error = ecdict_path + ": " + sqlite3_errmsg(source);
   ok = ok && step == SQLITE_DONE;
@@ -191,6 +223,8 @@ std::string FormatReport(const ImportReport& report) {
   out += "characters GBK lacks (dropped): " + std::to_string(report.chars_dropped) + "\n";
   out += "transcriptions mapped: " + std::to_string(report.transcriptions) +
          " (characters dropped: " + std::to_string(report.phonetic_dropped) + ")\n";
+  out += "inflected forms stored: " + std::to_string(report.forms) +
+         " (GBK cannot write: " + std::to_string(report.forms_dropped) + ")\n";
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Database.h"
 
@@ -24,7 +25,20 @@ struct EcdictEntry {
   int collins = 0;
   int oxford = 0;
   int frq = 0;
+  int bnc = 0;
+  std::string exchange{};  // the word's forms: "p:went/d:gone/i:going/3:goes"
 };
+
+// One inflected form an entry lists for itself.
+struct ListedForm {
+  char kind;  // p d i 3 s r t (see DictWriter::CreateSearchTables)
+  std::string form;
+};
+
+// The forms of ECDICT's exchange field, in its order: the kinds above only (0 and 1, which say
+// what the entry is itself a form of, are left out), no empty form, no form that is the word
+// itself, none twice.
+std::vector<ListedForm> ListedForms(std::string_view word, std::string_view exchange);
 
 // Whether a word belongs to the dictionary: no whitespace, and an exam tag, oxford = 1,
 // collins > 0 or frq from 1 to 20000.
@@ -46,6 +60,8 @@ struct ImportReport {
   std::size_t chars_dropped = 0;     // characters of words and explanations GBK lacks
   int transcriptions = 0;            // words with a non-empty transcription
   std::size_t phonetic_dropped = 0;  // transcription characters the table does not know
+  int forms = 0;                     // inflected forms stored (form, base, kind)
+  int forms_dropped = 0;             // forms GBK cannot write whole
 };
 
 // UTF-8 -> GBK, with ECDICT's private-use U+E7AB read as 啰; characters GBK lacks are dropped and
@@ -53,7 +69,8 @@ struct ImportReport {
 std::string ToGbk(std::string_view utf8, ImportReport& report);
 
 // Reads ECDICT at `ecdict_path` and writes the dictionary at `out_path` (replacing it): the word
-// set in case-insensitive alphabetical order, d_id 1, 2, 3, ... in that order, d_voice 0.
+// set in case-insensitive alphabetical order, d_id 1, 2, 3, ... in that order, d_voice 0; and
+// the search's tables: every word's listed forms and its frequency ranks.
 bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path,
                      ImportReport& report, std::string& error);
 

@@ -7,6 +7,7 @@
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
 #include "controls/TextLabel.h"
+#include "library/view/SearchAdditions.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
 #include "resources/ResourceIds.h"
@@ -42,7 +43,9 @@ constexpr PageButtonSpec kPageButtons[] = {
 }  // namespace
 
 CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
-    : QWidget(parent), options_(std::move(options)) {
+    : QWidget(parent),
+      options_(std::move(options)),
+      search_(options_.db != nullptr ? *options_.db : kClosedDictionary) {
   if (options_.db == nullptr) options_.db = &kClosedDictionary;
   // The dialog's items, as its template places them before the first layout.
   search_box_ = new CBitmapEdit(this);
@@ -146,6 +149,7 @@ void CWordLibDlg::ShowCategoryMenu() {
 
 void CWordLibDlg::ShowPage() {
   ClearRows();
+  ShowSuggestionStatus(*status_line_, false, status_before_suggestions_);
   PageResult result = vocabrix::ShowPage(*options_.db, state_);
   if (result.counted) {
     grid().SetColumnWidth(kExplanationColumn, kExplanationWidth);
@@ -163,6 +167,7 @@ void CWordLibDlg::ShowPageStatus() {
 void CWordLibDlg::ClearRows() {
   words_->ClearRows();
   word_ids_.clear();
+  row_leads_.clear();
 }
 
 void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
@@ -182,12 +187,22 @@ void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
 void CWordLibDlg::RunSearch(const std::string& text) {
   ClearRows();
   ShowDetails(-1);
-  std::vector<WordRow> rows;
-  if (FetchSearch(*options_.db, text, state_.category, rows)) {
+  SearchResult result;
+  const bool found = search_.Run(text, state_.category, result);
+  ShowSuggestionStatus(*status_line_, found && result.suggesting(), status_before_suggestions_);
+  if (found) {
+    // The search's own rows, then what it adds, marked.
+    std::vector<WordRow>& rows = result.rows;
+    const int first_added = static_cast<int>(rows.size()) + 1;
+    for (const AddedWord& added : result.added) rows.push_back(added.row);
     const int count = static_cast<int>(rows.size());
     grid().SetColumnWidth(kExplanationColumn,
                           count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
     FillRows(rows, RowSource::kSearch);
+    row_leads_.assign(static_cast<std::size_t>(first_added), std::string());
+    for (std::string& lead : MarkAddedRows(grid(), first_added, result.added)) {
+      row_leads_.push_back(std::move(lead));
+    }
     if (count > 0) SelectRow(1);
   }
   grid().Invalidate();
@@ -196,12 +211,14 @@ void CWordLibDlg::RunSearch(const std::string& text) {
 void CWordLibDlg::SelectRow(int row) {
   if (!words_->Highlight(row)) return;
   // A row the grid does not have shows no word.
+  const std::size_t at = static_cast<std::size_t>(row);
   const bool shown = row <= static_cast<int>(word_ids_.size());
-  ShowDetails(shown ? word_ids_[static_cast<std::size_t>(row - 1)] : 0);
+  ShowDetails(shown ? word_ids_[at - 1] : 0,
+              at < row_leads_.size() ? row_leads_[at] : std::string());
 }
 
-void CWordLibDlg::ShowDetails(int word_id) {
-  details_->SetMarkupText(DetailsMarkup(*options_.db, word_id));
+void CWordLibDlg::ShowDetails(int word_id, const std::string& lead) {
+  details_->SetMarkupText(DetailsMarkup(*options_.db, word_id, lead));
 }
 
 void CWordLibDlg::OnCategoryLink(const char* text) {

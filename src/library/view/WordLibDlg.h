@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 
 #include "app/Database.h"
 #include "library/WordQueries.h"
+#include "library/WordSearch.h"
 #include "wordgrid/WordGridPresenter.h"
 
 namespace vocabrix {
@@ -62,6 +64,8 @@ class CWordLibDlg : public QWidget {
   // What the search box and a click on a row do.
   void RunSearch(const std::string& text);
   void SelectRow(int row);
+  // The details of word `word_id`, led by `lead` (an added form's relation) when not empty.
+  void ShowDetails(int word_id, const std::string& lead = {});
 
   const PageState& page_state() const { return state_; }
   int selected_row() const { return words_->highlighted_row(); }
@@ -85,7 +89,6 @@ class CWordLibDlg : public QWidget {
   void ShowCategoryMenu();
   void ShowPage();
   void ShowPageStatus();
-  void ShowDetails(int word_id);
   // A link of either markup control: `message` says which (kCategoryLink, kSpeakLink).
   void OnLink(unsigned message, const std::string& text);
   void OnCategoryLink(const char* text);
@@ -96,8 +99,13 @@ class CWordLibDlg : public QWidget {
   void OnPageCommand(bool (*command)(PageState&));
 
   Options options_;
+  WordSearch search_;
   PageState state_;
   std::vector<int> word_ids_;
+  // What the details of each grid row lead with (an added form's relation), by row.
+  std::vector<std::string> row_leads_;
+  // The status line's text while spelling suggestions are shown instead.
+  std::optional<std::string> status_before_suggestions_;
   // Children, owned by Qt's parent chain; made in the order of the view's items: the search box,
   // the page buttons (previous, next, last, first), the category menu, the details, the grid and
   // the status line.

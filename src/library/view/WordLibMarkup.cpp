@@ -26,12 +26,15 @@ std::string CategoryMenuMarkup(int current) {
   return markup;
 }
 
-std::string DetailsMarkup(const DictConnection& db, int word_id) {
+std::string DetailsMarkup(const DictConnection& db, int word_id, const std::string& lead) {
   std::string markup = "<table align='left' valign='top'>";
   WordDetails word;
   if (word_id < 0) {
     markup += FormatSql("<tr><td>%s</td></tr>", kDetailsPlaceholder);
   } else if (FetchDetails(db, word_id, word)) {
+    if (!lead.empty()) {
+      markup += FormatSql("<tr><td><font color=blue size=13>%s</font></td></tr>", lead.c_str());
+    }
     markup += FormatSql("<tr><td height=20><b><font size=14>%s</font></b></td></tr>", word.d_word);
     std::string line;
     if (word.d_symbol[0] != '\0') {

@@ -18,8 +18,9 @@ std::string CategoryMenuMarkup(int current);
 // The details panel of word `word_id`: the word, its transcription (in the phonetic face) and,
 // for a word whose d_voice is 1, the speaker icon as a link whose msg is the id; then the
 // prepared explanation. A negative id gives the placeholder line; a word that cannot be read
-// (failing query, no such id) only the empty table.
-std::string DetailsMarkup(const DictConnection& db, int word_id);
+// (failing query, no such id) only the empty table. A `lead` that is not empty (an added
+// form's relation, "went: go 的过去式") stands on a line of its own above the word.
+std::string DetailsMarkup(const DictConnection& db, int word_id, const std::string& lead = {});
 
 inline constexpr char kDetailsPlaceholder[] = "点击上面每行可以出现详细解释";
 

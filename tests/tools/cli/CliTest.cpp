@@ -21,6 +21,7 @@
 
 #include "CliCommand.h"
 #include "DictionaryFixture.h"
+#include "RealShapedDictionary.h"
 #include "SoundSupport.h"
 #include "WavFile.h"
 #include "app/SpeakWord.h"
@@ -263,6 +264,59 @@ TEST_F(CliTest, Search) {
   ASSERT_EQ(Run({"search", GbkToUtf8("能力"), "2"}), kExitOk);
   EXPECT_EQ(out(), "");
   ASSERT_EQ(Run({"--json", "search", GbkToUtf8("能力"), "2"}), kExitOk);
+  EXPECT_EQ(out(), "[]\n");
+}
+
+// What the search adds, on a dictionary with the search's tables: a form's word with its
+// relation (JSON: the form and its kind letters), and spelling suggestions, marked, under their
+// line (JSON: a list of their own), with exit status 0.
+TEST_F(CliTest, SearchAddsFormsAndSuggestions) {
+  test::TempDir real("real");
+  ASSERT_TRUE(test::WriteRealShapedDictionary(real.File("Vocabrix.dll")));
+  const std::string go = std::to_string(test::RealShapedId("go"));
+  const std::string study = std::to_string(test::RealShapedId("study"));
+
+  ASSERT_EQ(RunIn(real.path(), {"search", "went"}), kExitOk) << err();
+  EXPECT_EQ(out().substr(0, out().find('\n')),
+            go + "\tgo\t[gou]\t0\t" + GbkToUtf8("went: go 的过去式"));
+  ASSERT_EQ(RunIn(real.path(), {"search", "studied"}), kExitOk) << err();
+  const std::string studied = out();
+  EXPECT_EQ(studied.substr(0, studied.find('\t')), std::to_string(test::RealShapedId("studied")));
+  // The word it is a form of follows, its relation after the recording flag.
+  const std::size_t line = studied.find("\n" + study + "\tstudy\t[");
+  ASSERT_NE(line, std::string::npos) << studied;
+  const std::string relation = "]\t0\t" + GbkToUtf8("studied: study 的过去式、过去分词") + "\n";
+  EXPECT_EQ(studied.find(relation, line), studied.find('\n', line + 1) + 1 - relation.size());
+
+  ASSERT_EQ(RunIn(real.path(), {"--json", "search", "studied"}), kExitOk) << err();
+  const QJsonArray words = QJsonDocument::fromJson(QByteArray::fromStdString(out())).array();
+  ASSERT_EQ(words.size(), 2);
+  EXPECT_FALSE(words[0].toObject().contains(QStringLiteral("form")));
+  const QJsonObject added = words[1].toObject();
+  EXPECT_EQ(added[QStringLiteral("d_word")].toString().toStdString(), "study");
+  EXPECT_EQ(added[QStringLiteral("form")].toString().toStdString(), "studied");
+  EXPECT_EQ(added[QStringLiteral("kind")].toString().toStdString(), "pd");
+  EXPECT_EQ(added[QStringLiteral("relation")].toString().toStdString(),
+            GbkToUtf8("studied: study 的过去式、过去分词"));
+
+  ASSERT_EQ(RunIn(real.path(), {"search", "recieve"}), kExitOk) << err();
+  EXPECT_EQ(out().substr(0, out().find('\t')), GbkToUtf8("没有找到，您要找的是不是：") + "\n" +
+                                                   std::to_string(test::RealShapedId("receive")));
+  ASSERT_EQ(RunIn(real.path(), {"--json", "search", "recieve"}), kExitOk) << err();
+  const QJsonObject suggested = QJsonDocument::fromJson(QByteArray::fromStdString(out())).object();
+  EXPECT_EQ(suggested[QStringLiteral("message")].toString().toStdString(),
+            GbkToUtf8("没有找到，您要找的是不是："));
+  const QJsonArray suggestions = suggested[QStringLiteral("suggestions")].toArray();
+  ASSERT_EQ(suggestions.size(), 3);
+  EXPECT_EQ(suggestions[0].toObject()[QStringLiteral("d_word")].toString().toStdString(),
+            "receive");
+  EXPECT_EQ(suggestions[0].toObject()[QStringLiteral("senses")].toArray().size(), 3)
+      << "with its explanation, as every listed word";
+
+  // Nothing near, and the fixture's dictionary without the search's tables: nothing at all.
+  ASSERT_EQ(RunIn(real.path(), {"--json", "search", "xqzvkw"}), kExitOk);
+  EXPECT_EQ(out(), "[]\n");
+  ASSERT_EQ(Run({"--json", "search", "abandonning"}), kExitOk);
   EXPECT_EQ(out(), "[]\n");
 }
 

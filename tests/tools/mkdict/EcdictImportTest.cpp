@@ -108,6 +108,8 @@ class EcdictFixture : public ::testing::Test {
     const char* translation;
     const char* tag;
     int collins, oxford, frq;
+    int bnc = -1;                    // -1: NULL
+    const char* exchange = nullptr;  // null: NULL
   };
 
   void WriteEcdict(const std::vector<Row>& rows) {
@@ -124,7 +126,8 @@ class EcdictFixture : public ::testing::Test {
     sqlite3_stmt* insert = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "INSERT INTO stardict (word, sw, phonetic, translation, tag,"
-                                 " collins, oxford, frq) VALUES (?1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                                 " collins, oxford, frq, bnc, exchange)"
+                                 " VALUES (?1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                                  -1, &insert, nullptr),
               SQLITE_OK);
     for (const Row& row : rows) {
@@ -137,6 +140,8 @@ class EcdictFixture : public ::testing::Test {
       if (row.collins >= 0) sqlite3_bind_int(insert, 5, row.collins);
       sqlite3_bind_int(insert, 6, row.oxford);
       if (row.frq >= 0) sqlite3_bind_int(insert, 7, row.frq);
+      if (row.bnc >= 0) sqlite3_bind_int(insert, 8, row.bnc);
+      sqlite3_bind_text(insert, 9, row.exchange, -1, SQLITE_STATIC);
       ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.word;
     }
     sqlite3_finalize(insert);
@@ -213,6 +218,67 @@ TEST_F(EcdictFixture, TheDictionaryHasTheProgramsTablesAndIndexes) {
   EXPECT_EQ(test::QueryRows(dict_, "SELECT * FROM system"),
             std::vector<std::string>{"0|0|0|0|0|0|0|"});
   EXPECT_TRUE(test::QueryRows(dict_, "SELECT * FROM voclib").empty());
+}
+
+TEST(EcdictForms, TheExchangeFieldGivesTheFormsOfTheKindsKnown) {
+  struct Case {
+    const char* name;
+    const char* word;
+    const char* exchange;
+    std::vector<std::pair<char, std::string>> forms;
+  };
+  const Case cases[] = {
+      {"verb",
+       "go",
+       "p:went/d:gone/i:going/3:goes",
+       {{'p', "went"}, {'d', "gone"}, {'i', "going"}, {'3', "goes"}}},
+      {"plural and adjective", "good", "r:better/t:best", {{'r', "better"}, {'t', "best"}}},
+      // 0 and 1 say what "went" is a form of; the lemma's own list gives the pair.
+      {"a form's own lemma is left out", "went", "0:go/1:p", {}},
+      {"the word itself is no form", "sheep", "s:sheep/p:x", {{'p', "x"}}},
+      {"empty, unknown and malformed items",
+       "w",
+       "p:/z:zz/d/:x//i: going /3:w3",
+       {{'i', "going"}, {'3', "w3"}}},
+      {"the same pair once", "cut", "p:cut2/p:cut2/d:cut2", {{'p', "cut2"}, {'d', "cut2"}}},
+      {"empty", "x", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<char, std::string>> forms;
+    for (const ListedForm& listed : ListedForms(c.word, c.exchange)) {
+      forms.emplace_back(listed.kind, listed.form);
+    }
+    EXPECT_EQ(forms, c.forms);
+  }
+}
+
+TEST_F(EcdictFixture, TheSearchTablesHoldTheWordsFormsAndFrequencies) {
+  WriteEcdict({
+      {"go", "", "v. x", "zk", 0, 1, 60, 50, "p:went/d:gone/i:going/3:goes"},
+      {"went", "", "v. y", "", 0, 0, 300, 200, "0:go/1:p"},
+      {"mouse", "", "n. z", "cet4", 0, 0, 3000, -1, U8(u8"s:mice/p:mous\U0001F600")},
+      {"rare", "", "", "", 0, 0, 30000, 1, "r:rarer"},  // not in the word set
+  });
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(BuildDictionary(ecdict_, dict_, report, error)) << error;
+  EXPECT_EQ(test::QueryRows(dict_, "SELECT d_id, d_word FROM dict"),
+            (std::vector<std::string>{"1|go", "2|mouse", "3|went"}));
+  EXPECT_EQ(
+      test::QueryRows(dict_, "SELECT form, d_id, kind FROM word_forms ORDER BY rowid"),
+      (std::vector<std::string>{"went|1|p", "gone|1|d", "going|1|i", "goes|1|3", "mice|2|s"}));
+  EXPECT_EQ(test::QueryRows(dict_, "SELECT * FROM word_frequency"),
+            (std::vector<std::string>{"1|60|50", "2|3000|0", "3|300|200"}));
+  EXPECT_EQ(report.forms, 5);
+  EXPECT_EQ(report.forms_dropped, 1) << "the emoji";
+  EXPECT_NE(FormatReport(report).find("inflected forms stored: 5 (GBK cannot write: 1)"),
+            std::string::npos);
+  // A form is looked up by its text.
+  const std::vector<std::string> plan =
+      test::QueryRows(dict_, "EXPLAIN QUERY PLAN SELECT d_id FROM word_forms WHERE form = 'went'");
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_NE(plan[0].find("USING INDEX"), std::string::npos) << plan[0];
 }
 
 TEST_F(EcdictFixture, AMissingSourceIsReported) {

@@ -1,0 +1,76 @@
+// The search box's search: FetchSearch's rows, exactly, and after them what the learner may
+// have meant. An English text that is an inflected form adds the words it is a form of that
+// the rows do not list ("went" -> go); an English text that finds nothing at all gets spelling
+// suggestions ("recieve" -> receive). Every addition carries how it was found, so a view or
+// the command-line tool can show it apart from the rows.
+//
+// An explanation search is served from an ExplanationIndex, built on the first one (unless
+// the options turn it off: a one-off search is quicker as the SQL scan), with FetchSearch's
+// rows. The spelling index is built on the first suggestion. Both assume the dictionary stays
+// as it is: the connection must stay open, on the same file, for the object's life (as the word
+// library view's does). A dictionary without the forms and frequency tables offers no
+// additions. User-interface thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Database.h"
+#include "library/ExplanationIndex.h"
+#include "library/SpellingSuggestions.h"
+#include "library/WordQueries.h"
+
+namespace vocabrix {
+
+// What the search box's status line says above spelling suggestions (GBK).
+inline constexpr char kSuggestionStatus[] = "没有找到，您要找的是不是：";
+
+// A word the search adds after FetchSearch's rows.
+struct AddedWord {
+  enum class Kind { kForm, kSuggestion };
+  WordRow row;
+  Kind kind = Kind::kForm;
+  std::string form;   // kForm: the text as typed (GBK)
+  std::string kinds;  // kForm: the kinds of form, letters of "pdi3srt" (see FormBase)
+  int distance = 0;   // kSuggestion: the edit distance
+};
+
+struct SearchResult {
+  std::vector<WordRow> rows;  // FetchSearch's, in its order
+  std::vector<AddedWord> added;
+  // Whether the additions are spelling suggestions (the rows are then empty).
+  bool suggesting() const {
+    return !added.empty() && added[0].kind == AddedWord::Kind::kSuggestion;
+  }
+};
+
+// What the explanation cell and the details panel lead with for an added form: "went: go 的过去式"
+// (GBK); empty for a suggestion.
+std::string RelationText(const AddedWord& added);
+
+class WordSearch {
+ public:
+  struct Options {
+    bool explanation_index = true;
+  };
+  explicit WordSearch(const DictConnection& db) : WordSearch(db, Options{}) {}
+  WordSearch(const DictConnection& db, Options options) : db_(db), options_(options) {}
+
+  // Fills `result`; false, with nothing in it, when FetchSearch fails.
+  bool Run(std::string_view text, int category, SearchResult& result);
+
+  // The indexes, built when first asked for (an empty one when they cannot be built).
+  const ExplanationIndex& explanation_index();
+  const SpellingIndex& spelling_index();
+
+ private:
+  const DictConnection& db_;
+  Options options_;
+  ExplanationIndex explanations_;
+  bool explanations_tried_ = false;
+  SpellingIndex spelling_;
+  bool spelling_tried_ = false;
+};
+
+}  // namespace vocabrix

@@ -1,0 +1,35 @@
+// How the word library view shows what its search adds after the search's own rows: the words
+// an inflected form belongs to, and spelling suggestions (see library/WordSearch.h).
+//
+// An added word's row is filled like every search result, then marked: its word in the added
+// words' colour, and for a form its explanation cell led by the relation ("went: go 的过去式"),
+// which the details panel also leads with when the row is chosen. While suggestions are shown
+// the status line says so; the page status comes back with the next search or page.
+// User-interface thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/WordSearch.h"
+#include "platform/raster/GdiTypes.h"
+
+namespace vocabrix {
+
+class CGridCtrl;
+class CTextLabel;
+
+// The colour of an added word in the grid's word column.
+inline constexpr COLORREF kAddedWordColour = RGB(192, 96, 32);
+
+// Marks grid rows first_row, first_row + 1, ... as `added`; returns what each row's details
+// lead with (empty for a suggestion), in the same order.
+std::vector<std::string> MarkAddedRows(CGridCtrl& grid, int first_row,
+                                       const std::vector<AddedWord>& added);
+
+// The status line while a search's result is shown: the suggestion text when `suggesting`,
+// else the text it had before (kept in `saved` meanwhile).
+void ShowSuggestionStatus(CTextLabel& status, bool suggesting, std::optional<std::string>& saved);
+
+}  // namespace vocabrix

@@ -1,0 +1,172 @@
+// The search with what it adds, on the real-shaped dictionary: inflected forms, spelling
+// suggestions only where nothing is found, FetchSearch's own rows untouched, and a dictionary
+// without the search tables.
+#include "library/WordSearch.h"
+
+#include <gtest/gtest.h>
+
+#include "DictionaryFixture.h"
+#include "RealShapedDictionary.h"
+#include "library/WordForms.h"
+#include "platform/text/Gbk.h"
+
+namespace vocabrix {
+namespace {
+
+std::vector<std::string> Words(const std::vector<WordRow>& rows) {
+  std::vector<std::string> words;
+  for (const WordRow& row : rows) words.emplace_back(FieldText(row.d_word));
+  return words;
+}
+
+// An added word as "word (relation)", or "word ~distance" for a suggestion.
+std::vector<std::string> Added(const SearchResult& result) {
+  std::vector<std::string> added;
+  for (const AddedWord& word : result.added) {
+    std::string text(FieldText(word.row.d_word));
+    added.push_back(word.kind == AddedWord::Kind::kForm
+                        ? text + " (" + RelationText(word) + ")"
+                        : text + " ~" + std::to_string(word.distance));
+  }
+  return added;
+}
+
+class WordSearchTest : public test::DictionaryTest {
+ protected:
+  void SetUp() override { Open(true); }
+  void Open(bool search_tables) {
+    CloseDictionary(db_);
+    ASSERT_TRUE(test::WriteRealShapedDictionary(path_, search_tables));
+    ASSERT_TRUE(OpenDictionary(db_, path_));
+  }
+  SearchResult Run(std::string_view text, int category = 0) {
+    SearchResult result;
+    EXPECT_TRUE(search_.Run(text, category, result));
+    return result;
+  }
+  WordSearch search_{db_};
+};
+
+TEST_F(WordSearchTest, AFormListsTheWordsItBelongsToAfterTheRows) {
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::string> rows;
+    std::vector<std::string> added;
+  } cases[] = {
+      {"a past tense", "went", {}, {"go (went: go 的过去式)"}},
+      {"a plural", "mice", {}, {"mouse (mice: mouse 的复数)"}},
+      {"an -ing form", "abandoning", {}, {"abandon (abandoning: abandon 的现在分词)"}},
+      {"two kinds", "abandoned", {}, {"abandon (abandoned: abandon 的过去式、过去分词)"}},
+      {"third person and plural", "studies", {}, {"study (studies: study 的第三人称单数、复数)"}},
+      {"a headword that is a form",
+       "studied",
+       {"studied"},
+       {"study (studied: study 的过去式、过去分词)"}},
+      {"a comparative that is a headword", "better", {"better"}, {"good (better: good 的比较级)"}},
+      {"a headword and a prefix of others",
+       "be",
+       {"be", "because", "beginning", "belief", "believe", "better"},
+       {}},
+      {"the start of a sentence", "Went", {}, {"go (Went: go 的过去式)"}},
+      {"no form", "go", {"go", "good", "gouge", "gourd", "government"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchResult result = Run(c.text);
+    std::vector<WordRow> expected;
+    ASSERT_TRUE(FetchSearch(db_, c.text, 0, expected));
+    EXPECT_EQ(Words(result.rows), Words(expected)) << "the search's own rows, as they were";
+    EXPECT_EQ(Words(result.rows), c.rows);
+    EXPECT_EQ(Added(result), c.added);
+    EXPECT_FALSE(result.suggesting());
+  }
+}
+
+TEST_F(WordSearchTest, AnAddedFormKeepsToTheCategoryAndIsNotListedTwice) {
+  // go is in category 1 (high school), not in category 2 (CET-4).
+  EXPECT_EQ(Added(Run("went", 1)), std::vector<std::string>{"go (went: go 的过去式)"});
+  for (const AddedWord& added : Run("went", 2).added) {
+    EXPECT_EQ(added.kind, AddedWord::Kind::kSuggestion) << FieldText(added.row.d_word);
+  }
+
+  // A form whose word the prefix search lists already adds nothing.
+  DictWriter writer;
+  ASSERT_TRUE(writer.Create(dir_.File("forms.dll")) && writer.CreateSearchTables());
+  ASSERT_TRUE(writer.AddWord({1, "lie", "", 0, "vi.\\n躺", 1}));
+  ASSERT_TRUE(writer.AddWord({2, "lien", "", 0, "n.\\n留置权", 1}));
+  ASSERT_TRUE(writer.AddForm("lie", 2, 's') && writer.AddForm("lie", 1, 'p'));
+  ASSERT_TRUE(writer.Finish());
+  DictConnection db;
+  ASSERT_TRUE(OpenDictionary(db, dir_.File("forms.dll")));
+  WordSearch search(db);
+  SearchResult result;
+  ASSERT_TRUE(search.Run("lie", 0, result));
+  EXPECT_EQ(Words(result.rows), (std::vector<std::string>{"lie", "lien"}));
+  EXPECT_TRUE(result.added.empty());
+  CloseDictionary(db);
+}
+
+TEST_F(WordSearchTest, SuggestionsOnlyWhereNothingIsFound) {
+  SearchResult result = Run("recieve");
+  EXPECT_TRUE(result.rows.empty());
+  ASSERT_TRUE(result.suggesting());
+  EXPECT_EQ(Added(result)[0], "receive ~1");
+  EXPECT_EQ(Added(Run("definately"))[0], "definitely ~1");
+  EXPECT_EQ(Added(Run("seperate"))[0], "separate ~1");
+
+  EXPECT_FALSE(Run("rec").suggesting()) << "a prefix of words finds them";
+  EXPECT_FALSE(Run("went").suggesting()) << "a form finds its word";
+  EXPECT_TRUE(Run("放弃弃").added.empty()) << "an explanation search suggests nothing";
+  EXPECT_TRUE(Run("xqzvkw").added.empty()) << "nothing near";
+}
+
+TEST_F(WordSearchTest, ExplanationSearchesGiveFetchSearchsRows) {
+  for (const char* text : {"放弃", "的", "使", "，", "龘"}) {
+    for (int category : {0, 2, 10}) {
+      std::vector<WordRow> expected;
+      ASSERT_TRUE(FetchSearch(db_, text, category, expected));
+      EXPECT_EQ(Words(Run(text, category).rows), Words(expected)) << GbkToUtf8(text);
+    }
+  }
+  EXPECT_TRUE(search_.explanation_index().built());
+  SearchResult result;
+  EXPECT_FALSE(search_.Run("放弃", 11, result)) << "no such category, as FetchSearch";
+}
+
+TEST_F(WordSearchTest, ADictionaryWithoutTheSearchTablesOffersNoAdditions) {
+  Open(false);
+  WordSearch search(db_);
+  for (const char* text : {"went", "studied", "recieve", "放弃"}) {
+    SCOPED_TRACE(text);
+    SearchResult result;
+    ASSERT_TRUE(search.Run(text, 0, result));
+    std::vector<WordRow> expected;
+    ASSERT_TRUE(FetchSearch(db_, text, 0, expected));
+    EXPECT_EQ(Words(result.rows), Words(expected));
+    EXPECT_TRUE(result.added.empty());
+  }
+}
+
+TEST(FormRelation, NamesTheKindsInChinese) {
+  const struct {
+    const char* form;
+    const char* base;
+    const char* kinds;
+    const char* text;
+  } cases[] = {
+      {"went", "go", "p", "went: go 的过去式"},
+      {"gone", "go", "d", "gone: go 的过去分词"},
+      {"going", "go", "i", "going: go 的现在分词"},
+      {"goes", "go", "3", "goes: go 的第三人称单数"},
+      {"mice", "mouse", "s", "mice: mouse 的复数"},
+      {"better", "good", "r", "better: good 的比较级"},
+      {"best", "good", "t", "best: good 的最高级"},
+      {"left", "leave", "pd", "left: leave 的过去式、过去分词"},
+      {"x", "y", "p?d", "x: y 的过去式、过去分词"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormRelationText(c.form, c.base, c.kinds), c.text);
+}
+
+}  // namespace
+}  // namespace vocabrix

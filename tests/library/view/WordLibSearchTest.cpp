@@ -1,0 +1,166 @@
+// The word library view's search as the learner types it, on the real-shaped dictionary: what
+// the search adds after its own rows (a form's word, spelling suggestions), how it is marked in
+// the grid, the status line and the details, and a Chinese search.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "DictionaryFixture.h"
+#include "RealShapedDictionary.h"
+#include "app/WordText.h"
+#include "controls/BitmapEdit.h"
+#include "controls/GridCtrl.h"
+#include "controls/IconButton.h"
+#include "controls/TextLabel.h"
+#include "library/view/SearchAdditions.h"
+#include "library/view/WordLibDlg.h"
+#include "markup/MarkupLabel.h"
+#include "platform/text/Gbk.h"
+
+namespace vocabrix {
+namespace {
+
+class WordLibSearchTest : public test::DictionaryTest {
+ protected:
+  void SetUp() override { Open(true); }
+  void Open(bool search_tables) {
+    ASSERT_TRUE(test::WriteRealShapedDictionary(path_, search_tables));
+    ASSERT_TRUE(OpenDictionary(db_, path_));
+    parent_.resize(708, 544);
+    view_ = new CWordLibDlg(&parent_, {.db = &db_, .speak = {}});
+    view_->setGeometry(0, 0, 708, 544);
+    parent_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
+    view_->search_box().setFocus();
+  }
+  // Types `text` into the emptied search box: ASCII key by key, Chinese as an input method
+  // commits it.
+  void Type(const QString& text) {
+    CBitmapEdit& box = view_->search_box();
+    while (!box.text().isEmpty()) QTest::keyClick(&box, Qt::Key_Backspace);
+    if (text.front().unicode() < 0x80) {
+      QTest::keyClicks(&box, text);
+      return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(&box, &commit);
+  }
+  CGridCtrl& grid() { return view_->grid(); }
+  std::vector<std::string> Column(int column) {
+    std::vector<std::string> texts;
+    for (int r = 1; r < grid().GetRowCount(); ++r) texts.push_back(grid().GetItemText(r, column));
+    return texts;
+  }
+  void Click(int row) {
+    const QPoint at = grid().CellRect(row, kWordColumn).center();
+    QWidget* target = grid().childAt(at);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid(), at));
+  }
+  std::string Status() { return view_->status_line().WindowText(); }
+  const std::string& Details() { return view_->details().markup_text(); }
+  static std::string Lead(const char* relation) {
+    return "<table align='left' valign='top'><tr><td><font color=blue size=13>" +
+           std::string(relation) + "</font></td></tr><tr><td height=20>";
+  }
+  static std::string Explanation(const char* word) {
+    for (const test::RealShapedWord& w : test::RealShapedWords()) {
+      if (std::string_view(w.word) == word) {
+        return ExplanationOnOneLine(std::string_view(w.comment).substr(0, 63));
+      }
+    }
+    return {};
+  }
+
+  QWidget parent_;
+  CWordLibDlg* view_ = nullptr;
+};
+
+TEST_F(WordLibSearchTest, AFormThatIsNoHeadwordShowsItsWordMarked) {
+  const std::string status = Status();
+  Type(QStringLiteral("went"));
+  EXPECT_EQ(Column(kWordColumn), std::vector<std::string>{"go"});
+  EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), "went: go 的过去式  " + Explanation("go"));
+  EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), kAddedWordColour);
+  EXPECT_EQ(Details().rfind(Lead("went: go 的过去式"), 0), 0u) << Details();
+  EXPECT_NE(Details().find("<font size=14>go</font>"), std::string::npos);
+  EXPECT_EQ(Status(), status) << "a form is no suggestion";
+}
+
+TEST_F(WordLibSearchTest, AFormThatIsAHeadwordListsItsWordAfterTheRows) {
+  Type(QStringLiteral("studied"));
+  EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"studied", "study"}));
+  EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), Explanation("studied"));
+  EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), CLR_DEFAULT);
+  EXPECT_EQ(grid().GetItemText(2, kExplanationColumn),
+            "studied: study 的过去式、过去分词  " + Explanation("study"));
+  EXPECT_EQ(grid().GetItemFgColour(2, kWordColumn), kAddedWordColour);
+  EXPECT_EQ(Details().find("studied: study"), std::string::npos) << "the headword comes first";
+  Click(2);
+  EXPECT_EQ(Details().rfind(Lead("studied: study 的过去式、过去分词"), 0), 0u) << Details();
+  Click(1);
+  EXPECT_EQ(Details().find("的过去式"), std::string::npos) << "its own row leads with nothing";
+}
+
+TEST_F(WordLibSearchTest, NothingFoundShowsSuggestionsUntilSomethingIsFound) {
+  const std::string status = Status();
+  Type(QStringLiteral("recieve"));
+  EXPECT_EQ(Status(), "没有找到，您要找的是不是：");
+  EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"receive", "relieve", "believe"}));
+  EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), Explanation("receive"));
+  EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), kAddedWordColour);
+  EXPECT_EQ(view_->selected_row(), 1);
+  EXPECT_EQ(Details().find("<font color=blue size=13>"), std::string::npos);
+  EXPECT_NE(Details().find("<font size=14>receive</font>"), std::string::npos);
+
+  // Back to "rec": words begin with it, so the page status is back.
+  for (int i = 0; i < 4; ++i) QTest::keyClick(&view_->search_box(), Qt::Key_Backspace);
+  EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"receive", "recommend"}));
+  EXPECT_EQ(Status(), status);
+  EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), CLR_DEFAULT);
+
+  // Suggestions again, then another category: its page status.
+  Type(QStringLiteral("definately"));
+  EXPECT_EQ(Column(kWordColumn).at(0), "definitely");
+  EXPECT_EQ(Status(), "没有找到，您要找的是不是：");
+  QTest::mouseClick(view_->page_button(IDC_NEXT_PAGE), Qt::LeftButton);
+  EXPECT_EQ(Status(),
+            status.substr(0, status.rfind("1/")) + "2/" + status.substr(status.rfind("1/") + 2));
+}
+
+TEST_F(WordLibSearchTest, AChineseSearchListsTheExplanationSearchsRows) {
+  Type(QStringLiteral("放弃"));
+  std::vector<WordRow> rows;
+  ASSERT_TRUE(FetchSearch(db_, "放弃", 0, rows));
+  std::vector<std::string> words;
+  for (const WordRow& row : rows) words.emplace_back(FieldText(row.d_word));
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(Column(kWordColumn), words);
+  EXPECT_EQ(Status().find("没有找到"), std::string::npos);
+}
+
+TEST(WordLibSearchOld, ADictionaryWithoutTheSearchTablesAddsNothing) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::WriteRealShapedDictionary(dir.File("d.dll"), false));
+  DictConnection db;
+  ASSERT_TRUE(OpenDictionary(db, dir.File("d.dll")));
+  {
+    QWidget parent;
+    CWordLibDlg* view = new CWordLibDlg(&parent, {.db = &db, .speak = {}});
+    view->setGeometry(0, 0, 708, 544);
+    const std::string status = view->status_line().WindowText();
+    view->search_box().setFocus();
+    for (const char* text : {"went", "recieve"}) {
+      view->search_box().SetTextQuietly("");
+      QTest::keyClicks(&view->search_box(), QString::fromLatin1(text));
+      EXPECT_EQ(view->grid().GetRowCount(), 1) << text;
+      EXPECT_EQ(view->status_line().WindowText(), status);
+    }
+  }
+  CloseDictionary(db);
+}
+
+}  // namespace
+}  // namespace vocabrix
