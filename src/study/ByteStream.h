@@ -16,7 +16,9 @@ class ByteWriter {
  public:
   ByteWriter(unsigned char* data, std::size_t size) : data_(data), size_(size) {}
   void U8(std::uint8_t value);
+  void U16(std::uint16_t value);
   void I32(std::int32_t value);
+  void I64(std::int64_t value);
   // `size` raw bytes (a fixed text field).
   void Bytes(const char* bytes, std::size_t size);
   bool ok() const { return ok_; }
@@ -24,6 +26,8 @@ class ByteWriter {
 
  private:
   bool Room(std::size_t n);
+  // The low `bytes` bytes of `bits`, least significant first.
+  void Unsigned(std::uint64_t bits, int bytes);
   unsigned char* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
@@ -34,7 +38,9 @@ class ByteReader {
  public:
   ByteReader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
   std::uint8_t U8();
+  std::uint16_t U16();
   std::int32_t I32();
+  std::int64_t I64();
   // `size` raw bytes into `bytes` (zeros once the reader has failed).
   void Bytes(char* bytes, std::size_t size);
   bool ok() const { return ok_; }
@@ -42,6 +48,7 @@ class ByteReader {
 
  private:
   bool Have(std::size_t n);
+  std::uint64_t Unsigned(int bytes);
   const unsigned char* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
