@@ -53,25 +53,33 @@ double InitDifficulty(int g) {
   return Round8(kW[4] - std::exp((g - 1) * kW[5]) + 1);
 }
 
+// Values of the weights alone, worked out once (the same doubles each call would give).
+const double kEasyInitDifficulty = InitDifficulty(4);
+const double kRecallFactor = std::exp(kW[8]);
+const double kIntervalFactor = std::pow(kRequestRetention, 1 / kDecay) - 1;
+
 // The interval in days after which recall is expected to have fallen to the requested level.
 double NextInterval(double stability) {
-  return std::max(JsRound(stability / kFactor * (std::pow(kRequestRetention, 1 / kDecay) - 1)),
-                  1.0);
+  return std::max(JsRound(stability / kFactor * kIntervalFactor), 1.0);
 }
 
 double NextDifficulty(double d, int g) {
   const double delta = -kW[6] * (g - 3);
   const double next = d + Round8(delta * (10 - d) / 9);
-  const double reverted = Round8(kW[7] * InitDifficulty(4) + (1 - kW[7]) * next);
+  const double reverted = Round8(kW[7] * kEasyInitDifficulty + (1 - kW[7]) * next);
   return Clamp(reverted, 1, 10);
 }
 
-double RecallStability(double d, double s, double r, int g) {
+// The part of the stability after a recall that every rating shares; the product is formed in
+// the reference's order, so the result is the same double.
+double RecallGrowth(double d, double s, double r) {
+  return kRecallFactor * (11 - d) * std::pow(s, -kW[9]) * (std::exp((1 - r) * kW[10]) - 1);
+}
+
+double RecallStability(double s, double growth, int g) {
   const double hard_penalty = g == 2 ? kW[15] : 1;
   const double easy_bonus = g == 4 ? kW[16] : 1;
-  return Round8(Clamp(s * (1 + std::exp(kW[8]) * (11 - d) * std::pow(s, -kW[9]) *
-                                   (std::exp((1 - r) * kW[10]) - 1) * hard_penalty * easy_bonus),
-                      kMinStability, kMaxStability));
+  return Round8(Clamp(s * (1 + growth * hard_penalty * easy_bonus), kMinStability, kMaxStability));
 }
 
 double ForgetStability(double d, double s, double r) {
@@ -103,7 +111,7 @@ void NextMemory(Card& card, double t, int g, std::optional<double> retrievabilit
     const double after_fail = ForgetStability(d, s, r);
     next_s = Clamp(Round8(s / std::exp(kW[17] * kW[18])), kMinStability, after_fail);
   } else {
-    next_s = RecallStability(d, s, r, g);
+    next_s = RecallStability(s, RecallGrowth(d, s, r), g);
   }
   card.difficulty = NextDifficulty(d, g);
   card.stability = next_s;
@@ -197,24 +205,27 @@ Card ReviewStateNext(const Card& card, std::int64_t now, int g, double elapsed) 
     again.lapses += 1;
     return again;
   }
-  Card result = base;
-  double previous = 0;
+  // Each rating's interval is a day longer than the one below it at least, so the stabilities
+  // of the ratings below this one count too (NextMemory's, worked out with their shared part
+  // once).
+  const double growth = elapsed == 0 ? 0 : RecallGrowth(card.difficulty, card.stability, r);
+  Card next = base;
+  next.difficulty = NextDifficulty(card.difficulty, g);
+  double days = 0;
   for (int rating = 2; rating <= g; ++rating) {
-    Card next = base;
-    NextMemory(next, elapsed, rating, r);
-    double days = std::min(NextInterval(next.stability), static_cast<double>(kMaximumInterval));
-    if (rating > 2) {
-      days = std::min(std::max(days, previous == 0 ? 0 : previous + 1),
-                      static_cast<double>(kMaximumInterval));
-    }
-    previous = days;
-    next.scheduled_days = static_cast<int>(days);
-    next.due = AfterDays(now, days);
-    next.state = CardState::Review;
-    next.step = 0;
-    result = next;
+    const double stability = elapsed == 0 ? ShortTermStability(card.stability, rating)
+                                          : RecallStability(card.stability, growth, rating);
+    const double own = std::min(NextInterval(stability), static_cast<double>(kMaximumInterval));
+    days = rating == 2 ? own
+                       : std::min(std::max(own, days == 0 ? 0 : days + 1),
+                                  static_cast<double>(kMaximumInterval));
+    next.stability = stability;
   }
-  return result;
+  next.scheduled_days = static_cast<int>(days);
+  next.due = AfterDays(now, days);
+  next.state = CardState::Review;
+  next.step = 0;
+  return next;
 }
 
 }  // namespace

@@ -59,23 +59,27 @@ bool ReviewSession::Open(const StudyArchive& archive) {
       ++skipped_;
       continue;
     }
-    Apply(entry);
+    Apply(entry, false);
+  }
+  // The due words are ordered once, not after every record.
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    if (cards_[i].state != CardState::New) due_.insert({cards_[i].due, static_cast<int>(i) + 1});
   }
   skipped_ += log.skipped;
   torn_ = log.torn;
   return true;
 }
 
-void ReviewSession::Apply(const ReviewEntry& entry) {
+void ReviewSession::Apply(const ReviewEntry& entry, bool keep_order) {
   const std::size_t index = static_cast<std::size_t>(entry.position - 1);
   Card& card = cards_[index];
   if (card.state == CardState::New) {
     first_review_[index] = entry.time;
-  } else {
+  } else if (keep_order) {
     due_.erase({card.due, entry.position});
   }
   card = NextCard(card, entry.time, entry.rating);
-  due_.insert({card.due, entry.position});
+  if (keep_order) due_.insert({card.due, entry.position});
   entries_.push_back(entry);
   while (first_new_ < word_count() &&
          cards_[static_cast<std::size_t>(first_new_)].state != CardState::New) {
@@ -136,7 +140,7 @@ bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* ma
     return false;
   }
   const CardState before = card(position).state;
-  Apply(entry);
+  Apply(entry, true);
   const bool marks = StoreMarks(rating, before, position);
   if (marks_stored) *marks_stored = marks;
   return true;

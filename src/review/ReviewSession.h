@@ -85,7 +85,8 @@ class ReviewSession {
   std::array<int, kChartDays> DuePerDay(std::int64_t now) const;
 
  private:
-  void Apply(const ReviewEntry& entry);
+  // Derives the card of the entry's word; `keep_order` keeps the due words' order up to date.
+  void Apply(const ReviewEntry& entry, bool keep_order);
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
 

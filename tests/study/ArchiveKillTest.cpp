@@ -17,7 +17,11 @@
 // listed once (which removes what the killed creation left) and checked: no temporary file, no
 // data file that no index file names, every index file whole with a data file that holds all
 // its records, and every archive reported still there. Meanwhile, as for the marks, the driver
-// lists the folder again and again. Exit status 0 when every check agreed.
+// lists the folder again and again. Last, a process that rates words in a review session
+// (appending to the review log, then storing marks) is killed at random moments; after every
+// kill the log must open with every review the process had completed, in order, and nothing
+// else but the one review it may have been storing, and the archive's counts must agree with
+// its marks once opened. Exit status 0 when every check agreed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -40,6 +44,8 @@
 #include "DictWriter.h"
 #include "app/Database.h"
 #include "platform/text/Gbk.h"
+#include "review/ReviewLog.h"
+#include "review/ReviewSession.h"
 #include "study/ArchiveFormat.h"
 #include "study/ArchiveStore.h"
 
@@ -386,6 +392,132 @@ int RunCreating(int kills, unsigned seed) {
              : 1;
 }
 
+// What the rating processes share with the driver: every review a process is about to store,
+// and how many reviews have been stored (the count rises once Rate has returned).
+struct RatingShared {
+  static constexpr long kCapacity = 1 << 22;
+  std::atomic<long> completed;
+  review::ReviewEntry reviews[kCapacity];
+};
+
+constexpr std::int64_t kReviewStart = 1700000000;
+
+// The rating process: opens the review of the archive, says so through `ready`, and rates
+// random words at times 10 minutes apart until it is killed.
+[[noreturn]] void RateForever(const CArchiveStore& store, const std::string& index_path,
+                              unsigned seed, int ready, RatingShared* shared) {
+  StudyArchive archive;
+  review::ReviewSession session(store);
+  if (!store.OpenArchive(archive, index_path) || !session.Open(archive)) std::_Exit(2);
+  if (::write(ready, "r", 1) != 1) std::_Exit(2);
+  std::mt19937 rng(seed);
+  for (long n = shared->completed.load();; ++n) {
+    if (n >= RatingShared::kCapacity) std::_Exit(4);
+    const review::ReviewEntry entry{static_cast<int>(rng() % kRecords) + 1, kReviewStart + n * 600,
+                                    static_cast<review::Rating>(rng() % 4 + 1)};
+    shared->reviews[n] = entry;
+    if (!session.Rate(entry.position, entry.rating, entry.time)) std::_Exit(3);
+    shared->completed.store(n + 1);
+  }
+}
+
+bool SameReview(const review::ReviewEntry& a, const review::ReviewEntry& b) {
+  return a.position == b.position && a.time == b.time && a.rating == b.rating;
+}
+
+int RunRating(int kills, unsigned seed) {
+  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
+  if (!::mkdtemp(dir_template)) return 2;
+  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string study = program_dir + "study/";
+  const std::string index_path = study + "idx_kill";
+  const std::string data_path = study + "dat_kill";
+  const std::string log_path = CArchiveStore::ReviewLogPath(index_path);
+  std::filesystem::create_directory(study);
+  if (!WriteArchive(study, index_path)) return 2;
+  DictConnection db;  // reviews need no dictionary
+  const CArchiveStore store(db, program_dir);
+  std::mt19937 rng(seed);
+  void* memory = ::mmap(nullptr, sizeof(RatingShared), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return 2;
+  auto* shared = static_cast<RatingShared*>(memory);
+  shared->completed.store(0);
+
+  long in_flight_kept = 0;
+  int lost = 0, foreign = 0, unreadable = 0, damaged = 0, torn = 0, disagreements = 0,
+      failed_processes = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    const unsigned child_seed = static_cast<unsigned>(rng());
+    int ready[2];
+    if (::pipe(ready) != 0) return 2;
+    const pid_t pid = ::fork();
+    if (pid < 0) return 2;
+    if (pid == 0) {
+      ::close(ready[0]);
+      RateForever(store, index_path, child_seed, ready[1], shared);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    if (::read(ready[0], &byte, 1) != 1) ++failed_processes;
+    ::usleep(rng() % kMaxDelayMicroseconds);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
+    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a rating failed
+
+    // The log holds every completed review in order, and at most the one being stored.
+    const long completed = shared->completed.load();
+    review::ReviewLogContents log;
+    if (!review::ReadReviewLog(log_path, log)) {
+      ++unreadable;
+      continue;
+    }
+    damaged += log.skipped;
+    torn += log.torn ? 1 : 0;
+    const long held = static_cast<long>(log.entries.size());
+    for (long n = 0; n < std::min(held, completed); ++n) {
+      if (!SameReview(log.entries[static_cast<std::size_t>(n)], shared->reviews[n])) {
+        ++foreign;
+        break;
+      }
+    }
+    if (held < completed) ++lost;
+    if (held > completed + 1) ++foreign;
+    if (held == completed + 1) {
+      if (!SameReview(log.entries.back(), shared->reviews[completed])) ++foreign;
+      // The review went in before the kill: it counts as completed from here on.
+      shared->completed.store(completed + 1);
+      ++in_flight_kept;
+    }
+    StudyArchive archive;
+    review::ReviewSession session(store);
+    if (!store.OpenArchive(archive, index_path) || !session.Open(archive)) ++unreadable;
+    const Counts marks = MarkCounts(data_path);
+    if (HeaderCounts(index_path) != marks ||
+        Counts{archive.header.unlearned_count, archive.header.hard_count} != marks) {
+      ++disagreements;
+    }
+  }
+  const long reviews = shared->completed.load();
+  ::munmap(memory, sizeof(RatingShared));
+  std::filesystem::remove_all(program_dir);
+
+  std::printf(
+      "seed %u: %d kills of a rating process (0 to %u us after it had opened the review); %ld "
+      "reviews stored, %ld of them by a process killed before its rating returned\n"
+      "  after the kills: %d logs that would not open, %d completed reviews lost, %d times "
+      "reviews the processes never stored, %d damaged and %d torn records, %d times the counts "
+      "disagreed with the marks; %d rating processes stopped by themselves (a rating failed)\n",
+      seed, kills, kMaxDelayMicroseconds, reviews, in_flight_kept, unreadable, lost, foreign,
+      damaged, torn, disagreements, failed_processes);
+  return unreadable == 0 && lost == 0 && foreign == 0 && damaged == 0 && disagreements == 0 &&
+                 failed_processes == 0
+             ? 0
+             : 1;
+}
+
 }  // namespace
 }  // namespace vocabrix
 
@@ -396,5 +528,6 @@ int main(int argc, char** argv) {
   if (kills <= 0) return 2;
   const int marking = vocabrix::RunMarking(kills, seed);
   const int creating = vocabrix::RunCreating(kills, seed);
-  return std::max(marking, creating);
+  const int rating = vocabrix::RunRating(kills, seed);
+  return std::max({marking, creating, rating});
 }
