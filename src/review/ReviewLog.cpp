@@ -12,22 +12,31 @@ namespace {
 
 constexpr std::size_t kCheckedBytes = 14;
 
-// CRC-16/CCITT-FALSE (polynomial 0x1021, initial value 0xFFFF), a byte at a time.
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
-  std::array<std::uint16_t, 256> table{};
+// CRC-16/CCITT-FALSE (polynomial 0x1021, initial value 0xFFFF), two bytes at a time: kCrc[0]
+// is the usual table of a byte, kCrc[1] the same byte followed by a zero byte. Opening a review
+// checks every record of the log, so the shorter chain of lookups counts.
+using CrcTable = std::array<std::uint16_t, 256>;
+constexpr std::array<CrcTable, 2> MakeCrcTables() {
+  std::array<CrcTable, 2> tables{};
   for (unsigned byte = 0; byte < 256; ++byte) {
     unsigned crc = byte << 8;
     for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1;
-    table[byte] = static_cast<std::uint16_t>(crc);
+    tables[0][byte] = static_cast<std::uint16_t>(crc);
   }
-  return table;
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const unsigned crc = tables[0][byte];
+    tables[1][byte] = static_cast<std::uint16_t>(((crc << 8) ^ tables[0][crc >> 8]) & 0xFFFF);
+  }
+  return tables;
 }
-constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
+constexpr std::array<CrcTable, 2> kCrc = MakeCrcTables();
 
 std::uint16_t Check(const unsigned char* bytes) {
+  static_assert(kCheckedBytes % 2 == 0);
   unsigned crc = 0xFFFF;
-  for (std::size_t i = 0; i < kCheckedBytes; ++i) {
-    crc = ((crc << 8) ^ kCrcTable[((crc >> 8) ^ bytes[i]) & 0xFF]) & 0xFFFF;
+  for (std::size_t i = 0; i < kCheckedBytes; i += 2) {
+    crc ^= static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1];
+    crc = kCrc[1][crc >> 8] ^ kCrc[0][crc & 0xFF];
   }
   return static_cast<std::uint16_t>(crc);
 }
