@@ -171,6 +171,17 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
   return false;
 }
 
+// Waits for and takes the lock `operation` (LOCK_SH or LOCK_EX) of the regular file at `path`.
+HeldLock LockRegularFile(const std::string& path, int operation) {
+  struct stat info {};
+  Fd fd(OpenRegularFile(path, info));
+  if (fd.get() < 0) return {};
+  int locked;
+  while ((locked = ::flock(fd.get(), operation)) != 0 && errno == EINTR) {
+  }
+  return locked == 0 ? HeldLock(fd.Release()) : HeldLock();
+}
+
 }  // namespace
 
 long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
@@ -254,23 +265,11 @@ std::string CreateFileWhole(const std::string& dir, std::string_view data,
 }
 
 HeldLock LockShared(const std::string& path) {
-  struct stat info {};
-  Fd fd(OpenRegularFile(path, info));
-  if (fd.get() < 0) return {};
-  int locked;
-  while ((locked = ::flock(fd.get(), LOCK_SH)) != 0 && errno == EINTR) {
-  }
-  return locked == 0 ? HeldLock(fd.Release()) : HeldLock();
+  return LockRegularFile(path, LOCK_SH);
 }
 
 HeldLock LockExclusive(const std::string& path) {
-  struct stat info {};
-  Fd fd(OpenRegularFile(path, info));
-  if (fd.get() < 0) return {};
-  int locked;
-  while ((locked = ::flock(fd.get(), LOCK_EX)) != 0 && errno == EINTR) {
-  }
-  return locked == 0 ? HeldLock(fd.Release()) : HeldLock();
+  return LockRegularFile(path, LOCK_EX);
 }
 
 bool AppendRecord(const std::string& path, std::string_view record,

@@ -125,6 +125,41 @@ int TemporaryFiles(const std::string& study) {
   return found;
 }
 
+// A new program directory under /tmp with an empty study folder, ending with '/'; empty when
+// it cannot be made.
+std::string NewProgramDir() {
+  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
+  if (!::mkdtemp(dir_template)) return {};
+  const std::string program_dir = std::string(dir_template) + "/";
+  return std::filesystem::create_directory(program_dir + "study/") ? program_dir : std::string();
+}
+
+// Forks a process that runs `child` (which never returns) with the writing end of a pipe; the
+// reading end goes to `from_child`. -1 when no process could be started.
+template <typename Child>
+pid_t Start(Child child, int& from_child) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::close(fds[0]);
+    child(fds[1]);
+  }
+  ::close(fds[1]);
+  from_child = fds[0];
+  return pid;
+}
+
+// Kills the process and waits for it; false when it had already stopped by itself (its work
+// failed).
+bool Kill(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status);
+}
+
 // The marking process: opens the archive, says so through `ready`, and stores random marks
 // until it is killed, counting them in `stored` (shared with the driver).
 [[noreturn]] void MarkForever(const CArchiveStore& store, const std::string& index_path,
@@ -144,13 +179,11 @@ int TemporaryFiles(const std::string& study) {
 }
 
 int RunMarking(int kills, unsigned seed) {
-  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
-  if (!::mkdtemp(dir_template)) return 2;
-  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string program_dir = NewProgramDir();
+  if (program_dir.empty()) return 2;
   const std::string study = program_dir + "study/";
   const std::string index_path = study + "idx_kill";
   const std::string data_path = study + "dat_kill";
-  std::filesystem::create_directory(study);
   if (!WriteArchive(study, index_path)) return 2;
   DictConnection db;  // marks need no dictionary
   const CArchiveStore store(db, program_dir);
@@ -165,22 +198,18 @@ int RunMarking(int kills, unsigned seed) {
       temporaries_after_open = 0, failed_processes = 0;
   for (int kill = 0; kill < kills; ++kill) {
     const unsigned child_seed = static_cast<unsigned>(rng());
-    int ready[2];
-    if (::pipe(ready) != 0) return 2;
-    const pid_t pid = ::fork();
+    int ready = -1;
+    const pid_t pid =
+        Start([&](int to_driver) { MarkForever(store, index_path, child_seed, to_driver, stored); },
+              ready);
     if (pid < 0) return 2;
-    if (pid == 0) {
-      ::close(ready[0]);
-      MarkForever(store, index_path, child_seed, ready[1], stored);
-    }
-    ::close(ready[1]);
     // Most kills hit the marking; one in four may come while the process still opens the
     // archive (and repairs what the last kill left).
     const bool early = rng() % 4 == 0;
     char byte = 0;
     if (early) {
       ++early_kills;
-    } else if (::read(ready[0], &byte, 1) != 1) {
+    } else if (::read(ready, &byte, 1) != 1) {
       ++failed_processes;
     }
     // Meanwhile the folder is listed again and again, as another instance would: its clean-up
@@ -192,11 +221,8 @@ int RunMarking(int kills, unsigned seed) {
       store.ListArchives();
       ++listings;
     } while (std::chrono::steady_clock::now() < deadline);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(ready[0]);
-    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a mark failed
+    if (!Kill(pid)) ++failed_processes;  // it stopped by itself: a mark failed
+    ::close(ready);
 
     if (HeaderCounts(index_path) != MarkCounts(data_path)) ++stale_headers;
     if (TemporaryFiles(study) > 0) ++left_temporaries;
@@ -300,11 +326,9 @@ Folder LookAt(const std::string& study) {
 }
 
 int RunCreating(int kills, unsigned seed) {
-  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
-  if (!::mkdtemp(dir_template)) return 2;
-  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string program_dir = NewProgramDir();
+  if (program_dir.empty()) return 2;
   const std::string study = program_dir + "study/";
-  std::filesystem::create_directory(study);
   if (!WriteDictionary(program_dir + kDictionaryFileName)) return 2;
   DictConnection no_dictionary;  // listing needs none
   const CArchiveStore store(no_dictionary, program_dir);
@@ -314,23 +338,18 @@ int RunCreating(int kills, unsigned seed) {
   int orphans_left_by_kills = 0, temporaries_left_by_kills = 0, orphans_after_listing = 0,
       others_after_listing = 0, broken = 0, lost = 0, failed_processes = 0;
   for (int kill = 0; kill < kills; ++kill) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return 2;
     const unsigned child_seed = static_cast<unsigned>(rng());
-    const pid_t pid = ::fork();
+    int created_names = -1;
+    const pid_t pid = Start(
+        [&](int to_driver) { CreateForever(program_dir, child_seed, to_driver); }, created_names);
     if (pid < 0) return 2;
-    if (pid == 0) {
-      ::close(pipe_fds[0]);
-      CreateForever(program_dir, child_seed, pipe_fds[1]);
-    }
-    ::close(pipe_fds[1]);
     // The pipe is drained while the process runs, so that it never waits on a full pipe.
-    ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(created_names, F_SETFL, O_NONBLOCK);
     std::string reported;
     auto drain = [&] {
       char buffer[4096];
       ssize_t n;
-      while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+      while ((n = ::read(created_names, buffer, sizeof buffer)) > 0) {
         reported.append(buffer, static_cast<std::size_t>(n));
       }
     };
@@ -341,12 +360,9 @@ int RunCreating(int kills, unsigned seed) {
       ++listings;
       drain();
     } while (std::chrono::steady_clock::now() < deadline);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (!Kill(pid)) ++failed_processes;  // it stopped by itself: a creation failed
     drain();
-    ::close(pipe_fds[0]);
-    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a creation failed
+    ::close(created_names);
 
     const Folder left = LookAt(study);
     for (const std::string& data_file : left.data_files) {
@@ -426,14 +442,12 @@ bool SameReview(const review::ReviewEntry& a, const review::ReviewEntry& b) {
 }
 
 int RunRating(int kills, unsigned seed) {
-  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
-  if (!::mkdtemp(dir_template)) return 2;
-  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string program_dir = NewProgramDir();
+  if (program_dir.empty()) return 2;
   const std::string study = program_dir + "study/";
   const std::string index_path = study + "idx_kill";
   const std::string data_path = study + "dat_kill";
   const std::string log_path = CArchiveStore::ReviewLogPath(index_path);
-  std::filesystem::create_directory(study);
   if (!WriteArchive(study, index_path)) return 2;
   DictConnection db;  // reviews need no dictionary
   const CArchiveStore store(db, program_dir);
@@ -449,23 +463,16 @@ int RunRating(int kills, unsigned seed) {
       failed_processes = 0;
   for (int kill = 0; kill < kills; ++kill) {
     const unsigned child_seed = static_cast<unsigned>(rng());
-    int ready[2];
-    if (::pipe(ready) != 0) return 2;
-    const pid_t pid = ::fork();
+    int ready = -1;
+    const pid_t pid =
+        Start([&](int to_driver) { RateForever(store, index_path, child_seed, to_driver, shared); },
+              ready);
     if (pid < 0) return 2;
-    if (pid == 0) {
-      ::close(ready[0]);
-      RateForever(store, index_path, child_seed, ready[1], shared);
-    }
-    ::close(ready[1]);
     char byte = 0;
-    if (::read(ready[0], &byte, 1) != 1) ++failed_processes;
+    if (::read(ready, &byte, 1) != 1) ++failed_processes;
     ::usleep(rng() % kMaxDelayMicroseconds);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(ready[0]);
-    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a rating failed
+    if (!Kill(pid)) ++failed_processes;  // it stopped by itself: a rating failed
+    ::close(ready);
 
     // The log holds every completed review in order, and at most the one being stored.
     const long completed = shared->completed.load();
