@@ -3,10 +3,12 @@
 //
 // An archive is an index file "idx_<time>_<number>" holding one ArchiveHeader and a data file
 // "dat_<time>_<number>" holding its WordRecords, both in the study/ folder of the program
-// directory (which the store does not create). The store keeps no file open between calls and
-// no state beyond what the caller passes in; the database, the program directory, the clock
-// and the random numbers of the file names are given to it. Operations report failure as
-// false (or an empty result) and never throw. Only the user-interface thread uses it.
+// directory (which the store does not create). Beside them a review log "rev_<time>_<number>"
+// may hold the archive's reviews (written and read by src/review); the store only removes it,
+// with its archive. The store keeps no file open between calls and no state beyond what the
+// caller passes in; the database, the program directory, the clock and the random numbers of
+// the file names are given to it. Operations report failure as false (or an empty result) and
+// never throw. Only the user-interface thread uses it.
 //
 // The store trusts nothing it reads: a data file is only ever looked for beside its index file
 // (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
