@@ -70,7 +70,8 @@ void BM_OpenReview(benchmark::State& state) {
   state.counters["words"] = session.word_count();
   state.counters["reviews"] = static_cast<double>(kWords) * kReviewsPerWord;
 }
-BENCHMARK(BM_OpenReview)->Unit(benchmark::kMillisecond);
+// A long log is derived on helper threads: the CPU time counted is the whole process's.
+BENCHMARK(BM_OpenReview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Only the log read and the cards derived, the archive already open.
 void BM_DeriveCards(benchmark::State& state) {
@@ -80,7 +81,7 @@ void BM_DeriveCards(benchmark::State& state) {
     if (!session.Open(reviewed.archive)) state.SkipWithError("open failed");
   }
 }
-BENCHMARK(BM_DeriveCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeriveCards)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A rating and what the next card needs, on the open review. Ratings cycle through all four,
 // so Again stores two marks (each rewriting the header) and Good or Easy in review one.

@@ -7,11 +7,16 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 namespace vocabrix::review {
 namespace {
 
 constexpr std::int64_t kDay = 86400;
+// Logs of this many reviews or more are derived on several threads, at most this many.
+constexpr std::size_t kParallelEntries = 16384;
+constexpr std::size_t kMaxThreads = 4;
 
 // The start of the local day that holds `time`.
 std::int64_t LocalDayStart(std::int64_t time) {
@@ -53,34 +58,68 @@ bool ReviewSession::Open(const StudyArchive& archive) {
   const std::size_t words = static_cast<std::size_t>(std::max(archive.header.total_words, 0));
   cards_.assign(words, Card());
   first_review_.assign(words, 0);
-  entries_.reserve(log.entries.size());
-  for (const ReviewEntry& entry : log.entries) {
-    if (entry.position > word_count()) {
-      ++skipped_;
-      continue;
-    }
-    Apply(entry, false);
-  }
-  // The due words are ordered once, not after every record.
-  for (std::size_t i = 0; i < cards_.size(); ++i) {
-    if (cards_[i].state != CardState::New) due_.insert({cards_[i].due, static_cast<int>(i) + 1});
-  }
+  // The log's entries become the session's, less those of words the archive does not hold.
+  entries_ = std::move(log.entries);
+  std::erase_if(entries_, [this](const ReviewEntry& entry) {
+    if (entry.position <= word_count()) return false;
+    ++skipped_;
+    return true;
+  });
+  DeriveAll();
   skipped_ += log.skipped;
   torn_ = log.torn;
   return true;
 }
 
-void ReviewSession::Apply(const ReviewEntry& entry, bool keep_order) {
+void ReviewSession::DeriveAll() {
+  // Every word's card depends on its own reviews alone: a long log is derived on several
+  // threads, each taking the words of one stretch of the archive (stretches, so that no two
+  // threads write the same cache lines).
+  const std::size_t words = cards_.size();
+  const std::size_t parts =
+      entries_.size() < kParallelEntries
+          ? 1
+          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxThreads);
+  const auto derive_part = [this, words, parts](std::size_t part) {
+    for (const ReviewEntry& entry : entries_) {
+      const std::size_t index = static_cast<std::size_t>(entry.position - 1);
+      if (index * parts / words != part) continue;
+      Card& card = cards_[index];
+      if (card.state == CardState::New) first_review_[index] = entry.time;
+      card = NextCard(card, entry.time, entry.rating);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t part = 1; part < parts; ++part) {
+      try {
+        helpers.emplace_back(derive_part, part);
+      } catch (const std::system_error&) {
+        derive_part(part);  // no thread to be had: this one does the part
+      }
+    }
+    derive_part(0);
+  }  // the helpers are joined here
+  for (std::size_t i = 0; i < words; ++i) {
+    if (cards_[i].state != CardState::New) due_.insert({cards_[i].due, static_cast<int>(i) + 1});
+  }
+  AdvanceFirstNew();
+}
+
+void ReviewSession::Derive(const ReviewEntry& entry) {
   const std::size_t index = static_cast<std::size_t>(entry.position - 1);
   Card& card = cards_[index];
   if (card.state == CardState::New) {
     first_review_[index] = entry.time;
-  } else if (keep_order) {
+  } else {
     due_.erase({card.due, entry.position});
   }
   card = NextCard(card, entry.time, entry.rating);
-  if (keep_order) due_.insert({card.due, entry.position});
-  entries_.push_back(entry);
+  due_.insert({card.due, entry.position});
+  AdvanceFirstNew();
+}
+
+void ReviewSession::AdvanceFirstNew() {
   while (first_new_ < word_count() &&
          cards_[static_cast<std::size_t>(first_new_)].state != CardState::New) {
     ++first_new_;
@@ -140,7 +179,8 @@ bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* ma
     return false;
   }
   const CardState before = card(position).state;
-  Apply(entry, true);
+  entries_.push_back(entry);
+  Derive(entry);
   const bool marks = StoreMarks(rating, before, position);
   if (marks_stored) *marks_stored = marks;
   return true;

@@ -14,7 +14,8 @@
 //
 // Days are the learner's local days, from midnight to midnight. The session keeps its own copy
 // of the archive (with the counts the marks move) and a reference to the store, which must
-// outlive it. Only one thread uses it. Errors arrive as false, with errno telling why.
+// outlive it. Only one thread uses it (opening a long log derives the cards on helper threads
+// of its own, done before Open returns). Errors arrive as false, with errno telling why.
 #pragma once
 
 #include <array>
@@ -85,8 +86,11 @@ class ReviewSession {
   std::array<int, kChartDays> DuePerDay(std::int64_t now) const;
 
  private:
-  // Derives the card of the entry's word; `keep_order` keeps the due words' order up to date.
-  void Apply(const ReviewEntry& entry, bool keep_order);
+  // Derives every word's card from entries_, on opening.
+  void DeriveAll();
+  // Derives the card of the entry's word from its card before, a review just stored.
+  void Derive(const ReviewEntry& entry);
+  void AdvanceFirstNew();
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
 

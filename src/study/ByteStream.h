@@ -55,4 +55,35 @@ class ByteReader {
   bool ok_ = true;
 };
 
+// The reader's numbers are defined here, so that a loop over many small records (a review log)
+// reads them without a call each.
+inline bool ByteReader::Have(std::size_t n) {
+  if (ok_ && n <= size_ - pos_) return true;
+  ok_ = false;
+  return false;
+}
+
+inline std::uint64_t ByteReader::Unsigned(int bytes) {
+  if (!Have(static_cast<std::size_t>(bytes))) return 0;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < bytes; ++i) bits |= static_cast<std::uint64_t>(data_[pos_++]) << (8 * i);
+  return bits;
+}
+
+inline std::uint8_t ByteReader::U8() {
+  return Have(1) ? data_[pos_++] : 0;
+}
+
+inline std::uint16_t ByteReader::U16() {
+  return static_cast<std::uint16_t>(Unsigned(2));
+}
+
+inline std::int32_t ByteReader::I32() {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Unsigned(4)));
+}
+
+inline std::int64_t ByteReader::I64() {
+  return static_cast<std::int64_t>(Unsigned(8));
+}
+
 }  // namespace vocabrix

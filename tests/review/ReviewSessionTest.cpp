@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,41 @@ TEST_F(ReviewSessionTest, RecordsOfWordsTheArchiveDoesNotHoldAreSkipped) {
   EXPECT_TRUE(session.torn_record());
   EXPECT_EQ(session.card(1).reps, 1);
   EXPECT_EQ(session.card(6).reps, 1);
+}
+
+// A log long enough to be derived on several threads gives every word the card its own reviews
+// give it, one after another.
+TEST_F(ReviewSessionTest, ALongLogGivesEachWordTheCardOfItsOwnReviews) {
+  std::mt19937 rng(3);
+  std::vector<ReviewEntry> entries;
+  std::string log;
+  std::int64_t time = kNow;
+  for (int i = 0; i < 20000; ++i) {
+    time += static_cast<std::int64_t>(rng() % (3 * kDay));
+    entries.push_back({static_cast<int>(rng() % 6) + 1, time, static_cast<Rating>(rng() % 4 + 1)});
+    unsigned char bytes[kReviewRecordSize];
+    EncodeReview(entries.back(), bytes);
+    log.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  test::WriteFileBytes(LogPath(), log);
+  std::array<Card, 6> want{};
+  for (const ReviewEntry& e : entries) {
+    want[static_cast<std::size_t>(e.position - 1)] =
+        NextCard(want[static_cast<std::size_t>(e.position - 1)], e.time, e.rating);
+  }
+  const ReviewSession session = OpenSession();
+  for (int position = 1; position <= 6; ++position) {
+    SCOPED_TRACE(position);
+    const Card& got = session.card(position);
+    const Card& expected = want[static_cast<std::size_t>(position - 1)];
+    EXPECT_EQ(got.reps, expected.reps);
+    EXPECT_EQ(got.stability, expected.stability);
+    EXPECT_EQ(got.difficulty, expected.difficulty);
+    EXPECT_EQ(got.due, expected.due);
+  }
+  EXPECT_EQ(session.Progress(time).reviewed,
+            std::ranges::count_if(
+                entries, [&](const ReviewEntry& e) { return e.time >= time - time % kDay; }));
 }
 
 // A scripted month: the progress line, the retention and both halves of the chart.
