@@ -171,6 +171,17 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
   return false;
 }
 
+// Waits for and takes the lock `operation` (LOCK_SH or LOCK_EX) of the regular file at `path`.
+HeldLock LockRegularFile(const std::string& path, int operation) {
+  struct stat info {};
+  Fd fd(OpenRegularFile(path, info));
+  if (fd.get() < 0) return {};
+  int locked;
+  while ((locked = ::flock(fd.get(), operation)) != 0 && errno == EINTR) {
+  }
+  return locked == 0 ? HeldLock(fd.Release()) : HeldLock();
+}
+
 }  // namespace
 
 long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
@@ -198,6 +209,24 @@ long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::
 bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size,
                 OtherNames other_names) {
   return ReadFileSome(path, offset, data, size, other_names) == static_cast<long>(size);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, OtherNames other_names) {
+  struct stat info {};
+  Fd fd(OpenRegularFile(path, info));
+  if (fd.get() < 0 || (other_names == OtherNames::kRefused && HasOtherNames(info))) return false;
+  std::string read(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  while (done < read.size()) {
+    ssize_t n = ::pread(fd.get(), read.data() + done, read.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;  // shorter now than when it was opened
+    done += static_cast<std::size_t>(n);
+  }
+  read.resize(done);
+  bytes = std::move(read);
+  return true;
 }
 
 HeldLock::HeldLock(HeldLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -236,13 +265,64 @@ std::string CreateFileWhole(const std::string& dir, std::string_view data,
 }
 
 HeldLock LockShared(const std::string& path) {
-  struct stat info {};
-  Fd fd(OpenRegularFile(path, info));
-  if (fd.get() < 0) return {};
-  int locked;
-  while ((locked = ::flock(fd.get(), LOCK_SH)) != 0 && errno == EINTR) {
+  return LockRegularFile(path, LOCK_SH);
+}
+
+HeldLock LockExclusive(const std::string& path) {
+  return LockRegularFile(path, LOCK_EX);
+}
+
+bool AppendRecord(const std::string& path, std::string_view record,
+                  const std::function<bool()>& may_append) {
+  constexpr int kFlags = O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+  // The file found may be removed by its archive's deletion while this waits for the lock: its
+  // name then leads elsewhere or nowhere, and the file is opened again.
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    bool created = false;
+    int opened = ::open(path.c_str(), kFlags);
+    if (opened < 0 && errno == ENOENT) {
+      opened = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+      created = opened >= 0;
+      if (opened < 0 && errno == EEXIST) continue;
+    }
+    Fd fd(opened);
+    struct stat info {};
+    if (fd.get() < 0 || !IsRegularFile(fd.get(), info) || HasOtherNames(info)) return false;
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) return false;
+    }
+    struct stat named {};
+    if (::fstat(fd.get(), &info) != 0) return false;
+    if (::lstat(path.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
+        named.st_ino != info.st_ino) {
+      continue;
+    }
+    if (!may_append()) {
+      if (created && info.st_size == 0) RemoveKeepingErrno(path);
+      errno = ENOENT;
+      return false;
+    }
+    const off_t whole = info.st_size - info.st_size % static_cast<off_t>(record.size());
+    if (whole != info.st_size && ::ftruncate(fd.get(), whole) != 0) return false;
+    std::size_t done = 0;
+    while (done < record.size()) {
+      ssize_t n = ::pwrite(fd.get(), record.data() + done, record.size() - done,
+                           whole + static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        // The part written is cut off again; should that fail too, the next append cuts it.
+        const int saved = n == 0 ? ENOSPC : errno;
+        const bool cut = ::ftruncate(fd.get(), whole) == 0;
+        static_cast<void>(cut);
+        errno = saved;
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return fd.Close();
   }
-  return locked == 0 ? HeldLock(fd.Release()) : HeldLock();
+  errno = EAGAIN;
+  return false;
 }
 
 bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_remove) {

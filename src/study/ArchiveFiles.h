@@ -31,6 +31,10 @@ bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::si
 long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::size_t size,
                   OtherNames other_names);
 
+// Reads the whole of the regular file at `path` into `bytes`; false when it cannot be opened or
+// read (errno ENOENT when nothing has the name).
+bool ReadWholeFile(const std::string& path, std::string& bytes, OtherNames other_names);
+
 // A lock taken on a file, held until this object is destroyed or another is moved into it.
 class HeldLock {
  public:
@@ -62,6 +66,20 @@ std::string CreateFileWhole(const std::string& dir, std::string_view data,
 // Waits for and takes a shared lock of the regular file at `path` (never through a link). The
 // lock is not held when the file cannot be opened: there is then nothing to keep.
 HeldLock LockShared(const std::string& path);
+
+// Waits for and takes the exclusive lock of the regular file at `path` (never through a link),
+// as AppendRecord does; nothing is held when there is no such file.
+HeldLock LockExclusive(const std::string& path);
+
+// Appends `record` to the file of records at `path` (every record record.size() bytes),
+// creating it with the permission bits 0644 less the umask when there is none. Appenders in any
+// process take turns by the file's exclusive lock. A part of a record at the end, left by a
+// writer that died or by a full disk, is cut off first, so that the new record follows the last
+// whole one. `may_append`, asked with the lock held, may refuse (the archive is gone): a file
+// this call created is then removed again. Never through a link, never into a file with another
+// name (errno EMLINK). False on failure, with the whole records before it untouched.
+bool AppendRecord(const std::string& path, std::string_view record,
+                  const std::function<bool()>& may_append);
 
 // Removes the regular file at `path` when nobody holds its lock and `may_remove`, asked while
 // this holds the lock, agrees; and only while the name still leads to the file that was locked.

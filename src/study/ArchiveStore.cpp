@@ -123,11 +123,16 @@ bool HoldsRecords(const std::string& path, int total) {
                                   &last, 1, OtherNames::kRefused);
 }
 
-// The "dat_" entries of a study folder and the data file names its index files give.
+// The "dat_" and "rev_" entries of a study folder, the data file names its index files give
+// and what follows "idx_" in their names.
 struct FolderNames {
   std::vector<std::string> data_files;
   std::vector<std::string> named;
+  std::vector<std::string> review_logs;
+  std::vector<std::string> index_suffixes;
 };
+
+constexpr std::size_t kPrefixSize = 4;  // "idx_", "dat_", "rev_"
 
 // The names in the study folder `dir`, or nothing when an entry named like an index file cannot
 // be read as a whole header (damaged, being written by another program, not a regular file) or
@@ -143,7 +148,12 @@ std::optional<FolderNames> ReadFolderNames(const std::string& dir) {
       names.data_files.emplace_back(name);
       continue;
     }
+    if (IsReviewLogName(name)) {
+      names.review_logs.emplace_back(name);
+      continue;
+    }
     if (!IsIndexFileName(name)) continue;
+    names.index_suffixes.emplace_back(name.substr(kPrefixSize));
     ArchiveHeader header;
     if (!ReadHeader(dir + std::string(name), header)) {
       known = false;
@@ -183,7 +193,26 @@ void RemoveOrphanedDataFiles(const std::string& dir) {
   }
 }
 
+// Removes the review logs of `dir` whose archive is gone (no index file has their name) and
+// whose lock nobody holds: those of deletions killed between the index file and the log.
+void RemoveOrphanedReviewLogs(const std::string& dir) {
+  const std::optional<FolderNames> folder = ReadFolderNames(dir);
+  if (!folder) return;
+  for (const std::string& log : folder->review_logs) {
+    const std::string_view suffix = std::string_view(log).substr(kPrefixSize);
+    if (IsNamed(folder->index_suffixes, suffix)) continue;
+    RemoveUnlessHeld(dir + log, [&dir, suffix] {
+      const std::optional<FolderNames> now = ReadFolderNames(dir);
+      return now && !IsNamed(now->index_suffixes, suffix);
+    });
+  }
+}
+
 }  // namespace
+
+bool IsReviewLogName(std::string_view file_name) {
+  return file_name.starts_with("rev_") && IsPlainFileName(file_name);
+}
 
 bool IsIndexFileName(std::string_view file_name) {
   return file_name.size() >= 4 && ::strncasecmp(file_name.data(), "idx_", 4) == 0;
@@ -214,6 +243,13 @@ CArchiveStore::CArchiveStore(const DictConnection& db, std::string study_home, C
 
 std::string CArchiveStore::DataFilePath(const StudyArchive& archive) {
   return DataFileBeside(archive.index_path, archive.header);
+}
+
+std::string CArchiveStore::ReviewLogPath(const std::string& index_path) {
+  const std::size_t name = index_path.rfind('/') + 1;  // 0 without a folder
+  std::string_view index_name = std::string_view(index_path).substr(name);
+  if (IsIndexFileName(index_name)) index_name.remove_prefix(kPrefixSize);
+  return index_path.substr(0, name) + "rev_" + std::string(index_name);
 }
 
 std::string CArchiveStore::CreateNamedFile(const char* prefix, std::string_view data,
@@ -284,6 +320,7 @@ std::vector<ArchiveEntry> CArchiveStore::ListArchives() const {
   std::vector<ArchiveEntry> entries;
   RemoveStaleTemporaries(study_dir_);
   RemoveOrphanedDataFiles(study_dir_);
+  RemoveOrphanedReviewLogs(study_dir_);
   DirListing* listing = DirOpen(study_dir_.c_str());
   while (const DirEntry* found = DirNext(listing)) {
     std::string_view name = FieldText(found->name);
@@ -308,7 +345,13 @@ bool CArchiveStore::DeleteArchive(const std::string& index_path) const {
       errno != EISDIR) {
     return false;
   }
-  return ::unlink(index_path.c_str()) == 0;
+  const std::string log_path = ReviewLogPath(index_path);
+  const HeldLock log_lock = LockExclusive(log_path);
+  if (::unlink(index_path.c_str()) != 0) return false;
+  // A log that cannot be removed now (a directory under its name is not the archive's) is left
+  // to the listings' sweep.
+  ::unlink(log_path.c_str());
+  return true;
 }
 
 bool CArchiveStore::OpenArchive(StudyArchive& archive, const std::string& index_path) const {

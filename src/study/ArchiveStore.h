@@ -4,10 +4,12 @@
 // An archive is an index file "idx_<time>_<number>" holding one ArchiveHeader and a data file
 // "dat_<time>_<number>" holding its WordRecords, both in the study/ folder of the archives' home
 // (the program directory, or the per-user folder of app/StudyHome.h; the store does not create
-// the folder). The store keeps no file open between calls and no state beyond what the caller
-// passes in; the database, the archives' home, the clock and the random numbers of the file names
-// are given to it. Operations report failure as
-// false (or an empty result) and never throw. Only the user-interface thread uses it.
+// the folder). Beside them a review log "rev_<time>_<number>" may hold the archive's reviews
+// (written and read by src/review); the store only removes it, with its archive. The store keeps
+// no file open between calls and no state beyond what the caller passes in; the database, the
+// archives' home, the clock and the random numbers of the file names are given to it. Operations
+// report failure as false (or an empty result) and never throw. Only the user-interface thread
+// uses it.
 //
 // The store trusts nothing it reads: a data file is only ever looked for beside its index file
 // (in the index file's own folder, so that a copy of an index file elsewhere never reaches the
@@ -69,6 +71,9 @@ bool IsIndexFileName(std::string_view file_name);
 // "..") that begins with "dat_", so that it can never name an index file or leave the folder.
 bool IsDataFileName(std::string_view file_name);
 
+// True for the name of a review log: a plain file name that begins with "rev_".
+bool IsReviewLogName(std::string_view file_name);
+
 // True when a theme (GBK, as typed) has an accepted length.
 bool IsThemeLengthValid(std::string_view theme);
 
@@ -93,18 +98,23 @@ class CArchiveStore {
   bool CreateArchive(std::string_view name, int category, ArchiveOrder order, ArchiveEntry& entry);
   // Every archive whose index file holds a whole header, in directory order. Stale temporary
   // files of killed saves and creations in study/ are removed first, and so are the data files
-  // of killed creations (no index file names them; see the top of this file). While an entry
-  // named like an index file cannot be read whole, no data file is removed.
+  // of killed creations (no index file names them; see the top of this file) and the review logs
+  // of deleted archives (no index file has their name). While an entry named like an index file
+  // cannot be read whole, no data file or log is removed.
   std::vector<ArchiveEntry> ListArchives() const;
   // The same for a caller that must tell a study folder it cannot list from an empty one (the
   // form above returns no entries for both): false, with errno set and `entries` untouched,
   // when the study folder cannot be opened for reading (missing, not a folder, no permission).
   bool ListArchives(std::vector<ArchiveEntry>& entries) const;
   // Removes the data file named in the header (when it is a data file name, beside the index
-  // file), then the index file. A data file that is already gone, or not a file, counts as
-  // removed, and a header that names no valid data file (a damaged archive) loses only its
-  // index file: an archive whose header can be read can always be deleted. False, with both
-  // files kept, when the header cannot be read or the data file cannot be removed.
+  // file), then the index file and the review log (ReviewLogPath). A data file that is already
+  // gone, or not a file, counts as removed, and a header that names no valid data file (a
+  // damaged archive) loses only its index file and log: an archive whose header can be read
+  // can always be deleted. False, with every file kept, when the header cannot be read or the
+  // data file cannot be removed. The log's lock is held from before the index file goes until
+  // the log is gone, so that a review stored meanwhile by another process either goes in
+  // before or finds the archive gone; a log that a killed deletion leaves is removed by the
+  // next listing.
   bool DeleteArchive(const std::string& index_path) const;
 
   // Reads the header of `index_path`; false when fewer than 560 bytes can be read. total_words
@@ -145,6 +155,10 @@ class CArchiveStore {
   // The data file of an archive: the name in its header, in the folder of its index file;
   // empty when the header holds no valid data file name (IsDataFileName, NUL-terminated).
   static std::string DataFilePath(const StudyArchive& archive);
+  // The review log of the archive whose index file is `index_path`: beside it, named "rev_" and
+  // what follows "idx_" in the index file's name. The review library writes and reads it; the
+  // store only removes it, with its archive.
+  static std::string ReviewLogPath(const std::string& index_path);
 
  private:
   bool SetMark(StudyArchive& archive, int record_offset, int flag, std::size_t mark_byte) const;

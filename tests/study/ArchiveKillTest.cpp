@@ -17,7 +17,11 @@
 // listed once (which removes what the killed creation left) and checked: no temporary file, no
 // data file that no index file names, every index file whole with a data file that holds all
 // its records, and every archive reported still there. Meanwhile, as for the marks, the driver
-// lists the folder again and again. Exit status 0 when every check agreed.
+// lists the folder again and again. Last, a process that rates words in a review session
+// (appending to the review log, then storing marks) is killed at random moments; after every
+// kill the log must open with every review the process had completed, in order, and nothing
+// else but the one review it may have been storing, and the archive's counts must agree with
+// its marks once opened. Exit status 0 when every check agreed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -40,6 +44,8 @@
 #include "DictWriter.h"
 #include "app/Database.h"
 #include "platform/text/Gbk.h"
+#include "review/ReviewLog.h"
+#include "review/ReviewSession.h"
 #include "study/ArchiveFormat.h"
 #include "study/ArchiveStore.h"
 
@@ -119,6 +125,41 @@ int TemporaryFiles(const std::string& study) {
   return found;
 }
 
+// A new program directory under /tmp with an empty study folder, ending with '/'; empty when
+// it cannot be made.
+std::string NewProgramDir() {
+  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
+  if (!::mkdtemp(dir_template)) return {};
+  const std::string program_dir = std::string(dir_template) + "/";
+  return std::filesystem::create_directory(program_dir + "study/") ? program_dir : std::string();
+}
+
+// Forks a process that runs `child` (which never returns) with the writing end of a pipe; the
+// reading end goes to `from_child`. -1 when no process could be started.
+template <typename Child>
+pid_t Start(Child child, int& from_child) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::close(fds[0]);
+    child(fds[1]);
+  }
+  ::close(fds[1]);
+  from_child = fds[0];
+  return pid;
+}
+
+// Kills the process and waits for it; false when it had already stopped by itself (its work
+// failed).
+bool Kill(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status);
+}
+
 // The marking process: opens the archive, says so through `ready`, and stores random marks
 // until it is killed, counting them in `stored` (shared with the driver).
 [[noreturn]] void MarkForever(const CArchiveStore& store, const std::string& index_path,
@@ -138,13 +179,11 @@ int TemporaryFiles(const std::string& study) {
 }
 
 int RunMarking(int kills, unsigned seed) {
-  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
-  if (!::mkdtemp(dir_template)) return 2;
-  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string program_dir = NewProgramDir();
+  if (program_dir.empty()) return 2;
   const std::string study = program_dir + "study/";
   const std::string index_path = study + "idx_kill";
   const std::string data_path = study + "dat_kill";
-  std::filesystem::create_directory(study);
   if (!WriteArchive(study, index_path)) return 2;
   DictConnection db;  // marks need no dictionary
   const CArchiveStore store(db, program_dir);
@@ -159,22 +198,18 @@ int RunMarking(int kills, unsigned seed) {
       temporaries_after_open = 0, failed_processes = 0;
   for (int kill = 0; kill < kills; ++kill) {
     const unsigned child_seed = static_cast<unsigned>(rng());
-    int ready[2];
-    if (::pipe(ready) != 0) return 2;
-    const pid_t pid = ::fork();
+    int ready = -1;
+    const pid_t pid =
+        Start([&](int to_driver) { MarkForever(store, index_path, child_seed, to_driver, stored); },
+              ready);
     if (pid < 0) return 2;
-    if (pid == 0) {
-      ::close(ready[0]);
-      MarkForever(store, index_path, child_seed, ready[1], stored);
-    }
-    ::close(ready[1]);
     // Most kills hit the marking; one in four may come while the process still opens the
     // archive (and repairs what the last kill left).
     const bool early = rng() % 4 == 0;
     char byte = 0;
     if (early) {
       ++early_kills;
-    } else if (::read(ready[0], &byte, 1) != 1) {
+    } else if (::read(ready, &byte, 1) != 1) {
       ++failed_processes;
     }
     // Meanwhile the folder is listed again and again, as another instance would: its clean-up
@@ -186,11 +221,8 @@ int RunMarking(int kills, unsigned seed) {
       store.ListArchives();
       ++listings;
     } while (std::chrono::steady_clock::now() < deadline);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(ready[0]);
-    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a mark failed
+    if (!Kill(pid)) ++failed_processes;  // it stopped by itself: a mark failed
+    ::close(ready);
 
     if (HeaderCounts(index_path) != MarkCounts(data_path)) ++stale_headers;
     if (TemporaryFiles(study) > 0) ++left_temporaries;
@@ -294,11 +326,9 @@ Folder LookAt(const std::string& study) {
 }
 
 int RunCreating(int kills, unsigned seed) {
-  char dir_template[] = "/tmp/vocabrix-kill-XXXXXX";
-  if (!::mkdtemp(dir_template)) return 2;
-  const std::string program_dir = std::string(dir_template) + "/";
+  const std::string program_dir = NewProgramDir();
+  if (program_dir.empty()) return 2;
   const std::string study = program_dir + "study/";
-  std::filesystem::create_directory(study);
   if (!WriteDictionary(program_dir + kDictionaryFileName)) return 2;
   DictConnection no_dictionary;  // listing needs none
   const CArchiveStore store(no_dictionary, program_dir);
@@ -308,23 +338,18 @@ int RunCreating(int kills, unsigned seed) {
   int orphans_left_by_kills = 0, temporaries_left_by_kills = 0, orphans_after_listing = 0,
       others_after_listing = 0, broken = 0, lost = 0, failed_processes = 0;
   for (int kill = 0; kill < kills; ++kill) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return 2;
     const unsigned child_seed = static_cast<unsigned>(rng());
-    const pid_t pid = ::fork();
+    int created_names = -1;
+    const pid_t pid = Start(
+        [&](int to_driver) { CreateForever(program_dir, child_seed, to_driver); }, created_names);
     if (pid < 0) return 2;
-    if (pid == 0) {
-      ::close(pipe_fds[0]);
-      CreateForever(program_dir, child_seed, pipe_fds[1]);
-    }
-    ::close(pipe_fds[1]);
     // The pipe is drained while the process runs, so that it never waits on a full pipe.
-    ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(created_names, F_SETFL, O_NONBLOCK);
     std::string reported;
     auto drain = [&] {
       char buffer[4096];
       ssize_t n;
-      while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
+      while ((n = ::read(created_names, buffer, sizeof buffer)) > 0) {
         reported.append(buffer, static_cast<std::size_t>(n));
       }
     };
@@ -335,12 +360,9 @@ int RunCreating(int kills, unsigned seed) {
       ++listings;
       drain();
     } while (std::chrono::steady_clock::now() < deadline);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (!Kill(pid)) ++failed_processes;  // it stopped by itself: a creation failed
     drain();
-    ::close(pipe_fds[0]);
-    if (!WIFSIGNALED(status)) ++failed_processes;  // it stopped by itself: a creation failed
+    ::close(created_names);
 
     const Folder left = LookAt(study);
     for (const std::string& data_file : left.data_files) {
@@ -386,6 +408,123 @@ int RunCreating(int kills, unsigned seed) {
              : 1;
 }
 
+// What the rating processes share with the driver: every review a process is about to store,
+// and how many reviews have been stored (the count rises once Rate has returned).
+struct RatingShared {
+  static constexpr long kCapacity = 1 << 22;
+  std::atomic<long> completed;
+  review::ReviewEntry reviews[kCapacity];
+};
+
+constexpr std::int64_t kReviewStart = 1700000000;
+
+// The rating process: opens the review of the archive, says so through `ready`, and rates
+// random words at times 10 minutes apart until it is killed.
+[[noreturn]] void RateForever(const CArchiveStore& store, const std::string& index_path,
+                              unsigned seed, int ready, RatingShared* shared) {
+  StudyArchive archive;
+  review::ReviewSession session(store);
+  if (!store.OpenArchive(archive, index_path) || !session.Open(archive)) std::_Exit(2);
+  if (::write(ready, "r", 1) != 1) std::_Exit(2);
+  std::mt19937 rng(seed);
+  for (long n = shared->completed.load();; ++n) {
+    if (n >= RatingShared::kCapacity) std::_Exit(4);
+    const review::ReviewEntry entry{static_cast<int>(rng() % kRecords) + 1, kReviewStart + n * 600,
+                                    static_cast<review::Rating>(rng() % 4 + 1)};
+    shared->reviews[n] = entry;
+    if (!session.Rate(entry.position, entry.rating, entry.time)) std::_Exit(3);
+    shared->completed.store(n + 1);
+  }
+}
+
+bool SameReview(const review::ReviewEntry& a, const review::ReviewEntry& b) {
+  return a.position == b.position && a.time == b.time && a.rating == b.rating;
+}
+
+int RunRating(int kills, unsigned seed) {
+  const std::string program_dir = NewProgramDir();
+  if (program_dir.empty()) return 2;
+  const std::string study = program_dir + "study/";
+  const std::string index_path = study + "idx_kill";
+  const std::string data_path = study + "dat_kill";
+  const std::string log_path = CArchiveStore::ReviewLogPath(index_path);
+  if (!WriteArchive(study, index_path)) return 2;
+  DictConnection db;  // reviews need no dictionary
+  const CArchiveStore store(db, program_dir);
+  std::mt19937 rng(seed);
+  void* memory = ::mmap(nullptr, sizeof(RatingShared), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return 2;
+  auto* shared = static_cast<RatingShared*>(memory);
+  shared->completed.store(0);
+
+  long in_flight_kept = 0;
+  int lost = 0, foreign = 0, unreadable = 0, damaged = 0, torn = 0, disagreements = 0,
+      failed_processes = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    const unsigned child_seed = static_cast<unsigned>(rng());
+    int ready = -1;
+    const pid_t pid =
+        Start([&](int to_driver) { RateForever(store, index_path, child_seed, to_driver, shared); },
+              ready);
+    if (pid < 0) return 2;
+    char byte = 0;
+    if (::read(ready, &byte, 1) != 1) ++failed_processes;
+    ::usleep(rng() % kMaxDelayMicroseconds);
+    if (!Kill(pid)) ++failed_processes;  // it stopped by itself: a rating failed
+    ::close(ready);
+
+    // The log holds every completed review in order, and at most the one being stored.
+    const long completed = shared->completed.load();
+    review::ReviewLogContents log;
+    if (!review::ReadReviewLog(log_path, log)) {
+      ++unreadable;
+      continue;
+    }
+    damaged += log.skipped;
+    torn += log.torn ? 1 : 0;
+    const long held = static_cast<long>(log.entries.size());
+    for (long n = 0; n < std::min(held, completed); ++n) {
+      if (!SameReview(log.entries[static_cast<std::size_t>(n)], shared->reviews[n])) {
+        ++foreign;
+        break;
+      }
+    }
+    if (held < completed) ++lost;
+    if (held > completed + 1) ++foreign;
+    if (held == completed + 1) {
+      if (!SameReview(log.entries.back(), shared->reviews[completed])) ++foreign;
+      // The review went in before the kill: it counts as completed from here on.
+      shared->completed.store(completed + 1);
+      ++in_flight_kept;
+    }
+    StudyArchive archive;
+    review::ReviewSession session(store);
+    if (!store.OpenArchive(archive, index_path) || !session.Open(archive)) ++unreadable;
+    const Counts marks = MarkCounts(data_path);
+    if (HeaderCounts(index_path) != marks ||
+        Counts{archive.header.unlearned_count, archive.header.hard_count} != marks) {
+      ++disagreements;
+    }
+  }
+  const long reviews = shared->completed.load();
+  ::munmap(memory, sizeof(RatingShared));
+  std::filesystem::remove_all(program_dir);
+
+  std::printf(
+      "seed %u: %d kills of a rating process (0 to %u us after it had opened the review); %ld "
+      "reviews stored, %ld of them by a process killed before its rating returned\n"
+      "  after the kills: %d logs that would not open, %d completed reviews lost, %d times "
+      "reviews the processes never stored, %d damaged and %d torn records, %d times the counts "
+      "disagreed with the marks; %d rating processes stopped by themselves (a rating failed)\n",
+      seed, kills, kMaxDelayMicroseconds, reviews, in_flight_kept, unreadable, lost, foreign,
+      damaged, torn, disagreements, failed_processes);
+  return unreadable == 0 && lost == 0 && foreign == 0 && damaged == 0 && disagreements == 0 &&
+                 failed_processes == 0
+             ? 0
+             : 1;
+}
+
 }  // namespace
 }  // namespace vocabrix
 
@@ -396,5 +535,6 @@ int main(int argc, char** argv) {
   if (kills <= 0) return 2;
   const int marking = vocabrix::RunMarking(kills, seed);
   const int creating = vocabrix::RunCreating(kills, seed);
-  return std::max(marking, creating);
+  const int rating = vocabrix::RunRating(kills, seed);
+  return std::max({marking, creating, rating});
 }

@@ -434,5 +434,40 @@ TEST_F(ArchiveStoreTest, ListingAndDeleting) {
   EXPECT_TRUE(store.ListArchives().empty());
 }
 
+// The review log beside an archive goes with it: removed by its deletion, and swept by a
+// listing once no index file has its name (a deletion killed before the log went).
+TEST_F(ArchiveStoreTest, TheReviewLogGoesWithItsArchive) {
+  WriteWords(2);
+  CArchiveStore store = Store();
+  ArchiveEntry kept = Create(store);
+  ArchiveEntry deleted = Create(store);
+  const std::string kept_log = CArchiveStore::ReviewLogPath(kept.index_path);
+  const std::string deleted_log = CArchiveStore::ReviewLogPath(deleted.index_path);
+  EXPECT_EQ(kept_log, dir_.File("study/rev_") + kStamp + "_000002");
+  test::WriteFileBytes(kept_log, "reviews");
+  test::WriteFileBytes(deleted_log, "reviews");
+  ArchiveHeader header;
+  WriteIndex("IDX_upper", header);  // an index file's prefix in any case names its log
+  test::WriteFileBytes(dir_.File("study/rev_upper"), "reviews");
+  test::WriteFileBytes(dir_.File("study/rev_gone"), "reviews");
+  // A link under a log's name is removed, never what it leads to.
+  const std::string outside = dir_.File("outside");
+  test::WriteFileBytes(outside, "keep");
+
+  ASSERT_TRUE(store.DeleteArchive(deleted.index_path));
+  EXPECT_FALSE(test::FileExists(deleted_log));
+  ASSERT_EQ(::symlink(outside.c_str(), deleted_log.c_str()), 0);
+  const std::string link_index =
+      WriteIndex("idx_" + std::filesystem::path(deleted_log).filename().string().substr(4), header);
+  ASSERT_TRUE(store.DeleteArchive(link_index));
+  EXPECT_EQ(test::ReadFileBytes(outside), "keep");
+
+  store.ListArchives();
+  EXPECT_TRUE(test::FileExists(kept_log));
+  EXPECT_TRUE(test::FileExists(dir_.File("study/rev_upper")));
+  EXPECT_FALSE(test::FileExists(dir_.File("study/rev_gone")));
+  EXPECT_FALSE(std::filesystem::is_symlink(deleted_log));
+}
+
 }  // namespace
 }  // namespace vocabrix

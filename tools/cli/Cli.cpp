@@ -99,11 +99,24 @@ int CliContext::BadArgument(std::string_view message) {
   return kExitUsage;
 }
 
-bool ParseInt(std::string_view text, int& value) {
+namespace {
+
+template <typename Integer>
+bool ParseWhole(std::string_view text, Integer& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+bool ParseInt(std::string_view text, int& value) {
+  return ParseWhole(text, value);
+}
+
+bool ParseInt(std::string_view text, long long& value) {
+  return ParseWhole(text, value);
 }
 
 bool ParseCategory(std::string_view text, int& category, int min) {

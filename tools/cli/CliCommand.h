@@ -85,6 +85,7 @@ int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::os
 
 // A decimal integer that fills the whole text; false for anything else.
 bool ParseInt(std::string_view text, int& value);
+bool ParseInt(std::string_view text, long long& value);
 // A category id 0 to 10 (with `min` raising the lowest allowed id).
 bool ParseCategory(std::string_view text, int& category, int min = 0);
 // A text argument in GBK, the program's encoding. False when it holds a character GBK cannot

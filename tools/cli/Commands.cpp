@@ -15,6 +15,8 @@ int ArchiveShowCommand(CliContext& context, Args args);
 int ArchiveMarkCommand(CliContext& context, Args args);
 int ArchiveDeleteCommand(CliContext& context, Args args);
 int ArchiveExportCommand(CliContext& context, Args args);
+int ArchiveDueCommand(CliContext& context, Args args);
+int ArchiveRateCommand(CliContext& context, Args args);
 int RenderCommand(CliContext& context, Args args);
 
 namespace {
@@ -32,6 +34,10 @@ constexpr CliCommand kCommands[] = {
     {"archive delete", "INDEX", 1, 1, ArchiveDeleteCommand},
     {"archive export", "INDEX            (CSV: word, IPA, explanation, tags)", 1, 1,
      ArchiveExportCommand},
+    {"archive due", "INDEX [--at T] [--json]   (T: UTC seconds, default now)", 1, 4,
+     ArchiveDueCommand},
+    {"archive rate", "INDEX POSITION RATING [--at T] [--json]   (RATING 1 Again .. 4 Easy)", 3, 6,
+     ArchiveRateCommand},
     {"render",
      "[--width W] [--height H] [--wrap] [--back #RRGGBB] [--body DECLARATIONS] FILE|- --out PNG", 1,
      14, RenderCommand},

@@ -1,10 +1,19 @@
 #include "JsonWriter.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "ControlChars.h"
 
 namespace vocabrix::cli {
+
+std::string RealText(double value) {
+  if (!std::isfinite(value)) return "0";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
 
 void JsonWriter::BeforeValue() {
   if (after_key_) {
@@ -85,6 +94,12 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
 JsonWriter& JsonWriter::Int(long long value) {
   BeforeValue();
   out_ += std::to_string(value);
+  return *this;
+}
+
+JsonWriter& JsonWriter::Real(double value) {
+  BeforeValue();
+  out_ += RealText(value);
   return *this;
 }
 

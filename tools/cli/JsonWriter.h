@@ -15,6 +15,10 @@
 
 namespace vocabrix::cli {
 
+// The shortest decimal text that reads back as `value` ("2.3065", "1e-06"); "0" for a value that
+// is not finite, which JSON cannot write.
+std::string RealText(double value);
+
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out) : out_(out) {}
@@ -25,6 +29,8 @@ class JsonWriter {
   JsonWriter& Key(std::string_view key);
   JsonWriter& String(std::string_view utf8);
   JsonWriter& Int(long long value);
+  // The shortest decimal that reads back as the same double.
+  JsonWriter& Real(double value);
   void Finish();
 
  private:

@@ -46,6 +46,7 @@ class JsonRecordWriter final : public RecordWriter {
   void BeginRecord(std::string_view key) override { KeyIfAny(key).BeginObject(); }
   void EndRecord() override { json_.EndObject(); }
   void Int(std::string_view key, long long value) override { json_.Key(key).Int(value); }
+  void Real(std::string_view key, double value) override { json_.Key(key).Real(value); }
   void Utf8(std::string_view key, std::string_view utf8) override { json_.Key(key).String(utf8); }
   void Phonetic(std::string_view key, std::string_view stored) override {
     Gbk(key, stored);
@@ -82,6 +83,7 @@ class TextRecordWriter final : public RecordWriter {
   void BeginRecord(std::string_view) override { EndLine(); }
   void EndRecord() override { EndLine(); }
   void Int(std::string_view, long long value) override { Field(std::to_string(value)); }
+  void Real(std::string_view, double value) override { Field(RealText(value)); }
   void Utf8(std::string_view, std::string_view utf8) override { Field(utf8); }
   void Phonetic(std::string_view, std::string_view stored) override {
     Field(stored.empty() ? std::string() : "[" + PhoneticToIpa(stored) + "]");

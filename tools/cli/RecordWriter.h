@@ -39,6 +39,8 @@ class RecordWriter {
   virtual void EndRecord() = 0;
 
   virtual void Int(std::string_view key, long long value) = 0;
+  // A number with a fraction, written as the shortest text that reads back as the same double.
+  virtual void Real(std::string_view key, double value) = 0;
   // A text in UTF-8, or a file path: the file system's bytes, which need not be UTF-8 (JSON
   // writes each byte outside a UTF-8 sequence as \udcXX, the text form as \xNN).
   virtual void Utf8(std::string_view key, std::string_view utf8) = 0;

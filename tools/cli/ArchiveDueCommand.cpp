@@ -1,0 +1,38 @@
+// archive due INDEX [--at T] [--json]: the words to review at T (default now) in review order:
+// the due words, oldest due first, then today's new words (20 a day). Each as position, word,
+// state and due time (UTC seconds; 0 for a new word).
+#include <map>
+
+#include "ArchiveCommon.h"
+#include "ReviewCommon.h"
+#include "platform/text/Gbk.h"
+
+namespace vocabrix::cli {
+
+int ArchiveDueCommand(CliContext& context, Args args) {
+  ReviewArgs parsed;
+  if (!ParseReviewArgs(context, args, parsed) || parsed.positional.size() != 1) return kExitUsage;
+  const CArchiveStore store = MakeStore(context);
+  review::ReviewSession session(store);
+  if (!OpenReview(context, store, parsed.positional[0], session)) return kExitFailure;
+  const std::vector<int> queue = session.Queue(parsed.at);
+  std::map<int, WordRecord> words;
+  if (!ReadWords(context, store, session.archive(), queue, words)) return kExitFailure;
+
+  auto out = ReviewWriter(context, parsed);
+  out->BeginList();
+  for (int position : queue) {
+    const review::Card& card = session.card(position);
+    out->BeginRecord();
+    out->Int("position", position);
+    out->Gbk("word", FieldText(words[position].word));
+    out->Utf8("state", StateName(card.state));
+    out->Int("due", card.due);
+    out->EndRecord();
+  }
+  out->EndList();
+  out->Finish();
+  return kExitOk;
+}
+
+}  // namespace vocabrix::cli
