@@ -43,18 +43,11 @@ const std::vector<std::string>& ExplanationPieces() {
   return pieces;
 }
 
-const SpellingIndex& Spelling() {
-  static const SpellingIndex index = [] {
-    SpellingIndex built;
-    built.Build(Dictionary());
-    return built;
-  }();
-  return index;
-}
-
-const ExplanationIndex& Explanations() {
-  static const ExplanationIndex index = [] {
-    ExplanationIndex built;
+// An index of the dictionary, built on first use (SpellingIndex, ExplanationIndex).
+template <typename Index>
+const Index& Built() {
+  static const Index index = [] {
+    Index built;
     built.Build(Dictionary());
     return built;
   }();
@@ -63,7 +56,7 @@ const ExplanationIndex& Explanations() {
 
 // One suggestion search (category 0, or 2).
 void BM_SuggestionSearch(benchmark::State& state) {
-  const SpellingIndex& index = Spelling();
+  const SpellingIndex& index = Built<SpellingIndex>();
   if (!index.built()) state.SkipWithError("the dictionary has no frequency table");
   const int category = static_cast<int>(state.range(0));
   std::size_t i = 0;
@@ -90,7 +83,7 @@ BENCHMARK(BM_ExplanationSearchLike)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecon
 // ... and as the index answers it, with the same rows.
 void BM_ExplanationSearchIndex(benchmark::State& state) {
   const std::vector<std::string>& pieces = ExplanationPieces();
-  const ExplanationIndex& index = Explanations();
+  const ExplanationIndex& index = Built<ExplanationIndex>();
   const int category = static_cast<int>(state.range(0));
   std::vector<WordRow> rows;
   std::size_t i = 0;

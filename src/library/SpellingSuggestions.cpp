@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <climits>
 
 namespace vocabrix {
@@ -67,6 +66,12 @@ std::uint64_t LetterSet(std::string_view text) {
   std::uint64_t set = 0;
   for (char c : text) set |= std::uint64_t{1} << (static_cast<unsigned char>(Fold(c)) & 63);
   return set;
+}
+
+// Whether `set` holds at most `count` members (without a popcount instruction to count them).
+bool AtMost(std::uint64_t set, int count) {
+  for (int i = 0; i < count && set != 0; ++i) set &= set - 1;
+  return set == 0;
 }
 
 }  // namespace
@@ -135,8 +140,7 @@ std::vector<Suggestion> SpellingIndex::Suggest(std::string_view text, int catego
   std::vector<Found> found;
   for (; word != by_length_.end() && word->size <= longest; ++word) {
     if (category != 0 && (static_cast<std::uint32_t>(word->d_class) & bit) != bit) continue;
-    if (std::popcount(letters & ~word->letters) > limit ||
-        std::popcount(word->letters & ~letters) > limit) {
+    if (!AtMost(letters & ~word->letters, limit) || !AtMost(word->letters & ~letters, limit)) {
       continue;
     }
     const int distance =
