@@ -2,6 +2,7 @@
 // the due words, oldest due first, then today's new words (20 a day). Each as position, word,
 // state and due time (UTC seconds; 0 for a new word).
 #include <map>
+#include <optional>
 
 #include "ArchiveCommon.h"
 #include "ReviewCommon.h"
@@ -12,7 +13,9 @@ namespace vocabrix::cli {
 int ArchiveDueCommand(CliContext& context, Args args) {
   ReviewArgs parsed;
   if (!ParseReviewArgs(context, args, parsed) || parsed.positional.size() != 1) return kExitUsage;
-  const CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> made = MakeStore(context);
+  if (!made) return kExitFailure;
+  const CArchiveStore& store = *made;
   review::ReviewSession session(store);
   if (!OpenReview(context, store, parsed.positional[0], session)) return kExitFailure;
   const std::vector<int> queue = session.Queue(parsed.at);

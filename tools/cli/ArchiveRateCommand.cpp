@@ -3,6 +3,7 @@
 // review calls for, and prints the word's new card: position, word, state, step, stability,
 // difficulty and due time (UTC seconds).
 #include <map>
+#include <optional>
 
 #include "ArchiveCommon.h"
 #include "ReviewCommon.h"
@@ -20,7 +21,9 @@ int ArchiveRateCommand(CliContext& context, Args args) {
     return context.Fail("the rating must be 1 (Again), 2 (Hard), 3 (Good) or 4 (Easy), not " +
                         rating_text);
   }
-  const CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> made = MakeStore(context);
+  if (!made) return kExitFailure;
+  const CArchiveStore& store = *made;
   review::ReviewSession session(store);
   if (!OpenReview(context, store, parsed.positional[0], session)) return kExitFailure;
   int position = 0;
