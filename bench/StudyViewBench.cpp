@@ -43,7 +43,7 @@ struct StudyBench {
     window = std::make_unique<QWidget>();
     window->resize(708, 544);
     view = new CStudyDlg(window.get(), {.db = db,
-                                        .program_dir = program_dir.string() + "/",
+                                        .study_home = program_dir.string() + "/",
                                         .speak = {},
                                         .run_archive_dialog = {}});
     view->setGeometry(0, 0, 708, 544);

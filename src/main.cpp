@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/ProgramDir.h"
+#include "app/StudyHome.h"
 #include "app/VoicePlayer.h"
 #include "platform/desktop/ChineseTexts.h"
 #include "program/DictApp.h"
@@ -21,8 +22,10 @@ int main(int argc, char** argv) {
   vocabrix::CVoicePlayer voice;
   vocabrix::CDictApp app(
       {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
-         vocabrix::CMainDlg window(
-             vocabrix::ProgramWindowOptions(app.dictionary(), voice, vocabrix::ProgramDir));
+         // Beside the program in a portable copy, per user when installed.
+         const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
+         vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
+             app.dictionary(), voice, vocabrix::ProgramDir, study_home));
          window.RunModal();
        }});
   app.InitInstance();

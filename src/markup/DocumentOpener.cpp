@@ -1,23 +1,24 @@
 #include "markup/DocumentOpener.h"
 
+#include <memory>
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
+#include <QTimer>
 
 #include "platform/raster/GbkQt.h"
 
 namespace vocabrix {
 namespace {
 
-// The desktop's default application for HTML, as the desktop entry's Exec value.
-QString DefaultHtmlHandler() {
-  QProcess query;
-  query.start(QStringLiteral("xdg-mime"),
-              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
-  if (!query.waitForFinished(3000) || query.exitCode() != 0) return {};
-  const QString id = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+// How long the desktop may take to name its default application.
+constexpr int kQueryTimeoutMs = 3000;
+
+// The Exec value of the desktop entry `id` in the applications folders; empty when there is none.
+QString DesktopEntryExec(const QString& id) {
   if (id.isEmpty() || id.contains(u'/')) return {};
   QFile entry(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id));
   if (!entry.open(QIODevice::ReadOnly)) return {};
@@ -108,14 +109,55 @@ std::optional<QStringList> HandlerCommand(const QString& exec, const QString& ta
   return command;
 }
 
-bool OpenDocumentWithDesktop(std::string_view gbk_target) {
+QUrl DocumentUrl(const QString& target, const QString& base_dir) {
+  const QUrl given(target, QUrl::TolerantMode);
+  if (!given.scheme().isEmpty()) return given;
+  QString folder = base_dir;
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return QUrl::fromLocalFile(folder).resolved(given);
+}
+
+bool OpenDocumentWithDesktop(std::string_view gbk_target, const QString& base_dir) {
   const QString target = GbkToQString(gbk_target);
   if (target.isEmpty()) return false;
-  const QUrl url = QUrl::fromUserInput(target);
+  const QUrl url =
+      DocumentUrl(target, base_dir.isEmpty() ? QCoreApplication::applicationDirPath() : base_dir);
   if (url.isValid() && QDesktopServices::openUrl(url)) return true;
-  const std::optional<QStringList> command = HandlerCommand(DefaultHtmlHandler(), target);
-  if (!command) return false;
-  return QProcess::startDetached(command->front(), command->mid(1));
+  const QString argument = !url.isValid()      ? target
+                           : url.isLocalFile() ? url.toLocalFile()
+                                               : url.toString();
+  QueryDefaultApplication(
+      QStringLiteral("text/html"), [argument](const std::optional<QString>& id) {
+        if (!id) return;
+        const std::optional<QStringList> command = HandlerCommand(DesktopEntryExec(*id), argument);
+        if (command) QProcess::startDetached(command->front(), command->mid(1));
+      });
+  return true;
+}
+
+void QueryDefaultApplication(const QString& type,
+                             std::function<void(const std::optional<QString>& id)> done) {
+  // Owned by the application object, so that it outlives the caller; gone once it has answered.
+  auto* query = new QProcess(QCoreApplication::instance());
+  auto answered = std::make_shared<bool>(false);
+  auto answer = [query, answered, done = std::move(done)](const std::optional<QString>& id) {
+    if (*answered) return;
+    *answered = true;
+    query->deleteLater();
+    if (done) done(id);
+  };
+  QObject::connect(query, &QProcess::finished, query,
+                   [query, answer](int code, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || code != 0) return answer(std::nullopt);
+                     answer(QString::fromUtf8(query->readAllStandardOutput()).trimmed());
+                   });
+  QObject::connect(query, &QProcess::errorOccurred, query, [answer](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) answer(std::nullopt);
+  });
+  QTimer::singleShot(kQueryTimeoutMs, query, [query] { query->kill(); });
+  query->setStandardInputFile(QProcess::nullDevice());
+  query->start(QStringLiteral("xdg-mime"),
+               {QStringLiteral("query"), QStringLiteral("default"), type});
 }
 
 }  // namespace vocabrix

@@ -180,7 +180,8 @@ class MarkupRenderer : private LengthMetrics {
   // Opens a document link, or gives the link notice the message link's text. Links without a
   // target do nothing.
   void ClickAt(POINT point);
-  // Opens the target with the desktop (or the opener set for it); true when it was opened.
+  // Opens the target with the desktop (DocumentOpener.h: a target without a scheme is a file
+  // from the program directory), or with the opener set for it; true when it was opened.
   bool OpenDocument(std::string_view target);
   void SetDocumentOpener(std::function<bool(std::string_view)> opener) {
     document_opener_ = std::move(opener);

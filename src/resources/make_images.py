@@ -5,6 +5,7 @@ Plain Python, no libraries: a few shape primitives on an RGBA grid and a minimal
 Everything is drawn pixel by pixel at its final size, without smoothing, so it stays crisp at 100 %.
 Letters are small pixel patterns (GLYPHS), not a font.
 """
+import math
 import struct
 import zlib
 from pathlib import Path
@@ -456,10 +457,72 @@ def about_picture():
     c.save("bitmap155.png")
 
 
+# --- The desktop's icons: the mark at the hicolor theme's sizes, and as a scalable picture ---
+
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def scaled(c, size):
+    """c at size x size. Whole multiples repeat each pixel, so the mark stays crisp; other sizes
+    average the area each new pixel covers (colours weighted by their opacity)."""
+    out = Canvas(size, size)
+    if size % c.w == 0:
+        out.paste(c, 0, 0, size // c.w)
+        return out
+    step = c.w / size
+    for oy in range(size):
+        y0, y1 = oy * step, (oy + 1) * step
+        for ox in range(size):
+            x0, x1 = ox * step, (ox + 1) * step
+            sums = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(int(y0), min(c.h, math.ceil(y1))):
+                wy = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(int(x0), min(c.w, math.ceil(x1))):
+                    w = wy * (min(x1, sx + 1) - max(x0, sx))
+                    r, g, b, a = c.px[sy][sx]
+                    sums[0] += r * a * w
+                    sums[1] += g * a * w
+                    sums[2] += b * a * w
+                    sums[3] += a * w
+            if sums[3] > 0:
+                out.px[oy][ox] = (round(sums[0] / sums[3]), round(sums[1] / sums[3]),
+                                  round(sums[2] / sums[3]), round(sums[3] / (step * step)))
+    return out
+
+
+def svg(c, name):
+    """c as a scalable picture: one rectangle per run of equal pixels in a row."""
+    rects = []
+    for y, row in enumerate(c.px):
+        x = 0
+        while x < c.w:
+            end = x
+            while end < c.w and row[end] == row[x]:
+                end += 1
+            r, g, b, a = row[x]
+            if a:
+                opacity = "" if a == 255 else f' fill-opacity="{a / 255:.3f}"'
+                rects.append(f'<rect x="{x}" y="{y}" width="{end - x}" height="1" '
+                             f'fill="#{r:02x}{g:02x}{b:02x}"{opacity}/>')
+            x = end
+    text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{c.w * 8}" height="{c.h * 8}" '
+            f'viewBox="0 0 {c.w} {c.h}" shape-rendering="crispEdges">\n' +
+            "\n".join(rects) + "\n</svg>\n")
+    (OUT / name).write_text(text)
+
+
+def desktop_icons():
+    (OUT / "desktop").mkdir(exist_ok=True)
+    for size in DESKTOP_SIZES:
+        scaled(mark(), size).save(f"desktop/vocabrix-{size}.png")
+    svg(mark(), "desktop/vocabrix.svg")
+
+
 def main():
     OUT.mkdir(exist_ok=True)
     small_icons()
     mark().save("icon128.png")
+    desktop_icons()
     skin()
     window_buttons()
     about_picture()

@@ -9,7 +9,8 @@
 namespace vocabrix {
 
 CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& player,
-                                       const std::string& program_dir) {
+                                       const std::string& program_dir,
+                                       const std::string& study_home) {
   const DictConnection* connection = &db;
   const std::function<void(int)> speak = [connection, &player, program_dir](int word_id) {
     SpeakWord(player, *connection, program_dir, word_id);
@@ -20,10 +21,10 @@ CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& p
   options.make_word_library = [connection, speak](QWidget* parent) {
     return new CWordLibDlg(parent, {.db = connection, .speak = speak});
   };
-  options.make_study = [connection, speak, program_dir](QWidget* parent) {
+  options.make_study = [connection, speak, study_home](QWidget* parent) {
     return new CStudyDlg(
         parent,
-        {.db = connection, .program_dir = program_dir, .speak = speak, .run_archive_dialog = {}});
+        {.db = connection, .study_home = study_home, .speak = speak, .run_archive_dialog = {}});
   };
   return options;
 }

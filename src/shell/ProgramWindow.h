@@ -13,8 +13,10 @@ namespace vocabrix {
 class CVoicePlayer;
 
 // The options of the program's main window. The connection and the player must outlive it;
-// `program_dir` ends with '/' (or is empty for the current directory).
+// `program_dir` ends with '/' (or is empty for the current directory), and so does `study_home`,
+// the folder whose study/ holds the archives (app/StudyHome.h).
 CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& player,
-                                       const std::string& program_dir);
+                                       const std::string& program_dir,
+                                       const std::string& study_home);
 
 }  // namespace vocabrix

@@ -197,10 +197,10 @@ bool IsThemeLengthValid(std::string_view theme) {
   return theme.size() >= kMinThemeBytes && theme.size() <= kMaxThemeBytes;
 }
 
-CArchiveStore::CArchiveStore(const DictConnection& db, std::string program_dir, Clock clock,
+CArchiveStore::CArchiveStore(const DictConnection& db, std::string study_home, Clock clock,
                              RandomSource random)
     : db_(db),
-      study_dir_(std::move(program_dir)),
+      study_dir_(std::move(study_home)),
       clock_(std::move(clock)),
       random_(std::move(random)) {
   if (!study_dir_.empty() && study_dir_.back() != '/') study_dir_ += '/';

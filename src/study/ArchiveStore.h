@@ -2,10 +2,11 @@
 // serves the study view (header, pages of 200 records, the hard words, marks).
 //
 // An archive is an index file "idx_<time>_<number>" holding one ArchiveHeader and a data file
-// "dat_<time>_<number>" holding its WordRecords, both in the study/ folder of the program
-// directory (which the store does not create). The store keeps no file open between calls and
-// no state beyond what the caller passes in; the database, the program directory, the clock
-// and the random numbers of the file names are given to it. Operations report failure as
+// "dat_<time>_<number>" holding its WordRecords, both in the study/ folder of the archives' home
+// (the program directory, or the per-user folder of app/StudyHome.h; the store does not create
+// the folder). The store keeps no file open between calls and no state beyond what the caller
+// passes in; the database, the archives' home, the clock and the random numbers of the file names
+// are given to it. Operations report failure as
 // false (or an empty result) and never throw. Only the user-interface thread uses it.
 //
 // The store trusts nothing it reads: a data file is only ever looked for beside its index file
@@ -80,9 +81,9 @@ class CArchiveStore {
   // Draws a number from 0 to 32767 for a file name.
   using RandomSource = std::function<int()>;
 
-  // `program_dir` is the program directory (a missing final '/' is added). Without a clock the
-  // system time is used; without a random source a seeded generator.
-  CArchiveStore(const DictConnection& db, std::string program_dir, Clock clock = {},
+  // `study_home` is the folder whose study/ holds the archives (a missing final '/' is added).
+  // Without a clock the system time is used; without a random source a seeded generator.
+  CArchiveStore(const DictConnection& db, std::string study_home, Clock clock = {},
                 RandomSource random = {});
 
   // Builds a new archive of `category` (0 to 10) in `order` named `name`; an order other than

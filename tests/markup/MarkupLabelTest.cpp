@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "FakeDesktop.h"
 #include "platform/raster/SysColors.h"
 
 namespace vocabrix {
@@ -273,6 +274,27 @@ TEST_F(MarkupLabelTest, HoverRedrawsTheLinkUnderlinedWithoutMeasuringAndLeavingR
   QTest::mouseMove(&label, QPoint(area.left - 20, Centre(area).y()));
   EXPECT_EQ(label.cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(label.measure_count(), measured);
+}
+
+// A click on a relative link opens the page beside the program. The offscreen platform cannot
+// hand it to the desktop, so the desktop's default HTML program is started, once xdg-mime has
+// named it; the click does not wait for that answer: the test's xdg-mime gives it only after the
+// click has returned (a click that waited would have given up and started nothing).
+TEST_F(MarkupLabelTest, ARelativeLinkOpensThePageBesideTheProgramWithoutWaitingForTheDesktop) {
+  test::FakeDesktop desktop;
+  desktop.AddApplication("browser");
+  desktop.SetDefault("text/html", "browser.desktop");
+  desktop.Hold();
+  CMarkupLabel& label = Make(SS_LEFT, "<a href='help.html'>help</a>");
+  QTest::mouseClick(&label, Qt::LeftButton, {}, Centre(LinkArea()));
+  ASSERT_TRUE(test::WaitUntil([&] { return !desktop.Log("xdg-mime").empty(); }));
+  EXPECT_EQ(desktop.Log("xdg-mime"), std::vector<std::string>{"query default text/html"});
+  EXPECT_TRUE(desktop.Log("browser").empty());
+  desktop.Release();
+  ASSERT_TRUE(test::WaitUntil([&] { return !desktop.Log("browser").empty(); }));
+  EXPECT_EQ(desktop.Log("browser"),
+            std::vector<std::string>{QCoreApplication::applicationDirPath().toStdString() +
+                                     "/help.html"});
 }
 
 TEST_F(MarkupLabelTest, ClickOnAMessageLinkTellsTheChosenMessageOnce) {

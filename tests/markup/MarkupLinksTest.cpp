@@ -150,5 +150,33 @@ TEST(DocumentOpener, HandlerCommandsFromDesktopEntries) {
   EXPECT_FALSE(HandlerCommand(QStringLiteral("\"unterminated"), target).has_value());
 }
 
+// A link is an address only with a scheme; anything else is a file, relative to the program
+// directory as in a page beside it ("www.example.org" too: a link is not typed-in text).
+TEST(DocumentOpener, TargetsWithoutASchemeAreFilesFromTheProgramDirectory) {
+  struct Case {
+    const char* name;
+    QString target;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"page", QStringLiteral("help.html"), "file:///opt/vocabrix/help.html"},
+      {"folder_and_spaces", QStringLiteral("docs/使用 说明.html"),
+       "file:///opt/vocabrix/docs/%E4%BD%BF%E7%94%A8%20%E8%AF%B4%E6%98%8E.html"},
+      {"up_with_fragment", QStringLiteral("../shared/x.html#part"),
+       "file:///opt/shared/x.html#part"},
+      {"percent_sign", QStringLiteral("100%.html"), "file:///opt/vocabrix/100%25.html"},
+      {"host_like_name", QStringLiteral("www.example.org"), "file:///opt/vocabrix/www.example.org"},
+      {"absolute_path", QStringLiteral("/tmp/page.html"), "file:///tmp/page.html"},
+      {"web_address", QStringLiteral("https://example.org/a b"), "https://example.org/a%20b"},
+      {"mail_address", QStringLiteral("mailto:a@b.example"), "mailto:a@b.example"},
+  };
+  for (const Case& c : cases) {
+    for (const QString& base :
+         {QStringLiteral("/opt/vocabrix"), QStringLiteral("/opt/vocabrix/")}) {
+      EXPECT_EQ(DocumentUrl(c.target, base).toEncoded().toStdString(), c.address) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix

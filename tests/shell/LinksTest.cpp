@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeDesktop.h"
 #include "TestSupport.h"
 #include "platform/raster/GbkQt.h"
 #include "shell/AboutDlg.h"
@@ -18,9 +19,9 @@ struct RecordingOpener {
   std::vector<std::string> addresses;
   bool answer = true;
   UrlOpener opener() {
-    return [this](const std::string& address) {
+    return [this](const std::string& address, const OpenResult& result) {
       addresses.push_back(address);
-      return answer;
+      if (result) result(answer);
     };
   }
 };
@@ -65,6 +66,24 @@ TEST(Links, FeedbackMailAndItsFailureMessage) {
   EXPECT_EQ(message.text, "啊? 发不了邮件, 直接发我信箱吧 [" + std::string(FeedbackEmail()) + "]");
   EXPECT_EQ(message.caption, GbkToQString("错误提示"));
   EXPECT_EQ(message.type, static_cast<unsigned>(MB_OK));
+}
+
+// Where the desktop names no mail program for mailto:, the learner is told, rather than xdg-open
+// being started to fail unseen. The window does not wait for the desktop's answer.
+TEST(Links, NoMailProgramOnTheDesktopShowsTheMessage) {
+  test::FakeDesktop desktop;
+  test::MessageRecorder messages;
+  desktop.Hold();
+  SendFeedbackMail(DesktopUrlOpener());
+  ASSERT_TRUE(test::WaitUntil([&] { return !desktop.Log("xdg-mime").empty(); }));
+  EXPECT_EQ(desktop.Log("xdg-mime"),
+            std::vector<std::string>{"query default x-scheme-handler/mailto"});
+  EXPECT_TRUE(messages.messages().empty());  // still asking
+  desktop.Release();
+  ASSERT_TRUE(test::WaitUntil([&] { return !messages.messages().empty(); }));
+  EXPECT_EQ(messages.messages()[0].text,
+            "啊? 发不了邮件, 直接发我信箱吧 [" + std::string(FeedbackEmail()) + "]");
+  EXPECT_TRUE(desktop.Log("xdg-open").empty());
 }
 
 TEST(AboutBox, SixLinesWithTheProductNameFirst) {

@@ -36,9 +36,9 @@ class MainDlgTest : public ::testing::Test {
     CMainDlg::Options options;
     options.program_dir = "/opt/vocabrix/";
     options.clock = [this] { return now_; };
-    options.opener = [this](const std::string& address) {
+    options.opener = [this](const std::string& address, const OpenResult& result) {
       opened_.push_back(address);
-      return true;
+      if (result) result(true);
     };
     options.run_about = [this](QWidget*) { ++abouts_; };
     options.tray_available = [this] { return tray_available_; };

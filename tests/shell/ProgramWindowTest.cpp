@@ -102,14 +102,18 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   const std::string tone = test::ToneBytes(test::kToneMpeg1);
   ASSERT_TRUE(Write(Contents(static_cast<std::int64_t>(tone.size()))));
   test::WriteFileBytes(dir_.File("voclib.dat"), std::string(kVoiceOffset, '\0') + tone);
-  std::filesystem::create_directory(dir_.File("study"));
+  // The archives live apart from the program, as an installed program's do.
+  const std::string study_home = dir_.File("data/");
+  std::filesystem::create_directories(study_home + "study");
   const std::string wav = dir_.File("heard.wav");
   CVoicePlayer player(Mp3Output{"wav", wav});
   const MenuChooser previous_chooser = SetMenuChooser(ChooseNext);
   test::MessageRecorder messages(IDYES);
 
-  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText());
-  options.opener = [](const std::string&) { return true; };
+  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home);
+  options.opener = [](const std::string&, const OpenResult& result) {
+    if (result) result(true);
+  };
   options.tray_available = [] { return true; };
   CMainDlg window(std::move(options));
   window.show();
@@ -202,6 +206,8 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   // On disk: the marks' bytes and the header's counts.
   const std::vector<ArchiveEntry> archives = study.store().ListArchives();
   ASSERT_EQ(archives.size(), 1u);
+  EXPECT_EQ(archives[0].index_path.rfind(study_home + "study/idx_", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("study")));
   StudyArchive archive;
   ASSERT_TRUE(study.store().OpenArchive(archive, archives[0].index_path));
   const std::string data = test::ReadFileBytes(CArchiveStore::DataFilePath(archive));

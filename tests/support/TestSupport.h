@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,16 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// For the calling process alone (a child of the test, after fork: the test itself must not
+// leave its mount namespace), makes `folder` read-only through a private mount namespace in
+// which it is bound read-only onto itself: a condition even root cannot write through. False
+// where the process may not (no CAP_SYS_ADMIN); the test is then skipped.
+bool MakeFolderReadOnlyHere(const std::string& folder);
+// The exit status of `body` run in a child process (-1 when it did not exit normally).
+int ExitStatusInChild(const std::function<int()>& body);
+// The exit status a child gives when it could not set up its condition (the test is skipped).
+inline constexpr int kSkippedStatus = 77;
 
 bool FileExists(const std::string& path);
 // The rows an SQL query returns on the database at `db_path`, each row's cells joined by '|'

@@ -32,8 +32,10 @@ std::string RealPath(const std::string& path) {
 
 }  // namespace
 
-CArchiveStore MakeStore(CliContext& context) {
-  return CArchiveStore(context.db(), context.program_dir());
+std::optional<CArchiveStore> MakeStore(CliContext& context) {
+  std::string home;
+  if (!context.StudyHome(home)) return std::nullopt;
+  return std::optional<CArchiveStore>(std::in_place, context.db(), home);
 }
 
 bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,

@@ -1,8 +1,9 @@
-// What the archive commands of vocabrix-cli share: the store over the program directory, how
+// What the archive commands of vocabrix-cli share: the store over the archives' home, how
 // an INDEX argument names an index file, the check of an archive's data file and the record of
 // an archive entry.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,8 +13,9 @@
 
 namespace vocabrix::cli {
 
-// The store of the context's program directory (with the system clock).
-CArchiveStore MakeStore(CliContext& context);
+// The store of the context's study home (CliContext::StudyHome, with the system clock); nullopt
+// after printing why there is no study home.
+std::optional<CArchiveStore> MakeStore(CliContext& context);
 
 // The index file INDEX names: a path when it holds a '/', otherwise a name in study/. The path
 // is resolved (symbolic links, "." and "..") and must lead to a file named "idx_..." directly

@@ -19,10 +19,11 @@ int ArchiveCreateCommand(CliContext& context, Args args) {
     return kExitUsage;
   }
   if (!context.OpenDictionary()) return kExitFailure;
-  CArchiveStore store = MakeStore(context);
+  std::optional<CArchiveStore> store = MakeStore(context);
+  if (!store) return kExitFailure;
   ArchiveEntry entry;
-  if (!store.CreateArchive(theme, category, static_cast<ArchiveOrder>(order), entry)) {
-    return context.Fail("cannot create the archive in " + store.study_dir());
+  if (!store->CreateArchive(theme, category, static_cast<ArchiveOrder>(order), entry)) {
+    return context.Fail("cannot create the archive in " + store->study_dir());
   }
   auto out = context.Writer();
   WriteEntries(*out, {&entry, 1}, false);

@@ -4,10 +4,11 @@
 namespace vocabrix::cli {
 
 int ArchiveDeleteCommand(CliContext& context, Args args) {
-  CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> store = MakeStore(context);
+  if (!store) return kExitFailure;
   std::string path;
-  if (!ResolveIndex(context, store, args[0], path)) return kExitFailure;
-  if (!store.DeleteArchive(path)) return context.Fail("cannot delete the archive " + path);
+  if (!ResolveIndex(context, *store, args[0], path)) return kExitFailure;
+  if (!store->DeleteArchive(path)) return context.Fail("cannot delete the archive " + path);
   return kExitOk;
 }
 

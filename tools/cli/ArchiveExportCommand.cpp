@@ -10,9 +10,10 @@
 namespace vocabrix::cli {
 
 int ArchiveExportCommand(CliContext& context, Args args) {
-  CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> store = MakeStore(context);
+  if (!store) return kExitFailure;
   StudyArchive archive;
-  if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
+  if (!OpenForCommand(context, *store, args[0], archive)) return kExitFailure;
   if (!CheckDataFile(context, archive)) return kExitFailure;
   std::string csv;
   auto sink = [&](const WordRecord& r, int) {
@@ -23,7 +24,7 @@ int ArchiveExportCommand(CliContext& context, Args args) {
                         GbkToUtf8(ExplanationLines(FieldText(r.explanation))), tags});
   };
   for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
-    if (!store.ReadPage(archive, page, sink)) {
+    if (!store->ReadPage(archive, page, sink)) {
       return context.Fail("cannot read the data file of " + archive.index_path);
     }
   }

@@ -8,12 +8,13 @@
 namespace vocabrix::cli {
 
 int ArchiveListCommand(CliContext& context, Args) {
-  CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> store = MakeStore(context);
+  if (!store) return kExitFailure;
   std::vector<ArchiveEntry> entries;
-  if (!store.ListArchives(entries)) {
+  if (!store->ListArchives(entries)) {
     const int error = errno;
-    if (error == ENOENT) return context.Fail("there is no study folder " + store.study_dir());
-    return context.Fail("cannot list the study folder " + store.study_dir() + ": " +
+    if (error == ENOENT) return context.Fail("there is no study folder " + store->study_dir());
+    return context.Fail("cannot list the study folder " + store->study_dir() + ": " +
                         std::strerror(error));
   }
   auto out = context.Writer();

@@ -11,11 +11,12 @@ int ArchiveMarkCommand(CliContext& context, Args args) {
       (flag != 0 && flag != 1)) {
     return kExitUsage;
   }
-  CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> store = MakeStore(context);
+  if (!store) return kExitFailure;
   StudyArchive archive;
-  if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
+  if (!OpenForCommand(context, *store, args[0], archive)) return kExitFailure;
   bool stored =
-      learned ? store.SetLearned(archive, offset, flag) : store.SetHard(archive, offset, flag);
+      learned ? store->SetLearned(archive, offset, flag) : store->SetHard(archive, offset, flag);
   if (!stored) {
     return context.Fail("cannot store the mark at offset " + std::to_string(offset) + " of " +
                         archive.index_path);

@@ -42,9 +42,10 @@ int ArchiveShowCommand(CliContext& context, Args args) {
   bool hard = args.size() > 1 && args[1] == "--hard";
   int page = 1;
   if (args.size() > 1 && !hard && (!ParseInt(args[1], page) || page < 1)) return kExitUsage;
-  CArchiveStore store = MakeStore(context);
+  const std::optional<CArchiveStore> store = MakeStore(context);
+  if (!store) return kExitFailure;
   StudyArchive archive;
-  if (!OpenForCommand(context, store, args[0], archive)) return kExitFailure;
+  if (!OpenForCommand(context, *store, args[0], archive)) return kExitFailure;
   if (!CheckDataFile(context, archive)) return kExitFailure;
   if (hard) {
     // The study view shows at most this many hard words.
@@ -56,7 +57,7 @@ int ArchiveShowCommand(CliContext& context, Args args) {
   WriteHeader(*out, archive.header);
   out->BeginList("records");
   auto sink = [&](const WordRecord& record, int position) { WriteRecord(*out, record, position); };
-  bool read = hard ? store.ReadHardWords(archive, sink) : store.ReadPage(archive, page - 1, sink);
+  bool read = hard ? store->ReadHardWords(archive, sink) : store->ReadPage(archive, page - 1, sink);
   if (!read) return context.Fail("cannot read the data file of " + archive.index_path);
   out->EndList();
   out->EndRecord();

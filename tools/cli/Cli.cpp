@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Database.h"
+#include "app/StudyHome.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
@@ -42,8 +43,13 @@ const CliCommand* FindCommand(Args args, std::size_t& words) {
 
 }  // namespace
 
-CliContext::CliContext(std::string program_dir, bool json, std::ostream& out, std::ostream& err)
-    : program_dir_(std::move(program_dir)), json_(json), out_(out), err_(err) {
+CliContext::CliContext(std::string program_dir, bool dir_given, bool json, std::ostream& out,
+                       std::ostream& err)
+    : program_dir_(std::move(program_dir)),
+      dir_given_(dir_given),
+      json_(json),
+      out_(out),
+      err_(err) {
   if (!program_dir_.empty() && program_dir_.back() != '/') program_dir_ += '/';
 }
 
@@ -61,6 +67,26 @@ bool CliContext::OpenDictionary() {
   }
   opened_ = true;
   return true;
+}
+
+bool CliContext::StudyHome(std::string& home) {
+  if (dir_given_) {
+    home = program_dir_;
+    return true;
+  }
+  const vocabrix::StudyHome found = FindStudyHome(program_dir_);
+  if (found.error == 0) {
+    home = found.dir;
+    return true;
+  }
+  if (found.failed_folder.empty()) {
+    Fail(
+        "there is no folder for the study archives: neither XDG_DATA_HOME nor HOME is set, and "
+        "the account has no home folder (choose one with --dir)");
+  } else {
+    Fail("cannot make the study folder " + found.failed_folder + ": " + std::strerror(found.error));
+  }
+  return false;
 }
 
 int CliContext::Fail(std::string_view message) {
@@ -92,6 +118,7 @@ bool ArgumentToGbk(std::string_view utf8, std::string& gbk) {
 
 int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::ostream& err) {
   std::string dir = default_dir;
+  bool dir_given = false;
   bool json = false;
   std::size_t i = 0;
   for (; i < args.size() && args[i].starts_with("--"); ++i) {
@@ -99,6 +126,7 @@ int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::os
       json = true;
     } else if (args[i] == "--dir" && i + 1 < args.size()) {
       dir = args[++i];
+      dir_given = true;
     } else {
       PrintUsage(err);
       return kExitUsage;
@@ -115,7 +143,7 @@ int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::os
   int count = static_cast<int>(command_args.size());
   int status = kExitUsage;
   if (count >= command->min_args && count <= command->max_args) {
-    CliContext context(dir, json, out, err);
+    CliContext context(dir, dir_given, json, out, err);
     status = command->run(context, command_args);
   }
   if (status == kExitUsage) {

@@ -24,7 +24,10 @@ enum ExitStatus : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 // What every command may use. The dictionary is opened on request and closed at the end.
 class CliContext {
  public:
-  CliContext(std::string program_dir, bool json, std::ostream& out, std::ostream& err);
+  // `dir_given`: the program directory was chosen with --dir, whose study/ then holds the
+  // archives whatever it is; otherwise they live where the program keeps them (StudyHome()).
+  CliContext(std::string program_dir, bool dir_given, bool json, std::ostream& out,
+             std::ostream& err);
   ~CliContext();
   CliContext(const CliContext&) = delete;
   CliContext& operator=(const CliContext&) = delete;
@@ -41,6 +44,11 @@ class CliContext {
   bool OpenDictionary();
   const DictConnection& db() const { return db_; }
 
+  // The folder whose study/ holds the archives: the program directory chosen with --dir, else
+  // the program's own choice (app/StudyHome.h: beside the program in a portable copy, per user
+  // otherwise, made when missing). False after printing why there is none.
+  bool StudyHome(std::string& home);
+
   // Prints "vocabrix-cli: MESSAGE" (UTF-8; a path or stored text in it shown as VisibleText
   // shows it) on err and returns kExitFailure.
   int Fail(std::string_view message);
@@ -49,6 +57,7 @@ class CliContext {
 
  private:
   std::string program_dir_;
+  bool dir_given_;
   bool json_;
   std::ostream& out_;
   std::ostream& err_;

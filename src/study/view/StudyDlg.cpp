@@ -56,7 +56,7 @@ void SetFace(LOGFONT& font, const char* face) {
 CStudyDlg::CStudyDlg(QWidget* parent, Options options)
     : QWidget(parent),
       options_(std::move(options)),
-      store_(options_.db != nullptr ? *options_.db : kClosedDictionary, options_.program_dir) {
+      store_(options_.db != nullptr ? *options_.db : kClosedDictionary, options_.study_home) {
   setAutoFillBackground(true);  // the view's own colour: white
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::white);

@@ -4,8 +4,8 @@
 // words learned or hard from a pop-up menu, speaks them, lists only the hard words, and shows
 // the archive's counts with a page selector beside them.
 //
-// Contract. The dictionary (for creating archives), the program directory (whose study/ folder
-// holds the archives), the way a word is spoken and the way the archive manager runs come in
+// Contract. The dictionary (for creating archives), the archives' home (whose study/ folder holds
+// them: app/StudyHome.h), the way a word is spoken and the way the archive manager runs come in
 // through Options. The view keeps no file open: every mark is written through the archive store
 // at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
 // listens to its controls' Qt signals: the grid's clicks (left highlights, right shows the
@@ -70,7 +70,7 @@ class CStudyDlg : public QWidget {
  public:
   struct Options {
     const DictConnection* db = nullptr;  // null: a closed one (archives cannot be created)
-    std::string program_dir;             // ends with '/'
+    std::string study_home;              // ends with '/'; its study/ holds the archives
     std::function<void(int word_id)> speak;
     // Runs the archive manager modally and returns its result; empty: QDialog::exec().
     std::function<int(CArchiveDlg& dialog)> run_archive_dialog;

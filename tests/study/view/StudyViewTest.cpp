@@ -81,7 +81,7 @@ class StudyViewTest : public test::DictionaryTest {
     parent_.resize(708, 544);
     view_ = new CStudyDlg(
         &parent_, {.db = &db_,
-                   .program_dir = ProgramDirText(),
+                   .study_home = ProgramDirText(),
                    .speak = [this](int id) { spoken_.push_back(id); },
                    .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); }});
     view_->setGeometry(0, 0, 708, 544);

@@ -53,17 +53,26 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// How RunExecutable runs the program, beyond its arguments.
+struct RunOptions {
+  std::string executable = VOCABRIX_CLI_PATH;
+  std::vector<std::string> environment;  // "NAME=VALUE" entries besides TMPDIR
+  std::string read_only;  // a folder the run cannot write (status 77 if it cannot be)
+};
+
 // Runs the built vocabrix-cli with `args`, TMPDIR set to `tmpdir` and, when `file_limit` is
 // above 0, files limited to that many bytes (as on a nearly full disk).
 ProcessResult RunExecutable(const std::vector<std::string>& args, const std::string& tmpdir,
-                            rlim_t file_limit = 0) {
-  std::vector<std::string> owned = {VOCABRIX_CLI_PATH};
+                            rlim_t file_limit = 0, RunOptions options = {}) {
+  std::vector<std::string> owned = {options.executable};
   owned.insert(owned.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : owned) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  std::string tmp = "TMPDIR=" + tmpdir;
-  char* envp[] = {tmp.data(), nullptr};
+  options.environment.push_back("TMPDIR=" + tmpdir);
+  std::vector<char*> envp;
+  for (std::string& entry : options.environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   int out_pipe[2];
   int err_pipe[2];
   ProcessResult result;
@@ -77,7 +86,10 @@ ProcessResult RunExecutable(const std::vector<std::string>& args, const std::str
       rlimit limit{file_limit, file_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execve(argv[0], argv.data(), envp);
+    if (!options.read_only.empty() && !test::MakeFolderReadOnlyHere(options.read_only)) {
+      _exit(test::kSkippedStatus);
+    }
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);
@@ -480,6 +492,70 @@ TEST_F(CliTest, ArchiveCommandsFailWithoutAUsableStudyFolder) {
       EXPECT_NE(err().find(study.dir + "/"), std::string::npos) << err();  // names the place
       EXPECT_EQ(FileNames(dir_.path()), files);
     }
+  }
+}
+
+// Without --dir the tool keeps the archives where the program does: in the study folder beside
+// it when that can be written (a portable copy), else per user under XDG_DATA_HOME, made when
+// missing. Each case runs a copy of the tool from a program directory of its own, creates an
+// archive and lists it from a second process.
+TEST_F(CliTest, WithoutDirTheArchivesLiveWhereTheProgramKeepsThem) {
+  const std::string program = dir_.File("installed");
+  const std::string data = dir_.File("data");
+  const std::string file = dir_.File("a-file");
+  std::filesystem::create_directory(program);
+  std::filesystem::copy_file(VOCABRIX_CLI_PATH, program + "/vocabrix-cli");
+  std::filesystem::copy_file(dir_.File("Vocabrix.dll"), program + "/Vocabrix.dll");
+  test::WriteFileBytes(file, "");
+  // --dir still chooses the program directory and its study folder, even one that is missing.
+  const ProcessResult chosen =
+      RunExecutable({"--dir", program, "archive", "list"}, dir_.path(), 0,
+                    {.environment = {"XDG_DATA_HOME=" + data}, .read_only = {}});
+  EXPECT_EQ(chosen.status, kExitFailure);
+  EXPECT_EQ(chosen.err, "vocabrix-cli: there is no study folder " + program + "/study/\n");
+  EXPECT_FALSE(test::FileExists(data));
+
+  struct Case {
+    const char* name;
+    bool study_folder;  // beside the program
+    bool read_only;     // the program directory, as installed
+    std::string xdg_data_home;
+    std::string folder;   // where the archive must appear
+    std::string failure;  // else the message
+  };
+  const Case cases[] = {
+      {"portable_copy", true, false, data, program + "/study/", ""},
+      {"no_study_folder", false, false, data, data + "/vocabrix/study/", ""},
+      {"xdg_data_home_is_a_file", false, false, file, "",
+       "cannot make the study folder " + file + "/vocabrix/study/: " + std::strerror(ENOTDIR)},
+      // Last: where no private mount can be made, the test ends skipped here.
+      {"read_only_program_directory", true, true, data, data + "/vocabrix/study/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(program + "/study");
+    if (c.study_folder) std::filesystem::create_directory(program + "/study");
+    const RunOptions options{.executable = program + "/vocabrix-cli",
+                             .environment = {"XDG_DATA_HOME=" + c.xdg_data_home},
+                             .read_only = c.read_only ? program : ""};
+    const ProcessResult created =
+        RunExecutable({"archive", "create", "theme", "2", "0"}, dir_.path(), 0, options);
+    if (created.status == test::kSkippedStatus) GTEST_SKIP() << "no private read-only mount here";
+    if (!c.failure.empty()) {
+      EXPECT_EQ(created.status, kExitFailure);
+      EXPECT_EQ(created.err, "vocabrix-cli: " + c.failure + "\n");
+      EXPECT_FALSE(test::FileExists(program + "/study/"));
+      continue;
+    }
+    ASSERT_EQ(created.status, kExitOk) << created.err;
+    const std::string index = created.out.substr(0, created.out.find('\t'));
+    EXPECT_EQ(index.rfind(c.folder + "idx_", 0), 0u) << index;
+    const ProcessResult listed =
+        RunExecutable({"--json", "archive", "list"}, dir_.path(), 0, options);
+    EXPECT_NE(listed.out.find("\"index_path\":\"" + index + "\""), std::string::npos) << listed.out;
+    // Only the place it chose holds anything.
+    EXPECT_EQ(test::FileExists(data), c.folder.starts_with(data));
   }
 }
 
