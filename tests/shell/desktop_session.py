@@ -6,6 +6,7 @@ status_notifier_watcher.py on the private bus), or none. Program starts the prog
 drive and watch it through the X server with xdotool, and send what a window manager sends.
 Everything started is ended by close() and stop().
 """
+import ctypes
 import os
 import shutil
 import signal
@@ -21,6 +22,20 @@ XEMBED, STATUS_NOTIFIER, NO_AREA = "xembed", "statusnotifier", "none"
 # How long the program may take to answer a click, a call or a key, in seconds: generous, for a
 # loaded machine and for the sanitized program.
 PATIENCE = 20
+
+
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+PR_SET_PDEATHSIG = 1
+
+
+def _ends_with_us():
+    """In a child before it runs: the child is killed when this script ends, however it ends (a
+    timeout of ctest's kills the script, not what it started)."""
+    _prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def start(args, **kwargs):
+    return subprocess.Popen(args, preexec_fn=_ends_with_us, **kwargs)
 
 
 def wait_for(predicate, seconds, step=0.05):
@@ -81,7 +96,7 @@ class Desktop:
         read, write = os.pipe()
         # Without auto-repeat (-r): on a loaded machine xdotool's release of a key can come later
         # than the server's repeat delay, and the repeated key then answers what opens next.
-        self.xvfb = subprocess.Popen(
+        self.xvfb = start(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
              "-r"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -89,22 +104,26 @@ class Desktop:
         with os.fdopen(read) as displayfd:
             self.env["DISPLAY"] = ":" + displayfd.readline().strip()
         # A bus of this session only: the machine's own session bus may have a host of its own.
-        self.bus = subprocess.Popen(
+        self.bus = start(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
-        self.start_area()
+        try:
+            self.start_area()
+        except BaseException:
+            self.close()
+            raise
 
     def start_area(self):
         if self.area == XEMBED:
-            self.area_process = subprocess.Popen(
+            self.area_process = start(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
                  "64", "--height", "24", "--SetDockType", "true"],
                 env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if not wait_for(lambda: self.search("--class", "trayer"), PATIENCE):
                 raise SystemExit("desktop_session: trayer showed no window")
         elif self.area == STATUS_NOTIFIER:
-            self.area_process = subprocess.Popen(
+            self.area_process = start(
                 [sys.executable, os.path.join(HERE, "status_notifier_watcher.py")],
                 env=self.env, stdout=subprocess.PIPE, text=True)
             if self.area_process.stdout.readline().strip() != "ready":
@@ -195,9 +214,9 @@ class Program:
 
     def __init__(self, desktop, program_dir):
         self.desktop = desktop
-        self.process = subprocess.Popen([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
-                                        env=desktop.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
+        self.process = start([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
+                             env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             text=True)
         if not wait_for(self.main_window, 30):
             self.stop()
             raise SystemExit("desktop_session: the program showed no window within 30 s")
