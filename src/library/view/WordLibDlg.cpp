@@ -174,6 +174,7 @@ void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
   words_->SetWordRowCount(static_cast<int>(rows.size()));
   for (const WordRow& row : rows) {
     word_ids_.push_back(row.d_id);
+    row_leads_.emplace_back();
     // A search result keeps the grid's default colour.
     words_->FillRow(static_cast<int>(word_ids_.size()),
                     {.word = row.d_word,
@@ -199,9 +200,9 @@ void CWordLibDlg::RunSearch(const std::string& text) {
     grid().SetColumnWidth(kExplanationColumn,
                           count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
     FillRows(rows, RowSource::kSearch);
-    row_leads_.assign(static_cast<std::size_t>(first_added), std::string());
+    std::size_t at = static_cast<std::size_t>(first_added - 1);
     for (std::string& lead : MarkAddedRows(grid(), first_added, result.added)) {
-      row_leads_.push_back(std::move(lead));
+      row_leads_[at++] = std::move(lead);
     }
     if (count > 0) SelectRow(1);
   }
@@ -211,10 +212,12 @@ void CWordLibDlg::RunSearch(const std::string& text) {
 void CWordLibDlg::SelectRow(int row) {
   if (!words_->Highlight(row)) return;
   // A row the grid does not have shows no word.
-  const std::size_t at = static_cast<std::size_t>(row);
-  const bool shown = row <= static_cast<int>(word_ids_.size());
-  ShowDetails(shown ? word_ids_[at - 1] : 0,
-              at < row_leads_.size() ? row_leads_[at] : std::string());
+  if (row > static_cast<int>(word_ids_.size())) {
+    ShowDetails(0);
+    return;
+  }
+  const std::size_t at = static_cast<std::size_t>(row - 1);
+  ShowDetails(word_ids_[at], row_leads_[at]);
 }
 
 void CWordLibDlg::ShowDetails(int word_id, const std::string& lead) {

@@ -102,7 +102,8 @@ class CWordLibDlg : public QWidget {
   WordSearch search_;
   PageState state_;
   std::vector<int> word_ids_;
-  // What the details of each grid row lead with (an added form's relation), by row.
+  // What the details of each grid row lead with (an added form's relation; empty for the
+  // others), beside word_ids_.
   std::vector<std::string> row_leads_;
   // The status line's text while spelling suggestions are shown instead.
   std::optional<std::string> status_before_suggestions_;
