@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     ::close(display_pipe[0]);
     const std::string fd = std::to_string(display_pipe[1]);
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+             "tcp", "-noreset", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(display_pipe[1]);

@@ -96,9 +96,12 @@ class Desktop:
         read, write = os.pipe()
         # Without auto-repeat (-r): on a loaded machine xdotool's release of a key can come later
         # than the server's repeat delay, and the repeated key then answers what opens next.
+        # Without a reset (-noreset): with no area, nothing stays connected between two programs,
+        # and a server that resets when its last client leaves refuses the next program for a
+        # moment (it then ends with "could not connect to display").
         self.xvfb = start(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-r"],
+             "-r", "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as displayfd:
