@@ -1,7 +1,7 @@
-// libFuzzer target for the raster layer and the drawing component: new bitmaps of random sizes
-// and depths, DIB sections, CDibSurface, fills, BitBlt/StretchBlt/PatBlt with random rectangles
-// and raster operations, icons, text, background effects, borders, tiles and the image effects,
-// all into a few small bitmaps. Built and run by `fuzz/run raster` (clang with libFuzzer,
+// libFuzzer target for the raster layer and the drawing component: new bitmaps of random sizes,
+// depths and scales, DIB sections, CDibSurface, fills, BitBlt/StretchBlt/PatBlt with random
+// rectangles and raster operations, icons, text, background effects, borders, tiles and the image
+// effects, all into a few small bitmaps. Built and run by `fuzz/run raster` (clang with libFuzzer,
 // AddressSanitizer and UndefinedBehaviorSanitizer).
 //
 // Positions are small or wild (anything an int holds). Sizes that allocate are wild too, so the
@@ -246,7 +246,10 @@ class Fuzz {
       BITMAP bm;
       Check(GetObject(made, sizeof bm, &bm) == static_cast<int>(sizeof bm));
       Check(bm.bmWidth == s.width && bm.bmHeight == rows);
-      Check(bm.bmWidthBytes == DibStride(s.width, bm.bmBitsPixel));
+      // The size is logical; the rows hold the pixels of the bitmap's scale (a compatible
+      // bitmap takes that of its DC).
+      Check(bm.bmWidthBytes ==
+            DibStride(std::int64_t{s.width} * GetBitmapScale(made), bm.bmBitsPixel));
     }
   }
 
@@ -266,6 +269,18 @@ class Fuzz {
     const bool elsewhere = Selected(b) && GetCurrentBitmap(dc) != b;
     HBITMAP previous = SelectObject(dc, b);
     Check((previous == nullptr) == elsewhere);
+  }
+
+  // A bitmap takes another scale where its sizes allow: every call then reads its coordinates
+  // as logical pixels of that many pixels each. Kept to small scales, so that a picture stays
+  // small in pixels.
+  void Rescale() {
+    HBITMAP b = AnyBitmap();
+    const int before = GetBitmapScale(b);
+    const int scale = in_.ConsumeIntegralInRange(-1, 4);
+    const bool done = SetBitmapScale(b, scale);
+    if (b == nullptr || scale < 1) Check(!done);
+    Check(GetBitmapScale(b) == (done ? scale : before));
   }
 
   void Pixels() {
@@ -556,7 +571,7 @@ class Fuzz {
   }
 
   void Step() {
-    switch (in_.ConsumeIntegralInRange(0, 13)) {
+    switch (in_.ConsumeIntegralInRange(0, 14)) {
       case 0:
       case 1:
         NewBitmap();
@@ -594,6 +609,9 @@ class Fuzz {
         break;
       case 12:
         Text();
+        break;
+      case 13:
+        Rescale();
         break;
       default:
         ImageEffects();

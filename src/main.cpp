@@ -10,6 +10,12 @@
 #include "shell/ProgramWindow.h"
 
 int main(int argc, char** argv) {
+  // A desktop at 125 % or 150 % gets whole pixels: the program draws every figure in whole
+  // logical pixels, which only a whole ratio maps onto whole device pixels (a one-pixel rule
+  // would be 1.5 pixels, a tiled skin would show seams). Below 1.75 the ratio rounds down, so
+  // the fixed-size main window still fits a 1080-line screen set to 150 %; from 1.75 up, to 2.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
   QApplication qt(argc, argv);
   // Hiding the main window to the notification area must not end the program.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -76,7 +76,7 @@ void CBitmapEdit::OnTextChanged() {
 
 void CBitmapEdit::paintEvent(QPaintEvent* event) {
   {
-    BackBuffer buffer(width(), height());
+    BackBuffer buffer(width(), height(), devicePixelRatioF());
     GdiOwner<HBRUSH> back(CreateSolidBrush(back_colour_));
     const RECT client{0, 0, width(), height()};
     FillRect(buffer.dc(), &client, back);

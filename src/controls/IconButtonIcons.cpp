@@ -28,10 +28,14 @@ HICON DeriveIcon(HICON hot, Recolour recolour) {
   const GdiOwner<HDC> target_dc(CreateCompatibleDC(screen.dc));
   if (screen.dc == nullptr || !source_dc || !target_dc) return nullptr;
 
+  // Every pixel is recoloured, also those of an icon made at a screen's scale: the copies are
+  // looked at pixel for pixel, and the derived icon gets the scale back.
+  const int scale = GetBitmapScale(info.colour);
+  if (!SetBitmapScale(info.colour, 1) || !SetBitmapScale(info.mask, 1)) return nullptr;
   BITMAP description;
   if (GetObject(info.colour, sizeof description, &description) == 0) return nullptr;
-  const int width = 2 * info.x_hotspot;
-  const int height = 2 * info.y_hotspot;
+  const int width = 2 * info.x_hotspot * scale;
+  const int height = 2 * info.y_hotspot * scale;
   const GdiOwner<HBITMAP> colour(
       CreateBitmap(width, height, description.bmPlanes, description.bmBitsPixel, nullptr));
   if (!colour) return nullptr;
@@ -44,6 +48,7 @@ HICON DeriveIcon(HICON hot, Recolour recolour) {
         SetPixel(target_dc, x, y, recolour(GetPixel(source_dc, x, y)));
     }
   }
+  if (!SetBitmapScale(colour, scale) || !SetBitmapScale(info.mask, scale)) return nullptr;
   ICONINFO derived{true, 0, 0, info.mask, colour};
   return CreateIconIndirect(&derived);
 }

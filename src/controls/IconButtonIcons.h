@@ -1,8 +1,8 @@
 // The resting icons the image button derives from its hot icon: a grayscale copy and a darker
 // copy. Each is a new icon with the hot icon's mask and a new colour bitmap of the icon's size
-// (2 x hot spot) and the colour bitmap's depth, made pixel by pixel. The caller owns the result
-// (DestroyIcon); nullptr when the hot icon's information, a device context or the bitmap cannot
-// be had. User-interface thread only.
+// (2 x hot spot), scale and the colour bitmap's depth, made pixel by pixel. The caller owns the
+// result (DestroyIcon); nullptr when the hot icon's information, a device context or the bitmap
+// cannot be had. User-interface thread only.
 #pragma once
 
 #include "platform/raster/GdiIcon.h"

@@ -32,8 +32,9 @@ void Draw3dRect(HDC dc, const RECT& r, COLORREF top_left, COLORREF bottom_right)
 
 void CIconButton::paintEvent(QPaintEvent*) {
   const QSize extent(std::max(width(), 1), std::max(height(), 1));
-  if (!buffer_ || buffer_size_ != extent) {
-    buffer_ = std::make_unique<BackBuffer>(extent.width(), extent.height());
+  if (!buffer_ || buffer_size_ != extent ||
+      buffer_->scale() != ScaleForRatio(devicePixelRatioF())) {
+    buffer_ = std::make_unique<BackBuffer>(extent.width(), extent.height(), devicePixelRatioF());
     buffer_size_ = extent;
   }
   const DRAWITEMSTRUCT item{buffer_->dc(),

@@ -97,7 +97,7 @@ void CTextLabel::changeEvent(QEvent* event) {
 }
 
 void CTextLabel::paintEvent(QPaintEvent*) {
-  BackBuffer buffer(width(), height());
+  BackBuffer buffer(width(), height(), devicePixelRatioF());
   const HDC dc = buffer.dc();
   RECT client{0, 0, width(), height()};
   {

@@ -4,10 +4,12 @@
 // textures made from the C runtime's random sequence), tile an image, and draw styled borders and
 // lines. Image operations draw bitmaps, icons and strip cells scaled, keyed, recoloured,
 // shadowed and alpha-blended (effect numbers and flags in Effects.h). Rectangles are in the
-// destination DC's pixels; colours are COLORREF. The painter keeps the last texture surface and
-// the alpha-seen flag of the last image operation; every other GDI object is made and released
-// within the call. Nothing reports errors: what cannot be made is not drawn. UI thread only; the
-// textures advance the calling thread's random sequence (CrtRand).
+// destination DC's logical pixels; colours are COLORREF. On a DC of a higher scale (Gdi.h) the
+// same effect is drawn scaled: gradient bands and texture grains cover their logical pixels,
+// while blends, shadows and their blur work on every pixel of the DC. The painter keeps the last
+// texture surface and the alpha-seen flag of the last image operation; every other GDI object is
+// made and released within the call. Nothing reports errors: what cannot be made is not drawn. UI
+// thread only; the textures advance the calling thread's random sequence (CrtRand).
 #pragma once
 
 #include "drawing/DibSurface.h"

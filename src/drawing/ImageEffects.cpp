@@ -12,17 +12,32 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// A top-down 32-bit DIB section (pixels 0xAARRGGBB, row y at bits + y * width).
-HBITMAP NewSection(int width, int height, std::uint32_t** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biBitCount = 32;
-  void* memory = nullptr;
-  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-  *bits = static_cast<std::uint32_t*>(memory);
-  return section;
-}
+// A top-down 32-bit DIB section of width x height logical pixels at `scale` (pixels
+// 0xAARRGGBB, row y at bits + y * width x scale), and the number of its pixels. The effects work
+// on every pixel, so that a scaled picture or background keeps its detail.
+struct Section {
+  Section(int width, int height, int scale) {
+    if (!BitmapFits(width, height, 32, scale)) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = width * scale;
+    info.bmiHeader.biHeight = -(height * scale);
+    info.bmiHeader.biBitCount = 32;
+    void* memory = nullptr;
+    bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
+    if (!bitmap || !SetBitmapScale(bitmap, scale)) {
+      bitmap.Reset();
+      return;
+    }
+    bits = static_cast<std::uint32_t*>(memory);
+    count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+            static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
+  }
+  explicit operator bool() const { return static_cast<bool>(bitmap); }
+
+  GdiOwner<HBITMAP> bitmap;
+  std::uint32_t* bits = nullptr;
+  std::size_t count = 0;
+};
 
 // The options of a mask copy: key pixels white, all others black.
 ImageEffectOptions MaskOptions(const ImageEffectOptions& options) {
@@ -46,20 +61,19 @@ std::uint32_t Scale(std::uint32_t rgb, double factor) {
 HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height,
                                        const ImageEffectOptions& options) {
   if (bitmap == nullptr || width <= 0 || height <= 0) return nullptr;
-  std::uint32_t* bits = nullptr;
-  GdiOwner<HBITMAP> section(NewSection(width, height, &bits));
+  Section section(width, height, GetBitmapScale(bitmap));
   if (!section) return nullptr;
   {
     SelectedDC source(nullptr, bitmap);
-    SelectedDC dest(nullptr, section);
+    SelectedDC dest(nullptr, section.bitmap);
     BitBlt(dest, 0, 0, width, height, source, 0, 0, SRCCOPY);
   }
 
   const std::uint32_t key_pixel = ColorToPixel(options.key);
   const std::uint32_t colorize = ColorToPixel(options.effect_colour);
   const int flags = options.flags;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  for (std::size_t i = 0; i < count; ++i) {
+  std::uint32_t* const bits = section.bits;
+  for (std::size_t i = 0; i < section.count; ++i) {
     const std::uint32_t p = bits[i];
     const std::uint32_t alpha = p & 0xFF000000u;
     if (alpha != 0) alpha_seen_ = true;
@@ -79,7 +93,7 @@ HBITMAP CEffectPainter::MakeEffectCopy(HBITMAP bitmap, int width, int height,
     if (flags & ImgInvert) colour ^= 0xFFFFFF;
     bits[i] = alpha | colour;
   }
-  return section.Release();
+  return section.bitmap.Release();
 }
 
 void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int height, HBITMAP bitmap,
@@ -87,7 +101,7 @@ void CEffectPainter::DrawBitmapEffect(HDC dc, int x, int y, int width, int heigh
   alpha_seen_ = false;
   // The effect copies are 32-bit: a picture too large for them draws nothing, so it is not
   // stretched into a work bitmap first (which on a monochrome DC could be far larger).
-  if (bitmap == nullptr || !BitmapFits(width, height, 32)) return;
+  if (bitmap == nullptr || !BitmapFits(width, height, 32, std::max(GetDeviceScale(dc), 1))) return;
   const SIZE size = GetBitmapSize(bitmap);
   GdiOwner<HBITMAP> work(CreateCompatibleBitmap(dc, width, height));
   if (!work) return;
@@ -139,7 +153,8 @@ void CEffectPainter::CastShadow(HDC dc, int& x, int& y, int width, int height, H
 void CEffectPainter::DrawIconEffect(HDC dc, int x, int y, int width, int height, HICON icon,
                                     const ImageEffectOptions& options) {
   alpha_seen_ = false;
-  if (icon == nullptr || !BitmapFits(width, height, 32)) return;  // as for bitmaps
+  // As for bitmaps.
+  if (icon == nullptr || !BitmapFits(width, height, 32, std::max(GetDeviceScale(dc), 1))) return;
   const SIZE size = GetIconSize(icon);
   GdiOwner<HICON> copy(size.cx == width && size.cy == height ? CopyIcon(icon)
                                                              : StretchIcon(icon, width, height));
@@ -194,16 +209,17 @@ void CEffectPainter::DrawStripCell(HDC dc, int x, int y, int width, int height, 
 void CEffectPainter::BlendWithAlpha(HDC dc, int x, int y, int width, int height, HDC source,
                                     int source_x, int source_y) {
   if (width <= 0 || height <= 0) return;
-  std::uint32_t* src = nullptr;
-  std::uint32_t* dst = nullptr;
-  GdiOwner<HBITMAP> src_section(NewSection(width, height, &src));
-  GdiOwner<HBITMAP> dst_section(NewSection(width, height, &dst));
+  // At the destination's scale: the pixels under the picture keep their detail.
+  const int scale = GetDeviceScale(dc);
+  Section src_section(width, height, scale), dst_section(width, height, scale);
   if (!src_section || !dst_section) return;
-  SelectedDC memory(dc, src_section);
+  std::uint32_t* const src = src_section.bits;
+  std::uint32_t* const dst = dst_section.bits;
+  SelectedDC memory(dc, src_section.bitmap);
   BitBlt(memory, 0, 0, width, height, source, source_x, source_y, SRCCOPY);
-  memory.Switch(dst_section);
+  memory.Switch(dst_section.bitmap);
   BitBlt(memory, 0, 0, width, height, dc, x, y, SRCCOPY);
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const std::size_t count = dst_section.count;
   for (std::size_t i = 0; i < count; ++i) {
     const double a = (src[i] >> 24) / 255.0;
     std::uint32_t out = 0;
@@ -219,17 +235,18 @@ void CEffectPainter::BlendWithAlpha(HDC dc, int x, int y, int width, int height,
 void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBITMAP shadow_image,
                                 bool soft, int bw, int bh) {
   if (shadow_image == nullptr || width <= 0 || height <= 0) return;
-  std::uint32_t* a = nullptr;
-  std::uint32_t* b = nullptr;
-  GdiOwner<HBITMAP> section_a(NewSection(width, height, &a));
-  GdiOwner<HBITMAP> section_b(NewSection(width, height, &b));
+  // At the destination's scale, the blur window scaled with it.
+  const int scale = GetDeviceScale(dc);
+  Section section_a(width, height, scale), section_b(width, height, scale);
   if (!section_a || !section_b) return;
+  std::uint32_t* const a = section_a.bits;
+  std::uint32_t* const b = section_b.bits;
   if (soft) {
     // The window is odd so that it has a centre; sizes below 1 count as 1.
     bw = std::max(bw, 1) | 1;
     bh = std::max(bh, 1) | 1;
   }
-  SelectedDC work(dc, section_a);
+  SelectedDC work(dc, section_a.bitmap);
   SelectedDC image_dc(dc, shadow_image);
   if (soft) {
     BitBlt(work, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
@@ -238,39 +255,45 @@ void CEffectPainter::DrawShadow(HDC dc, int x, int y, int width, int height, HBI
   } else {
     BitBlt(work, 0, 0, width, height, image_dc, 0, 0, SRCCOPY);
   }
-  work.Switch(section_b);
+  work.Switch(section_b.bitmap);
   BitBlt(work, 0, 0, width, height, dc, x, y, SRCCOPY);
 
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // From here on in pixels.
+  const int columns = width * scale, rows = height * scale;
+  const std::int64_t window_width = (std::int64_t{bw} * scale) | 1;
+  const std::int64_t window_height = (std::int64_t{bh} * scale) | 1;
+  const std::size_t count = section_a.count;
   std::vector<double> factor(count);
   if (soft) {
-    // Box filter of the blue bytes over a bw x bh window centred on each pixel, positions outside
+    // Box filter of the blue bytes over the window centred on each pixel, positions outside
     // counting as 255: the window's part on A is read from a table of running sums (exact
     // integers), the rest adds 255 a position, so the cost does not grow with the window.
-    const std::size_t row = static_cast<std::size_t>(width) + 1;
-    std::vector<std::int64_t> sums(row * (static_cast<std::size_t>(height) + 1), 0);
-    for (int sy = 0; sy < height; ++sy) {
-      for (int sx = 0; sx < width; ++sx) {
+    const std::size_t row = static_cast<std::size_t>(columns) + 1;
+    std::vector<std::int64_t> sums(row * (static_cast<std::size_t>(rows) + 1), 0);
+    for (int sy = 0; sy < rows; ++sy) {
+      for (int sx = 0; sx < columns; ++sx) {
         const std::size_t at = (static_cast<std::size_t>(sy) + 1) * row + sx + 1;
-        sums[at] = (a[static_cast<std::size_t>(sy) * width + sx] & 0xFF) + sums[at - row] +
+        sums[at] = (a[static_cast<std::size_t>(sy) * columns + sx] & 0xFF) + sums[at - row] +
                    sums[at - 1] - sums[at - row - 1];
       }
     }
-    const double window = static_cast<double>(bw) * bh;
+    const double window = static_cast<double>(window_width) * static_cast<double>(window_height);
     const double divisor = window * 255.0;
-    for (int cy = 0; cy < height; ++cy) {
-      const std::int64_t y0 = std::max<std::int64_t>(0, std::int64_t{cy} - bh / 2);
-      const std::int64_t y1 = std::min<std::int64_t>(height, std::int64_t{cy} + bh / 2 + 1);
-      for (int cx = 0; cx < width; ++cx) {
-        const std::int64_t x0 = std::max<std::int64_t>(0, std::int64_t{cx} - bw / 2);
-        const std::int64_t x1 = std::min<std::int64_t>(width, std::int64_t{cx} + bw / 2 + 1);
+    for (int cy = 0; cy < rows; ++cy) {
+      const std::int64_t y0 = std::max<std::int64_t>(0, std::int64_t{cy} - window_height / 2);
+      const std::int64_t y1 =
+          std::min<std::int64_t>(rows, std::int64_t{cy} + window_height / 2 + 1);
+      for (int cx = 0; cx < columns; ++cx) {
+        const std::int64_t x0 = std::max<std::int64_t>(0, std::int64_t{cx} - window_width / 2);
+        const std::int64_t x1 =
+            std::min<std::int64_t>(columns, std::int64_t{cx} + window_width / 2 + 1);
         auto sum_at = [&](std::int64_t y, std::int64_t x) {
           return sums[static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x)];
         };
         const std::int64_t inside =
             sum_at(y1, x1) - sum_at(y0, x1) - sum_at(y1, x0) + sum_at(y0, x0);
         const double outside = window - static_cast<double>((x1 - x0) * (y1 - y0));
-        factor[static_cast<std::size_t>(cy) * width + cx] =
+        factor[static_cast<std::size_t>(cy) * columns + cx] =
             (static_cast<double>(inside) + 255.0 * outside) / divisor;
       }
     }
@@ -289,17 +312,19 @@ HICON CEffectPainter::StretchIcon(HICON icon, int width, int height) {
   const IconInfo own(icon);
   if (!own.ok()) return nullptr;
   const int source_width = 2 * own.x_hotspot, source_height = 2 * own.y_hotspot;
+  // The stretched icon keeps the icon's scale.
+  const int scale = GetBitmapScale(own.colour);
   // An icon is drawn on 32-bit surfaces: a size no 32-bit bitmap can have is refused before
   // either copy is made. A monochrome mask or colour bitmap of that size could be made (1 bit a
   // pixel) and would be stretched pixel by pixel, a gigapixel, for nothing.
-  if (!BitmapFits(width, height, 32)) return nullptr;
+  if (!BitmapFits(width, height, 32, scale)) return nullptr;
   auto stretch = [&](HBITMAP from) {
     BITMAP bm;
     GdiOwner<HBITMAP> to;
     if (GetObject(from, sizeof bm, &bm) == 0) return to;
-    to.Reset(CreateBitmap(width, height, static_cast<unsigned>(bm.bmPlanes),
+    to.Reset(CreateBitmap(width * scale, height * scale, static_cast<unsigned>(bm.bmPlanes),
                           static_cast<unsigned>(bm.bmBitsPixel), nullptr));
-    if (!to) return to;
+    if (!to || !SetBitmapScale(to, scale)) return GdiOwner<HBITMAP>();
     SelectedDC source(nullptr, from);
     SelectedDC target(nullptr, to);
     StretchBlt(target, 0, 0, width, height, source, 0, 0, source_width, source_height, SRCCOPY);

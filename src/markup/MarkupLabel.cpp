@@ -252,7 +252,8 @@ void CMarkupLabel::UpdateAnimationTimer() {
 void CMarkupLabel::paintEvent(QPaintEvent* event) {
   // Laid out before the painter begins: the background copy renders the parent.
   QRect part = event->rect();
-  if (needs_full_paint_ || image_ == nullptr || image_size_ != size()) {
+  if (needs_full_paint_ || image_ == nullptr || image_size_ != size() ||
+      image_->scale() != ScaleForRatio(devicePixelRatioF())) {
     LayOut();
     ComposeImage();
     part = rect();
@@ -287,9 +288,12 @@ void CMarkupLabel::MakeBackground() {
 
 void CMarkupLabel::LayOut() {
   const RECT client{0, 0, width(), height()};
-  if (image_ == nullptr || image_size_ != size()) {
+  const double ratio = devicePixelRatioF();
+  // On a screen of another density the effect background is made again at its scale.
+  if (image_ != nullptr && image_->scale() != ScaleForRatio(ratio)) DropEffectBackground();
+  if (image_ == nullptr || image_size_ != size() || image_->scale() != ScaleForRatio(ratio)) {
     image_size_ = QSize(std::max(client.right, 1), std::max(client.bottom, 1));
-    image_ = std::make_unique<BackBuffer>(image_size_.width(), image_size_.height());
+    image_ = std::make_unique<BackBuffer>(image_size_.width(), image_size_.height(), ratio);
   }
   if (!background_) MakeBackground();
 

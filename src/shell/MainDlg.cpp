@@ -159,7 +159,7 @@ CIconButton* CMainDlg::button(unsigned id) const {
 
 void CMainDlg::paintEvent(QPaintEvent*) {
   if (!skin_loaded_) return;
-  BackBuffer buffer(width(), height());
+  BackBuffer buffer(width(), height(), devicePixelRatioF());
   PaintSkin(buffer.dc(), width(), height());
   QPainter painter(this);
   buffer.PaintTo(painter);

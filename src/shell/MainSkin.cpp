@@ -77,7 +77,7 @@ void CMainDlg::ShapeWindow(HDC dc, int width, int height) {
 }
 
 QImage CMainDlg::SkinImage() const {
-  BackBuffer buffer(width(), height());
+  BackBuffer buffer(width(), height(), devicePixelRatioF());
   const_cast<CMainDlg*>(this)->PaintSkin(buffer.dc(), width(), height());
   return buffer.Image();
 }

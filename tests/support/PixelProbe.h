@@ -1,7 +1,8 @@
-// Pixel helpers for the widget tests of the controls: what a widget shows, and where two
-// pictures differ.
+// Pixel helpers for the widget tests of the controls: what a widget shows, where two pictures
+// differ, and whether a picture at device pixel ratio 2 has detail finer than a logical pixel.
 #pragma once
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -49,6 +50,29 @@ inline QRect DiffBox(const QImage& image, const QImage& reference) {
   return BoxWhere(image, [&](int x, int y) {
     return (image.pixel(x, y) & 0xFFFFFF) != (reference.pixel(x, y) & 0xFFFFFF);
   });
+}
+
+// How many of the image's 2 x 2 pixel blocks (from even coordinates) inside `area` hold more
+// than one colour: none in a picture drawn at ratio 1 and enlarged, many in text drawn at ratio 2.
+inline int MixedBlocks(const QImage& image, const QRect& area) {
+  int mixed = 0;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top() & ~1; y + 1 <= inside.bottom(); y += 2) {
+    for (int x = inside.left() & ~1; x + 1 <= inside.right(); x += 2) {
+      const QRgb p = image.pixel(x, y);
+      if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+          image.pixel(x + 1, y + 1) != p) {
+        ++mixed;
+      }
+    }
+  }
+  return mixed;
+}
+
+// Whether the screens draw at device pixel ratio 2, as for the HighDensity* suites, which ctest
+// runs with QT_SCALE_FACTOR=2.
+inline bool AtRatioTwo() {
+  return qGuiApp != nullptr && qGuiApp->devicePixelRatio() == 2.0;
 }
 
 }  // namespace vocabrix::test

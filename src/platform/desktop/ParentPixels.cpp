@@ -10,7 +10,10 @@
 namespace vocabrix {
 
 HBITMAP CopyParentPixels(const QWidget& widget, QSize size, COLORREF fill) {
-  QImage pixels(size, QImage::Format_RGB32);
+  // At the widget's device pixel ratio: the parent draws its own pixels, not enlarged ones.
+  const double ratio = widget.devicePixelRatioF();
+  QImage pixels(size * ScaleForRatio(ratio), QImage::Format_RGB32);
+  pixels.setDevicePixelRatio(ScaleForRatio(ratio));
   pixels.fill(ToQColor(fill));
   if (QWidget* parent = widget.parentWidget()) {
     parent->render(&pixels, QPoint(), QRegion(widget.geometry()), QWidget::DrawWindowBackground);

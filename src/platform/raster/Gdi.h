@@ -9,6 +9,16 @@
 // write 32-bit pixels with alpha 0, as GDI does; BitBlt copies all 32 bits. A bitmap of more
 // than 256 MiB is refused as a failed allocation would be.
 //
+// Scale. A bitmap may hold more pixels than its logical size: scale x scale pixels for each
+// logical pixel (a high-density screen's device pixels). Every call that takes coordinates or
+// sizes takes logical ones and draws, reads or copies the pixels they cover: a one-pixel line
+// is scale pixels wide, text is drawn at scale x its size, a blit between bitmaps of the same
+// scale copies their pixels one for one, and between different scales stretches to the nearest
+// pixel. GetObject reports the logical size; the pixel memory of a DIB section and CreateBitmap's
+// bits are pixels. Compatible bitmaps take the scale of the DC they are made for, the bitmaps
+// of the loaders (GdiResource.h) the screen's; CreateBitmap and CreateDIBSection make scale 1,
+// which SetBitmapScale may change. At scale 1 a logical pixel is a pixel.
+//
 // Colour conversion in blits (GDI's rules): monochrome -> colour maps 0 bits to the destination
 // DC's text colour and 1 bits to its background colour; colour -> monochrome makes pixels equal
 // to the source DC's background colour 1 and all others 0; palette -> 32-bit looks the index up
@@ -69,9 +79,12 @@ struct BITMAPINFO {
 inline constexpr std::uint32_t BI_RGB = 0;
 inline constexpr unsigned DIB_RGB_COLORS = 0;
 
-// Whether a bitmap of this size and depth (1, 8, 24 or 32 bits) can be made: positive sizes of
-// at most 256 MiB of pixels. Lets a caller skip work for a picture that could not be kept.
-bool BitmapFits(int width, int height, int bits_per_pixel);
+// Scales are whole numbers from 1 to kMaxScale.
+inline constexpr int kMaxScale = 8;
+// Whether a bitmap of this logical size, depth (1, 8, 24 or 32 bits) and scale can be made:
+// positive sizes of at most 256 MiB of pixels. Lets a caller skip work for a picture that could
+// not be kept.
+bool BitmapFits(int width, int height, int bits_per_pixel, int scale = 1);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // planes must be 1; bits per pixel 1, 8 or 32 (8-bit gets a gray palette). bits, when given,
 // holds top-down rows of the bitmap's stride.
@@ -82,8 +95,16 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bits_per_p
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits,
                          void* section = nullptr, std::uint32_t offset = 0);
 int GetObject(HBITMAP bitmap, int size, BITMAP* out);  // bytes written, 0 on failure
-// A new bitmap of the same depth, size, palette and pixels.
+// A new bitmap of the same depth, size, scale, palette and pixels.
 HBITMAP CopyBitmap(HBITMAP bitmap);
+
+// The scale a device pixel ratio is drawn at: the ratio rounded up to a whole number (Qt scales
+// the result down to a fractional ratio).
+int ScaleForRatio(double ratio);
+int GetBitmapScale(HBITMAP bitmap);  // 0 for none
+// Makes each scale x scale block of the bitmap's pixels one logical pixel (its logical size
+// becomes its pixel size / scale). False, and nothing changed, when a size is not a multiple.
+bool SetBitmapScale(HBITMAP bitmap, int scale);
 
 // ---- pixels, fills and blits ----
 COLORREF GetPixel(HDC dc, int x, int y);              // CLR_INVALID outside the bitmap
@@ -133,25 +154,31 @@ bool LineTo(HDC dc, int x, int y);
 
 // ---- bridges to Qt ----
 // A top-down RGB32 copy of a bitmap's pixels, alpha ignored (for painting on a widget or saving a
-// PNG). 8-bit and monochrome bitmaps are converted through their palettes.
+// PNG), with the bitmap's scale as its device pixel ratio. 8-bit and monochrome bitmaps are
+// converted through their palettes.
 QImage BitmapToImage(HBITMAP bitmap);
-// A new 32-bit bitmap holding the image's pixels. An image with translucent pixels keeps its
-// alpha (0xAARRGGBB, not premultiplied); a fully opaque one gets alpha 0, as GDI's bitmaps have.
+// A new 32-bit bitmap holding the image's pixels, its scale the image's device pixel ratio (a
+// fractional ratio is resampled to the next whole one). An image with translucent pixels keeps
+// its alpha (0xAARRGGBB, not premultiplied); a fully opaque one gets alpha 0, as GDI's bitmaps
+// have.
 HBITMAP CreateBitmapFromImage(const QImage& image);
 
-// The back buffer a widget paints through: a memory DC holding a 32-bit bitmap of the given size.
-// Draw into dc(), then PaintTo a QPainter (usually the widget's). Owns both; frees them at the end.
+// The back buffer a widget paints through: a memory DC holding a 32-bit bitmap of the given
+// logical size at the scale of the device pixel ratio (the widget's devicePixelRatioF()). Draw
+// into dc() in logical coordinates, then PaintTo a QPainter (usually the widget's), which gets
+// the pixels one for one where its device has that ratio. Owns both; frees them at the end.
 class BackBuffer {
  public:
-  BackBuffer(int width, int height);
+  BackBuffer(int width, int height, double device_pixel_ratio = 1.0);
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
   HDC dc() const { return dc_; }
   HBITMAP bitmap() const { return bitmap_; }
+  int scale() const { return GetBitmapScale(bitmap_); }
   QImage Image() const { return BitmapToImage(bitmap_); }
   void PaintTo(QPainter& painter, int x = 0, int y = 0) const;
-  // Only `part` of the buffer, at the same place (a repaint of part of a widget).
+  // Only `part` (logical) of the buffer, at the same place (a repaint of part of a widget).
   void PaintPartTo(QPainter& painter, const QRect& part) const;
 
  private:

@@ -2,6 +2,7 @@
 #include "platform/raster/Gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -16,22 +17,37 @@ constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 28;
 
 }  // namespace
 
-bool BitmapFits(int width, int height, int bits_per_pixel) {
-  if (width <= 0 || height <= 0) return false;
+bool BitmapFits(int width, int height, int bits_per_pixel, int scale) {
+  if (width <= 0 || height <= 0 || scale < 1 || scale > kMaxScale) return false;
   if (bits_per_pixel != 1 && bits_per_pixel != 8 && bits_per_pixel != 24 && bits_per_pixel != 32) {
     return false;
   }
-  return DibFits(DibStride(width, bits_per_pixel), height, kMaxBitmapBytes);
+  // In 64 bits: a size that fits an int may not once scaled.
+  const std::int64_t pixels_wide = std::int64_t{width} * scale;
+  const std::int64_t pixels_high = std::int64_t{height} * scale;
+  return pixels_wide <= std::numeric_limits<int>::max() &&
+         DibFits(DibStride(pixels_wide, bits_per_pixel), pixels_high, kMaxBitmapBytes);
 }
 
-HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up) {
-  if (!BitmapFits(width, height, bpp)) return nullptr;
-  auto* bitmap = new Bitmap(width, height, bpp, bottom_up);
+HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up, int scale) {
+  if (!BitmapFits(width, height, bpp, scale)) return nullptr;
+  auto* bitmap = new Bitmap(width * scale, height * scale, bpp, bottom_up);
   if (!bitmap->pixels) {
     delete bitmap;
     return nullptr;
   }
+  bitmap->scale = scale;
   return bitmap;
+}
+
+std::int64_t ToDevice(const Bitmap& bitmap, std::int64_t v) {
+  return v * bitmap.scale;
+}
+
+RECT ToDevice(const Bitmap& bitmap, const RECT& r) {
+  if (bitmap.scale == 1) return r;
+  return RECT{ClampToInt(ToDevice(bitmap, r.left)), ClampToInt(ToDevice(bitmap, r.top)),
+              ClampToInt(ToDevice(bitmap, r.right)), ClampToInt(ToDevice(bitmap, r.bottom))};
 }
 
 Bitmap::Bitmap(int w, int h, int bpp, bool bottom_up_rows)
@@ -114,13 +130,21 @@ std::uint32_t Bitmap::RawFor(std::uint32_t rgb) const {
   return best;
 }
 
-void WritePixel(Bitmap& bitmap, int x, int y, COLORREF colour) {
+void WriteDevicePixel(Bitmap& bitmap, int x, int y, COLORREF colour) {
   if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return;
   bitmap.SetRaw(x, y, bitmap.RawFor(ColorToPixel(colour)));
 }
 
+void WritePixel(Bitmap& bitmap, int x, int y, COLORREF colour) {
+  if (bitmap.scale == 1) {
+    WriteDevicePixel(bitmap, x, y, colour);
+  } else {
+    FillPixels(bitmap, RECT{x, y, ClampedAdd(x, 1), ClampedAdd(y, 1)}, colour);
+  }
+}
+
 void FillPixels(Bitmap& bitmap, RECT r, COLORREF colour) {
-  if (!IntersectRect(&r, r, RECT{0, 0, bitmap.width, bitmap.height})) return;
+  if (!IntersectRect(&r, ToDevice(bitmap, r), RECT{0, 0, bitmap.width, bitmap.height})) return;
   const std::uint32_t raw = bitmap.RawFor(ColorToPixel(colour));
   for (int y = r.top; y < r.bottom; ++y) {
     if (bitmap.bits_per_pixel == 32) {
@@ -133,7 +157,8 @@ void FillPixels(Bitmap& bitmap, RECT r, COLORREF colour) {
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   const bool mono = dc != nullptr && !dc->screen && dc->bitmap->bits_per_pixel == 1;
-  return NewBitmap(width, height, mono ? 1 : 32, false);
+  return NewBitmap(width, height, mono ? 1 : 32, false,
+                   dc != nullptr ? DeviceScale(*dc) : ScreenScale());
 }
 
 HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bits_per_pixel,
@@ -175,8 +200,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bit
 int GetObject(HBITMAP bitmap, int size, BITMAP* out) {
   if (bitmap == nullptr || out == nullptr || size < static_cast<int>(sizeof(BITMAP))) return 0;
   out->bmType = 0;
-  out->bmWidth = bitmap->width;
-  out->bmHeight = bitmap->height;
+  out->bmWidth = bitmap->LogicalWidth();
+  out->bmHeight = bitmap->LogicalHeight();
   out->bmWidthBytes = bitmap->stride;
   out->bmPlanes = 1;
   out->bmBitsPixel = bitmap->bits_per_pixel;
@@ -190,6 +215,7 @@ HBITMAP CopyBitmap(HBITMAP bitmap) {
       NewBitmap(bitmap->width, bitmap->height, bitmap->bits_per_pixel, bitmap->bottom_up);
   if (copy == nullptr) return nullptr;
   copy->palette = bitmap->palette;
+  copy->scale = bitmap->scale;
   std::memcpy(copy->pixels.get(), bitmap->pixels.get(),
               static_cast<std::size_t>(bitmap->stride) * static_cast<std::size_t>(bitmap->height));
   return copy;
@@ -198,16 +224,36 @@ HBITMAP CopyBitmap(HBITMAP bitmap) {
 COLORREF GetPixel(HDC dc, int x, int y) {
   if (dc == nullptr || dc->screen) return CLR_INVALID;
   const Bitmap& b = *dc->bitmap;
-  if (x < 0 || y < 0 || x >= b.width || y >= b.height) return CLR_INVALID;
-  return PixelToColor(b.ColorAt(x, y));
+  if (x < 0 || y < 0 || x >= b.LogicalWidth() || y >= b.LogicalHeight()) return CLR_INVALID;
+  return PixelToColor(b.ColorAt(x * b.scale, y * b.scale));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) {
   if (dc == nullptr || dc->screen) return CLR_INVALID;
   Bitmap& b = *dc->bitmap;
-  if (x < 0 || y < 0 || x >= b.width || y >= b.height) return CLR_INVALID;
+  if (x < 0 || y < 0 || x >= b.LogicalWidth() || y >= b.LogicalHeight()) return CLR_INVALID;
   WritePixel(b, x, y, c);
-  return PixelToColor(b.ColorAt(x, y));
+  return PixelToColor(b.ColorAt(x * b.scale, y * b.scale));
+}
+
+int GetBitmapScale(HBITMAP bitmap) {
+  return bitmap == nullptr ? 0 : bitmap->scale;
+}
+
+bool SetBitmapScale(HBITMAP bitmap, int scale) {
+  if (bitmap == nullptr || scale < 1 || scale > kMaxScale || bitmap->width % scale != 0 ||
+      bitmap->height % scale != 0) {
+    return false;
+  }
+  bitmap->scale = scale;
+  return true;
+}
+
+int ScaleForRatio(double ratio) {
+  // A whole number of pixels per logical pixel, never fewer than the ratio asks for; a ratio a
+  // hair above a whole number (the sum of floating-point factors) counts as that number.
+  if (!(ratio > 1.0)) return 1;
+  return std::clamp(static_cast<int>(std::ceil(ratio - 1.0 / 64)), 1, kMaxScale);
 }
 
 }  // namespace vocabrix

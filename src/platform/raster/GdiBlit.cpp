@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/raster/GdiObjects.h"
 
@@ -60,8 +61,9 @@ std::uint32_t WhiteRaw(const Bitmap& b) {
   return b.bits_per_pixel == 1 ? 1u : b.RawFor(0xFFFFFF);
 }
 
-// The general blit: destination block (x, y, w, h) from source block (sx, sy, sw, sh), scaled to
-// the nearest pixel when the sizes differ.
+// The general blit: destination block (x, y, w, h) from source block (sx, sy, sw, sh), logical
+// coordinates of each side's bitmap, scaled to the nearest pixel when the blocks differ in
+// pixels (in size, or in the scales of the two bitmaps).
 bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
           std::uint32_t rop) {
   if (dest == nullptr || w <= 0 || h <= 0) return false;
@@ -82,31 +84,62 @@ bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     src = copy;
   }
 
-  // Positions in 64 bits: a block far outside the bitmap must not wrap around into it.
+  // The blocks in pixels, in 64 bits: a block far outside the bitmap must not wrap around into
+  // it, nor a scaled one overflow.
   using Wide = std::int64_t;
-  const int x0 = std::max(x, 0), x1 = static_cast<int>(std::min<Wide>(Wide{x} + w, dst.width));
-  const int y0 = std::max(y, 0), y1 = static_cast<int>(std::min<Wide>(Wide{y} + h, dst.height));
-  const bool scaled = with_source && (sw != w || sh != h);
-  // Source position of destination offset i of an n-pixel block from a k-pixel one.
-  auto map = [scaled](int start, Wide i, int k, int n) {
-    return Wide{start} + (scaled ? (2 * i + 1) * k / (2 * Wide{n}) : i);
+  const Wide X = ToDevice(dst, x), Y = ToDevice(dst, y), W = ToDevice(dst, w), H = ToDevice(dst, h);
+  const Wide SX = with_source ? ToDevice(*src, sx) : 0, SY = with_source ? ToDevice(*src, sy) : 0;
+  const Wide SW = with_source ? ToDevice(*src, sw) : 0, SH = with_source ? ToDevice(*src, sh) : 0;
+  const int x0 = static_cast<int>(std::max<Wide>(X, 0)),
+            x1 = static_cast<int>(std::min<Wide>(X + W, dst.width));
+  const int y0 = static_cast<int>(std::max<Wide>(Y, 0)),
+            y1 = static_cast<int>(std::min<Wide>(Y + H, dst.height));
+  if (x0 >= x1 || y0 >= y1) return true;
+  const bool scaled = with_source && (SW != W || SH != H);
+  // Source position of destination offset i of an n-pixel block from a k-pixel one; the product
+  // of an offset and a scaled extent needs more than 64 bits.
+  auto map = [scaled](Wide start, Wide i, Wide k, Wide n) {
+    __extension__ using Wider = __int128;
+    return scaled ? start + static_cast<Wide>((Wider{2} * i + 1) * k / (Wider{2} * n)) : start + i;
   };
+  // The source column of every destination column (-1 off the source), the same on every row.
+  std::vector<int> columns;
+  if (with_source && (scaled || dst.bits_per_pixel != 32 ||
+                      (src->bits_per_pixel != 32 && src->bits_per_pixel != 8))) {
+    columns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int dx = x0; dx < x1; ++dx) {
+      const Wide px = map(SX, Wide{dx} - X, SW, W);
+      columns[static_cast<std::size_t>(dx - x0)] =
+          px < 0 || px >= src->width ? -1 : static_cast<int>(px);
+    }
+  }
   for (int dy = y0; dy < y1; ++dy) {
     int py = 0;
     if (with_source) {
-      const Wide wide_py = map(sy, Wide{dy} - y, sh, h);
+      const Wide wide_py = map(SY, Wide{dy} - Y, SH, H);
       if (wide_py < 0 || wide_py >= src->height) continue;
       py = static_cast<int>(wide_py);
     }
     // Fast paths for the common 32-bit cases.
-    if (with_source && !scaled && dst.bits_per_pixel == 32 &&
+    if (with_source && dst.bits_per_pixel == 32 &&
         (src->bits_per_pixel == 32 || src->bits_per_pixel == 8)) {
-      const Wide shift = Wide{sx} - x;  // source column = destination column + shift
+      std::uint32_t* out = dst.Row32(dy);
+      const std::uint32_t* pal = src->palette.data();
+      if (scaled) {
+        for (int dx = x0; dx < x1; ++dx) {
+          const int px = columns[static_cast<std::size_t>(dx - x0)];
+          if (px < 0) continue;
+          const std::uint32_t value =
+              src->bits_per_pixel == 32 ? src->Row32(py)[px] : pal[src->Row(py)[px]];
+          out[dx] = rop == SRCCOPY ? value : ApplyRop(rop, out[dx], value, white);
+        }
+        continue;
+      }
+      const Wide shift = SX - X;  // source column = destination column + shift
       const Wide wide_a = std::max<Wide>(x0, -shift),
                  wide_b = std::min<Wide>(x1, src->width - shift);
       if (wide_a >= wide_b) continue;
       const int a = static_cast<int>(wide_a), b = static_cast<int>(wide_b);
-      std::uint32_t* out = dst.Row32(dy);
       if (src->bits_per_pixel == 32) {
         const std::uint32_t* in = src->Row32(py) + (a + shift);
         if (rop == SRCCOPY) {
@@ -116,7 +149,6 @@ bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
         }
       } else {
         const std::uint8_t* in = src->Row(py) + (a + shift);
-        const std::uint32_t* pal = src->palette.data();
         for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], pal[in[i - a]], white);
       }
       continue;
@@ -124,9 +156,9 @@ bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     for (int dx = x0; dx < x1; ++dx) {
       std::uint32_t s = 0;
       if (with_source) {
-        const Wide px = map(sx, Wide{dx} - x, sw, w);
-        if (px < 0 || px >= src->width) continue;
-        s = Convert(*source, *src, static_cast<int>(px), py, *dest, dst);
+        const int px = columns[static_cast<std::size_t>(dx - x0)];
+        if (px < 0) continue;
+        s = Convert(*source, *src, px, py, *dest, dst);
       }
       dst.SetRaw(dx, dy, ApplyRop(rop, dst.RawAt(dx, dy), s, white));
     }

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include <QGuiApplication>
+
+#include "platform/raster/Gdi.h"
 #include "platform/raster/GdiObjects.h"
 
 namespace vocabrix {
@@ -26,9 +29,10 @@ T* MakeStock(Args... args) {
   return object;
 }
 
-HDC NewDC(bool screen) {
+HDC NewDC(bool screen, int scale) {
   auto* dc = new DeviceContext;
   dc->screen = screen;
+  dc->scale = scale;
   dc->bitmap = &StockMonoBitmap();
   dc->pen = GetStockObject(BLACK_PEN);
   dc->brush = GetStockObject(WHITE_BRUSH);
@@ -49,18 +53,30 @@ T* Swap(T*& slot, T* object) {
 
 }  // namespace
 
+int DeviceScale(const DeviceContext& dc) {
+  return dc.bitmap->stock ? dc.scale : dc.bitmap->scale;
+}
+
+int ScreenScale() {
+  return qGuiApp != nullptr ? ScaleForRatio(qGuiApp->devicePixelRatio()) : 1;
+}
+
 // ---- device contexts ----
 
 HDC GetDC(std::nullptr_t) {
-  return NewDC(true);
+  return NewDC(true, ScreenScale());
 }
 
 void ReleaseDC(std::nullptr_t, HDC dc) {
   DeleteDC(dc);
 }
 
-HDC CreateCompatibleDC(HDC) {
-  return NewDC(false);
+HDC CreateCompatibleDC(HDC dc) {
+  return NewDC(false, dc != nullptr ? DeviceScale(*dc) : ScreenScale());
+}
+
+int GetDeviceScale(HDC dc) {
+  return dc == nullptr ? 0 : DeviceScale(*dc);
 }
 
 bool DeleteDC(HDC dc) {
@@ -80,9 +96,9 @@ int GetDeviceCaps(HDC dc, int index) {
     case BITSPIXEL:
       return dc != nullptr && !dc->screen ? dc->bitmap->bits_per_pixel : 32;
     case HORZRES:
-      return dc != nullptr && !dc->screen ? dc->bitmap->width : 1920;
+      return dc != nullptr && !dc->screen ? dc->bitmap->LogicalWidth() : 1920;
     case VERTRES:
-      return dc != nullptr && !dc->screen ? dc->bitmap->height : 1080;
+      return dc != nullptr && !dc->screen ? dc->bitmap->LogicalHeight() : 1080;
     default:
       return 0;
   }

@@ -12,8 +12,9 @@
 // background colour white, background mode OPAQUE. Drawing goes into the selected bitmap; a
 // widget paints through BackBuffer (Gdi.h), whose DC draws into a 32-bit bitmap of the widget's
 // size. GetDC(nullptr) gives a screen-compatible DC to create others from (release it with
-// ReleaseDC); nothing drawn on it is kept. Every DC reports 96 pixels per inch. Everything runs on
-// the user-interface thread.
+// ReleaseDC); nothing drawn on it is kept. Every DC reports 96 pixels per inch and its bitmap's
+// logical size: coordinates are logical pixels, drawn at the scale of the selected bitmap (see
+// Gdi.h). Everything runs on the user-interface thread.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +52,10 @@ enum DeviceCap : int {
   LOGPIXELSY = 90
 };
 int GetDeviceCaps(HDC dc, int index);
+// The pixels per logical pixel the DC draws at: its bitmap's scale, or while it holds no bitmap
+// of its own the scale of what it was made compatible with (the screen's for nullptr and the
+// screen DC). 0 for none.
+int GetDeviceScale(HDC dc);
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);  // returns the previous bitmap, nullptr on failure
 HPEN SelectObject(HDC dc, HPEN pen);

@@ -94,13 +94,26 @@ const Font& Font::Ready() const {
   }
   qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
   metrics = std::make_unique<QFontMetricsF>(qfont);
-  qt_ascent = metrics->ascent();
   average_width = Advance(U'x');
   max_width = static_cast<int>(std::lround(metrics->maxWidth()));
   return *this;
 }
 
-const QStaticText& Font::Glyph(char32_t c) const {
+FontFace& Font::Face(int scale) const {
+  auto it = faces.find(scale);
+  if (it == faces.end()) {
+    // The same font at scale x its pixel size: the glyphs are rasterised for the bitmap's
+    // pixels, never enlarged from the logical size.
+    FontFace face;
+    face.qfont = qfont;
+    if (scale != 1) face.qfont.setPixelSize(qfont.pixelSize() * scale);
+    face.qt_ascent = QFontMetricsF(face.qfont).ascent();
+    it = faces.emplace(scale, std::move(face)).first;
+  }
+  return it->second;
+}
+
+const QStaticText& FontFace::Glyph(char32_t c) {
   auto it = glyphs.find(c);
   if (it == glyphs.end()) {
     QStaticText glyph(QString::fromUcs4(&c, 1));

@@ -21,21 +21,32 @@ bool HasAlpha(const Bitmap& colour) {
   return false;
 }
 
-// Source pixel of an icon bitmap for destination offset (i, j) of a cx x cy drawing.
-int Sample(int i, int size, int extent) {
-  return static_cast<int>((std::int64_t{2} * i + 1) * size / (2 * std::int64_t{extent}));
+// Source pixel of an icon bitmap for destination offset i of a drawing `extent` pixels wide
+// (or high). An offset and an extent are pixels of the destination, which at a scale above 1
+// may lie beyond the int range; the product needs more than 64 bits.
+int Sample(std::int64_t i, int size, std::int64_t extent) {
+  __extension__ using Wider = __int128;
+  return static_cast<int>((Wider{2} * i + 1) * size / (Wider{2} * extent));
 }
 
 // The offsets [first, last) of a run of `count` pixels from `start` that lie on [0, limit): the
 // drawing loops visit only those, so a huge or far-off icon costs no more than the bitmap.
 struct Run {
-  int first;
-  int last;
+  std::int64_t first;
+  std::int64_t last;
 };
-Run OnBitmap(std::int64_t start, int count, int limit) {
+Run OnBitmap(std::int64_t start, std::int64_t count, int limit) {
   const std::int64_t first = std::clamp<std::int64_t>(-start, 0, count);
   const std::int64_t last = std::clamp<std::int64_t>(limit - start, first, count);
-  return {static_cast<int>(first), static_cast<int>(last)};
+  return {first, last};
+}
+
+// The block a drawing of cx x cy at (x, y) covers, in the destination's pixels.
+struct Block {
+  std::int64_t x, y, cx, cy;
+};
+Block InPixels(const Bitmap& dest, int x, int y, int cx, int cy) {
+  return {ToDevice(dest, x), ToDevice(dest, y), ToDevice(dest, cx), ToDevice(dest, cy)};
 }
 
 int Luminance(std::uint32_t rgb) {
@@ -53,8 +64,10 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   icon->colour.Reset(CopyBitmap(info->hbmColor));
   icon->mask.Reset(CopyBitmap(info->hbmMask));
   if (!icon->colour || !icon->mask) return nullptr;
-  icon->x_hotspot = c.width / 2;
-  icon->y_hotspot = c.height / 2;
+  // The mask goes with the colour bitmap, pixel for pixel, at its scale.
+  icon->mask->scale = icon->colour->scale;
+  icon->x_hotspot = c.LogicalWidth() / 2;
+  icon->y_hotspot = c.LogicalHeight() / 2;
   return icon.release();
 }
 
@@ -93,18 +106,20 @@ bool DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, unsigned, HBRU
   if (dc == nullptr || icon == nullptr) return false;
   const Bitmap& colour = *icon->colour;
   const Bitmap& mask = *icon->mask;
-  if (cx == 0) cx = colour.width;
-  if (cy == 0) cy = colour.height;
+  if (cx == 0) cx = colour.LogicalWidth();
+  if (cy == 0) cy = colour.LogicalHeight();
   if (cx <= 0 || cy <= 0 || dc->screen) return false;
   Bitmap& dest = *dc->bitmap;
   const bool alpha = (flags & DI_IMAGE) && HasAlpha(colour);
-  const Run rows = OnBitmap(y, cy, dest.height), columns = OnBitmap(x, cx, dest.width);
-  for (int j = rows.first; j < rows.last; ++j) {
-    const int dy = y + j;
-    const int sy = Sample(j, colour.height, cy);
-    for (int i = columns.first; i < columns.last; ++i) {
-      const int dx = x + i;
-      const int sx = Sample(i, colour.width, cx);
+  const Block block = InPixels(dest, x, y, cx, cy);
+  const Run rows = OnBitmap(block.y, block.cy, dest.height);
+  const Run columns = OnBitmap(block.x, block.cx, dest.width);
+  for (std::int64_t j = rows.first; j < rows.last; ++j) {
+    const int dy = static_cast<int>(block.y + j);
+    const int sy = Sample(j, colour.height, block.cy);
+    for (std::int64_t i = columns.first; i < columns.last; ++i) {
+      const int dx = static_cast<int>(block.x + i);
+      const int sx = Sample(i, colour.width, block.cx);
       const std::uint32_t c = colour.ColorAt(sx, sy) | (colour.RawAt(sx, sy) & 0xFF000000u);
       std::uint32_t d = dest.ColorAt(dx, dy);
       if (alpha) {
@@ -131,25 +146,28 @@ bool DrawState(HDC dc, HBRUSH, std::nullptr_t, HICON icon, int, int x, int y, in
   if (!(flags & DSS_DISABLED)) return DrawIconEx(dc, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
   const Bitmap& colour = *icon->colour;
   const Bitmap& mask = *icon->mask;
-  if (cx == 0) cx = colour.width;
-  if (cy == 0) cy = colour.height;
+  if (cx == 0) cx = colour.LogicalWidth();
+  if (cy == 0) cy = colour.LogicalHeight();
   if (cx <= 0 || cy <= 0 || dc->screen) return false;
+  Bitmap& dest = *dc->bitmap;
   const bool alpha = HasAlpha(colour);
+  const Block block = InPixels(dest, x, y, cx, cy);
   // The embossed shape: the opaque pixels that are not light.
-  auto in_shape = [&](int i, int j) {
-    const int sx = Sample(i, colour.width, cx), sy = Sample(j, colour.height, cy);
+  auto in_shape = [&](std::int64_t i, std::int64_t j) {
+    const int sx = Sample(i, colour.width, block.cx), sy = Sample(j, colour.height, block.cy);
     const bool opaque = alpha ? (colour.RawAt(sx, sy) >> 24) >= 128 : mask.RawAt(sx, sy) == 0;
     return opaque && Luminance(colour.ColorAt(sx, sy)) < 192;
   };
-  for (const auto& [offset, shade] :
-       {std::pair{1, GetSysColor(COLOR_3DHILIGHT)}, std::pair{0, GetSysColor(COLOR_3DSHADOW)}}) {
-    const std::int64_t left = std::int64_t{x} + offset, top = std::int64_t{y} + offset;
-    const Run rows = OnBitmap(top, cy, dc->bitmap->height);
-    const Run columns = OnBitmap(left, cx, dc->bitmap->width);
-    for (int j = rows.first; j < rows.last; ++j) {
-      for (int i = columns.first; i < columns.last; ++i) {
+  // The light copy lies one logical pixel down and right.
+  for (const auto& [offset, shade] : {std::pair{ToDevice(dest, 1), GetSysColor(COLOR_3DHILIGHT)},
+                                      std::pair{std::int64_t{0}, GetSysColor(COLOR_3DSHADOW)}}) {
+    const std::int64_t left = block.x + offset, top = block.y + offset;
+    const Run rows = OnBitmap(top, block.cy, dest.height);
+    const Run columns = OnBitmap(left, block.cx, dest.width);
+    for (std::int64_t j = rows.first; j < rows.last; ++j) {
+      for (std::int64_t i = columns.first; i < columns.last; ++i) {
         if (in_shape(i, j)) {
-          WritePixel(*dc->bitmap, static_cast<int>(left + i), static_cast<int>(top + j), shade);
+          WriteDevicePixel(dest, static_cast<int>(left + i), static_cast<int>(top + j), shade);
         }
       }
     }

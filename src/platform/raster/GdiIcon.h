@@ -1,6 +1,7 @@
 // Icons of the raster layer: a colour bitmap and a monochrome mask, as in GDI.
 //
-// An icon holds its own copies of both bitmaps; its size is (2 x xHotspot, 2 x yHotspot). The
+// An icon holds its own copies of both bitmaps; its size is (2 x xHotspot, 2 x yHotspot), in
+// logical pixels: the mask takes the scale of the colour bitmap (see Gdi.h). The
 // mask has a 1 bit where the icon is transparent; the colour bitmap is black there. A colour
 // bitmap whose pixels carry alpha bytes other than 0 is an alpha icon: it is blended with its
 // alpha instead of masked. HICON is created by CreateIconIndirect, CopyIcon and the loaders of

@@ -1,4 +1,5 @@
-// Pens, lines and rectangles of the raster layer.
+// Pens, lines and rectangles of the raster layer. Lines are worked out in logical pixels, each
+// point drawn as its block of the bitmap's pixels: a scaled line is the same line, thicker.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -72,15 +73,15 @@ bool TipSpan(int width, int dy, int& from, int& to) {
 }
 
 // Fills the pen tips centred on every point from (x1, y1) to (x2, y2), a horizontal or vertical
-// run, one span per row of the bitmap it reaches: so a long run of a wide pen costs no more than
-// the bitmap's rows. A tip's rows are the wider the nearer its middle (row 0), so a bitmap row
-// takes the span of the tip row nearest the middle among those that reach it.
+// run, one span per (logical) row of the bitmap it reaches: so a long run of a wide pen costs no
+// more than the bitmap's rows. A tip's rows are the wider the nearer its middle (row 0), so a
+// bitmap row takes the span of the tip row nearest the middle among those that reach it.
 void StampRun(Bitmap& bitmap, int x1, int y1, int x2, int y2, int width, COLORREF colour) {
   const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
   const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
   const int lo = -(width / 2), hi = (width - 1) / 2;
   const std::int64_t first = std::max<std::int64_t>(0, top + lo);
-  const std::int64_t last = std::min<std::int64_t>(bitmap.height - 1, bottom + hi);
+  const std::int64_t last = std::min<std::int64_t>(bitmap.LogicalHeight() - 1, bottom + hi);
   for (std::int64_t row = first; row <= last; ++row) {
     const std::int64_t dy = std::clamp<std::int64_t>(0, std::max<std::int64_t>(lo, row - bottom),
                                                      std::min<std::int64_t>(hi, row - top));
@@ -141,9 +142,9 @@ bool LineTo(HDC dc, int x, int y) {
     const bool along_x = from.y == y;
     const std::int64_t start = along_x ? from.x : from.y, end = along_x ? x : y;
     const int across = along_x ? y : x;
-    const std::int64_t limit = along_x ? bitmap.width : bitmap.height;
+    const std::int64_t limit = along_x ? bitmap.LogicalWidth() : bitmap.LogicalHeight();
     const std::int64_t count = std::abs(end - start);
-    if (across >= 0 && across < (along_x ? bitmap.height : bitmap.width)) {
+    if (across >= 0 && across < (along_x ? bitmap.LogicalHeight() : bitmap.LogicalWidth())) {
       const std::int64_t step = start < end ? 1 : -1;
       // The indices i whose point start + i * step lies in [0, limit).
       const std::int64_t first = std::max<std::int64_t>(0, step > 0 ? -start : start - limit + 1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,13 @@ struct GdiObject {
 
 // Pixel rows are kept with a 4-byte aligned stride. A DIB section made with a positive height
 // keeps its rows bottom-up (as its callers see the memory); everything else is top-down.
+// width and height count pixels; a DC drawing on the bitmap takes logical coordinates, each
+// covering scale x scale of them (both sizes are multiples of the scale).
 struct Bitmap : GdiObject {
   Bitmap(int w, int h, int bpp, bool bottom_up_rows);
+
+  int LogicalWidth() const { return width / scale; }
+  int LogicalHeight() const { return height / scale; }
 
   std::uint8_t* Row(int y) {
     return pixels.get() + static_cast<std::ptrdiff_t>(bottom_up ? height - 1 - y : y) * stride;
@@ -56,6 +62,7 @@ struct Bitmap : GdiObject {
   int stride;
   bool bottom_up;
   bool dib_section = false;
+  int scale = 1;
   std::vector<std::uint32_t> palette;  // 0x00RRGGBB entries for 1 and 8 bits
   std::unique_ptr<std::uint8_t[]> pixels;
 };
@@ -73,12 +80,23 @@ struct Brush : GdiObject {
   COLORREF colour;
 };
 
+// The glyphs of a font drawn on bitmaps of one scale: the Qt font at scale x the pixel size,
+// and each character prepared once.
+struct FontFace {
+  QFont qfont;
+  double qt_ascent = 0;  // Qt's ascent, to place prepared glyphs by their top edge
+  QHash<char32_t, QStaticText> glyphs;
+  const QStaticText& Glyph(char32_t c);
+};
+
 // The Qt font and the metrics are made at the first use (Ready), so that DCs, which hold the
-// system font, can be made where no text is drawn and no Qt GUI application exists.
+// system font, can be made where no text is drawn and no Qt GUI application exists. Metrics and
+// advances are logical pixels, the same at every scale; only the glyphs are drawn per scale.
 struct Font : GdiObject {
   explicit Font(const LOGFONT& description);
   const Font& Ready() const;
   int Advance(char32_t c) const;
+  FontFace& Face(int scale) const;  // after Ready
 
   LOGFONT logfont;
   mutable bool ready = false;
@@ -89,9 +107,7 @@ struct Font : GdiObject {
   mutable int max_width = 0;
   mutable std::unique_ptr<QFontMetricsF> metrics;
   mutable QHash<char32_t, int> advances;
-  mutable double qt_ascent = 0;  // Qt's ascent, to place prepared glyphs by their top edge
-  mutable QHash<char32_t, QStaticText> glyphs;
-  const QStaticText& Glyph(char32_t c) const;
+  mutable std::map<int, FontFace> faces;  // by scale
 };
 
 struct Region : GdiObject {
@@ -108,6 +124,9 @@ struct Icon {
 };
 
 struct DeviceContext {
+  // The scale of what the DC was made compatible with (the screen's, or another DC's); the
+  // drawing itself follows the selected bitmap's scale.
+  int scale = 1;
   HBITMAP bitmap = nullptr;
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
@@ -124,9 +143,22 @@ struct DeviceContext {
 };
 
 // Helpers shared by the layer's sources.
-// A new bitmap, zeroed; nullptr for a size or depth (1, 8, 24, 32) the layer refuses.
-HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up);
-void WritePixel(Bitmap& bitmap, int x, int y, COLORREF colour);  // clipped, alpha 0
-void FillPixels(Bitmap& bitmap, RECT rect, COLORREF colour);     // clipped, alpha 0
+// A new bitmap, zeroed; nullptr for a size or depth (1, 8, 24, 32) the layer refuses. The sizes
+// are logical: the bitmap holds width x scale by height x scale pixels.
+HBITMAP NewBitmap(int width, int height, int bpp, bool bottom_up, int scale = 1);
+// The scale a DC draws at: its selected bitmap's, or its own while it holds the stock bitmap.
+int DeviceScale(const DeviceContext& dc);
+// The scale of the screen: whole pixels per logical pixel of the densest screen (1 without a
+// Qt GUI application).
+int ScreenScale();
+// Logical coordinates (the first two: the scale x scale block of the point, the last: every
+// pixel of the rectangle), clipped, alpha 0.
+void WritePixel(Bitmap& bitmap, int x, int y, COLORREF colour);
+void FillPixels(Bitmap& bitmap, RECT rect, COLORREF colour);
+// One pixel, in pixels rather than logical coordinates; clipped, alpha 0.
+void WriteDevicePixel(Bitmap& bitmap, int x, int y, COLORREF colour);
+// A logical coordinate or rectangle in the bitmap's pixels, cut to the int range.
+std::int64_t ToDevice(const Bitmap& bitmap, std::int64_t v);
+RECT ToDevice(const Bitmap& bitmap, const RECT& rect);
 
 }  // namespace vocabrix

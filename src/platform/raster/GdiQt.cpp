@@ -2,6 +2,7 @@
 #include "platform/raster/Gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <QPainter>
@@ -38,14 +39,27 @@ QImage ConvertPart(const Bitmap& bitmap, const QRect& part) {
 
 QImage BitmapToImage(HBITMAP bitmap) {
   if (bitmap == nullptr) return {};
-  return ConvertPart(*bitmap, QRect(0, 0, bitmap->width, bitmap->height));
+  QImage image = ConvertPart(*bitmap, QRect(0, 0, bitmap->width, bitmap->height));
+  image.setDevicePixelRatio(bitmap->scale);
+  return image;
 }
 
 HBITMAP CreateBitmapFromImage(const QImage& image) {
   if (image.isNull()) return nullptr;
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const double ratio = image.devicePixelRatio();
+  const int scale = ScaleForRatio(ratio);
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  if (scale > 1) {
+    // The image's logical size at the whole scale: resampled where the ratio is fractional.
+    const QSize logical(std::max(1, static_cast<int>(std::lround(image.width() / ratio))),
+                        std::max(1, static_cast<int>(std::lround(image.height() / ratio))));
+    if (argb.size() != logical * scale) {
+      argb = argb.scaled(logical * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+  }
   HBITMAP bitmap = NewBitmap(argb.width(), argb.height(), 32, false);
   if (bitmap == nullptr) return nullptr;
+  bitmap->scale = scale;
   // Only translucent pixels make an alpha picture; fully opaque images get alpha 0.
   bool translucent = false;
   for (int y = 0; y < argb.height() && !translucent && image.hasAlphaChannel(); ++y) {
@@ -61,17 +75,42 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
   return bitmap;
 }
 
-BackBuffer::BackBuffer(int width, int height)
-    : bitmap_(NewBitmap(std::max(width, 1), std::max(height, 1), 32, false)),
+BackBuffer::BackBuffer(int width, int height, double device_pixel_ratio)
+    : bitmap_(NewBitmap(std::max(width, 1), std::max(height, 1), 32, false,
+                        ScaleForRatio(device_pixel_ratio))),
       dc_(nullptr, bitmap_) {}
 
+namespace {
+
+// Draws the image (whose device pixel ratio is the buffer's scale) at its logical size. Where
+// the painter's device has another ratio (a fractional one), Qt resamples it: smoothly.
+void DrawScaled(QPainter& painter, QPoint at, const QImage& image) {
+  const QPaintDevice* device = painter.device();
+  const bool same = device == nullptr || device->devicePixelRatioF() == image.devicePixelRatio();
+  if (same) {
+    painter.drawImage(at, image);
+    return;
+  }
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(at, image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+}  // namespace
+
 void BackBuffer::PaintTo(QPainter& painter, int x, int y) const {
-  painter.drawImage(x, y, Image());
+  DrawScaled(painter, QPoint(x, y), Image());
 }
 
 void BackBuffer::PaintPartTo(QPainter& painter, const QRect& part) const {
-  const QRect inside = part & QRect(0, 0, bitmap_->width, bitmap_->height);
-  if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), ConvertPart(*bitmap_, inside));
+  if (bitmap_ == nullptr) return;
+  const int scale = bitmap_->scale;
+  const QRect inside = part & QRect(0, 0, bitmap_->LogicalWidth(), bitmap_->LogicalHeight());
+  if (inside.isEmpty()) return;
+  QImage image = ConvertPart(*bitmap_, QRect(inside.topLeft() * scale, inside.size() * scale));
+  image.setDevicePixelRatio(scale);
+  DrawScaled(painter, inside.topLeft(), image);
 }
 
 }  // namespace vocabrix

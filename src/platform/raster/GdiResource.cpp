@@ -41,23 +41,45 @@ QImage ReadFile(const std::string& path) {
   return QImage::fromData(ReadFileData(path));
 }
 
+// The picture at `size` (logical; empty: its own) in the pixels of `scale`, enlarged to the
+// nearest pixel: the program's pictures are drawn pixel by pixel, and each becomes a block.
+QImage AtScale(const QImage& image, QSize size, int scale) {
+  if (size.isEmpty()) size = image.deviceIndependentSize().toSize();
+  // 32-bit first: enlarging keeps every pixel's colour and alpha exactly.
+  QImage scaled = image.convertToFormat(QImage::Format_ARGB32);
+  if (scaled.size() != size * scale) {
+    scaled = scaled.scaled(size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+  scaled.setDevicePixelRatio(scale);
+  return scaled;
+}
+
+// Pictures are loaded at the screen's scale: enlarged once here rather than at every drawing.
+HBITMAP BitmapAtScreenScale(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  return CreateBitmapFromImage(AtScale(image, {}, ScreenScale()));
+}
+
 HICON IconAtSize(const QImage& image, int cx, int cy, unsigned flags) {
   if (image.isNull()) return nullptr;
   if (flags & LR_DEFAULTSIZE) {
     if (cx == 0) cx = GetSystemMetrics(SM_CXICON);
     if (cy == 0) cy = GetSystemMetrics(SM_CYICON);
   }
-  return CreateIconFromImage(image, cx, cy);
+  const QSize own = image.deviceIndependentSize().toSize();
+  return CreateIconFromImage(
+      AtScale(image, QSize(cx > 0 ? cx : own.width(), cy > 0 ? cy : own.height()), ScreenScale()),
+      0, 0);
 }
 
 }  // namespace
 
 HBITMAP LoadBitmap(int id) {
-  return CreateBitmapFromImage(ReadResource("bitmap", id, {u".bmp", u".png"}));
+  return BitmapAtScreenScale(ReadResource("bitmap", id, {u".bmp", u".png"}));
 }
 
 HBITMAP LoadBitmapFile(const std::string& path) {
-  return CreateBitmapFromImage(ReadFile(path));
+  return BitmapAtScreenScale(ReadFile(path));
 }
 
 HICON LoadIconImage(int id, int cx, int cy, unsigned flags) {
@@ -70,9 +92,14 @@ HICON LoadIconFile(const std::string& path, int cx, int cy, unsigned flags) {
 
 HICON CreateIconFromImage(const QImage& source, int cx, int cy) {
   if (source.isNull()) return nullptr;
+  // The icon's scale is the image's device pixel ratio (a whole one; others count as 1).
+  const double ratio = source.devicePixelRatio();
+  const int scale = ratio == ScaleForRatio(ratio) ? ScaleForRatio(ratio) : 1;
   QImage image = source.convertToFormat(QImage::Format_ARGB32);
-  if ((cx > 0 && cx != image.width()) || (cy > 0 && cy != image.height())) {
-    image = image.scaled(cx > 0 ? cx : image.width(), cy > 0 ? cy : image.height(),
+  const int own_width = image.width() / scale, own_height = image.height() / scale;
+  if ((cx > 0 && cx != own_width) || (cy > 0 && cy != own_height) ||
+      own_width * scale != image.width() || own_height * scale != image.height()) {
+    image = image.scaled((cx > 0 ? cx : own_width) * scale, (cy > 0 ? cy : own_height) * scale,
                          Qt::IgnoreAspectRatio, Qt::FastTransformation);
   }
   bool partial = false;
@@ -97,6 +124,7 @@ HICON CreateIconFromImage(const QImage& source, int cx, int cy) {
       mask->SetRaw(x, y, a == 0 ? 1u : 0u);
     }
   }
+  colour->scale = mask->scale = scale;
   ICONINFO info{true, 0, 0, mask, colour};
   return CreateIconIndirect(&info);
 }

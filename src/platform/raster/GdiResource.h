@@ -7,6 +7,9 @@
 // (DeleteObject, DestroyIcon), or nullptr when the resource or file is missing or unreadable.
 // Fully opaque images become bitmaps with alpha 0 (as GDI's); translucent ones keep their alpha.
 // Icons with only fully opaque and fully transparent pixels get a mask; others are alpha icons.
+// Loaded bitmaps and icons keep their logical size and are made at the screen's scale (the
+// densest screen's device pixel ratio, rounded up; see Gdi.h): enlarged once, when loaded, each
+// pixel of the picture becoming a block of pixels, so that drawing them copies pixels one for one.
 #pragma once
 
 #include <string>
@@ -38,7 +41,8 @@ QImage LoadIconResourceImage(int id);
 // another encoding than UTF-8 is read all the same, where a QString path would lose its bytes);
 // empty when it cannot be read.
 QByteArray ReadFileData(const std::string& path);
-// An icon made from an image's alpha channel (see above), scaled to cx x cy when not 0.
+// An icon made from an image's alpha channel (see above), scaled to cx x cy (logical) when not
+// 0. Its scale is the image's device pixel ratio when that is a whole number, else 1.
 HICON CreateIconFromImage(const QImage& image, int cx, int cy);
 
 }  // namespace vocabrix

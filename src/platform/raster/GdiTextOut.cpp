@@ -15,17 +15,21 @@ namespace {
 
 // Draws the glyphs of `text` with the cell's top-left corner at (x, y) in the DC's text colour,
 // only inside `clip` (when given). Glyphs are rasterised by Qt on a copy of the area; the pixels
-// they change are written back with alpha 0, as GDI writes them.
+// they change are written back with alpha 0, as GDI writes them. Positions are logical; on a
+// scaled bitmap the glyphs are drawn at the scaled size, each placed at its scaled position.
 void DrawGlyphs(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& text,
                 const std::vector<std::int64_t>& lefts, std::int64_t width, const RECT* clip) {
   Bitmap& bitmap = *dc->bitmap;
   const Font& font = *dc->font;
+  const int scale = bitmap.scale;
   const int height = font.ascent + font.descent;
   const int pad = height / 2 + 2;
   RECT area{ClampToInt(x - pad), ClampToInt(y - pad), ClampToInt(x + width + pad),
             ClampToInt(y + height + pad)};
   if (clip != nullptr) IntersectRect(&area, area, *clip);
-  if (!IntersectRect(&area, area, RECT{0, 0, bitmap.width, bitmap.height})) return;
+  if (!IntersectRect(&area, ToDevice(bitmap, area), RECT{0, 0, bitmap.width, bitmap.height})) {
+    return;
+  }
 
   const int columns = RectWidth(area);
   const int rows = RectHeight(area);
@@ -43,17 +47,18 @@ void DrawGlyphs(HDC dc, std::int64_t x, std::int64_t y, const std::u32string& te
   }
   const QImage before = canvas.copy();
   {
+    FontFace& face = font.Face(scale);
     QPainter painter(&canvas);
-    painter.setFont(font.qfont);
+    painter.setFont(face.qfont);
     const COLORREF c = dc->text_colour;
     painter.setPen(ToQColor(c));
-    const std::int64_t baseline = y + font.ascent - area.top;
+    const std::int64_t baseline = (y + font.ascent) * scale - area.top;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == U'\t' || text[i] == U'\r' || text[i] == U'\n') continue;
       // A prepared text per character: laid out once, drawn from its top-left corner.
-      painter.drawStaticText(QPointF(static_cast<double>(x + lefts[i] - area.left),
-                                     static_cast<double>(baseline) - font.qt_ascent),
-                             font.Glyph(text[i]));
+      painter.drawStaticText(QPointF(static_cast<double>((x + lefts[i]) * scale - area.left),
+                                     static_cast<double>(baseline) - face.qt_ascent),
+                             face.Glyph(text[i]));
     }
   }
   for (int row = 0; row < rows; ++row) {
