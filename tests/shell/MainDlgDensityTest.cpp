@@ -14,7 +14,9 @@ namespace {
 TEST(HighDensityMainDlgTest, SkinInBlocksCaptionSharpAndLayoutLogical) {
   if (!test::AtRatioTwo()) GTEST_SKIP() << "needs device pixel ratio 2 (QT_SCALE_FACTOR=2)";
   CMainDlg::Options options;
-  options.opener = [](const std::string&) { return true; };  // no browser from the timer
+  options.opener = [](const std::string&, const OpenResult& result) {  // no browser from the timer
+    result(true);
+  };
   options.run_about = [](QWidget*) {};
   options.tray_available = [] { return true; };
   CMainDlg window(options);
