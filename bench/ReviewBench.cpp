@@ -72,6 +72,9 @@ void BM_OpenReview(benchmark::State& state) {
 }
 // A long log is derived on helper threads: the CPU time counted is the whole process's.
 BENCHMARK(BM_OpenReview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// The same with the CPU time of the opening thread alone: with a core for each thread, the
+// time the learner waits.
+BENCHMARK(BM_OpenReview)->Name("BM_OpenReview/opening_thread")->Unit(benchmark::kMillisecond);
 
 // Only the log read and the cards derived, the archive already open.
 void BM_DeriveCards(benchmark::State& state) {

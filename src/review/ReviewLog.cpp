@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "review/Parts.h"
 #include "study/ArchiveFiles.h"
 #include "study/ByteStream.h"
 
@@ -71,16 +72,29 @@ bool ReadReviewLog(const std::string& path, ReviewLogContents& contents) {
     contents = std::move(read);
     return true;
   }
+  // A long log is checked in parts side by side, each part's records kept in order.
   const std::size_t whole = bytes.size() / kReviewRecordSize;
-  read.entries.reserve(whole);
+  const std::size_t parts = PartsFor(whole);
+  std::vector<ReviewLogContents> decoded(parts);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::size_t i = 0; i < whole; ++i) {
-    ReviewEntry entry;
-    if (DecodeReview(data + i * kReviewRecordSize, entry)) {
-      read.entries.push_back(entry);
-    } else {
-      ++read.skipped;
+  RunParts(parts, [&](std::size_t part) {
+    ReviewLogContents& mine = decoded[part];
+    const std::size_t end = whole * (part + 1) / parts;
+    mine.entries.reserve(end - whole * part / parts);
+    for (std::size_t i = whole * part / parts; i < end; ++i) {
+      ReviewEntry entry;
+      if (DecodeReview(data + i * kReviewRecordSize, entry)) {
+        mine.entries.push_back(entry);
+      } else {
+        ++mine.skipped;
+      }
     }
+  });
+  read = std::move(decoded[0]);
+  for (std::size_t part = 1; part < parts; ++part) {
+    read.entries.insert(read.entries.end(), decoded[part].entries.begin(),
+                        decoded[part].entries.end());
+    read.skipped += decoded[part].skipped;
   }
   read.torn = bytes.size() % kReviewRecordSize != 0;
   contents = std::move(read);

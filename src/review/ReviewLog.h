@@ -12,7 +12,8 @@
 //
 // The file is read and written as the store's files are (ArchiveFiles.h): never through a
 // link, only a regular file, never one with another name, appends taking turns by the file's
-// lock across processes. Errors arrive as false, with errno telling why.
+// lock across processes. A long log is checked on helper threads, all done before the read
+// returns. Errors arrive as false, with errno telling why.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "review/ReviewSession.h"
 
+#include "review/Parts.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -7,16 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
-#include <thread>
 
 namespace vocabrix::review {
 namespace {
 
 constexpr std::int64_t kDay = 86400;
-// Logs of this many reviews or more are derived on several threads, at most this many.
-constexpr std::size_t kParallelEntries = 16384;
-constexpr std::size_t kMaxThreads = 4;
 
 // The start of the local day that holds `time`.
 std::int64_t LocalDayStart(std::int64_t time) {
@@ -76,11 +73,8 @@ void ReviewSession::DeriveAll() {
   // threads, each taking the words of one stretch of the archive (stretches, so that no two
   // threads write the same cache lines).
   const std::size_t words = cards_.size();
-  const std::size_t parts =
-      entries_.size() < kParallelEntries
-          ? 1
-          : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxThreads);
-  const auto derive_part = [this, words, parts](std::size_t part) {
+  const std::size_t parts = PartsFor(entries_.size());
+  RunParts(parts, [this, words, parts](std::size_t part) {
     for (const ReviewEntry& entry : entries_) {
       const std::size_t index = static_cast<std::size_t>(entry.position - 1);
       if (index * parts / words != part) continue;
@@ -88,18 +82,7 @@ void ReviewSession::DeriveAll() {
       if (card.state == CardState::New) first_review_[index] = entry.time;
       card = NextCard(card, entry.time, entry.rating);
     }
-  };
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t part = 1; part < parts; ++part) {
-      try {
-        helpers.emplace_back(derive_part, part);
-      } catch (const std::system_error&) {
-        derive_part(part);  // no thread to be had: this one does the part
-      }
-    }
-    derive_part(0);
-  }  // the helpers are joined here
+  });
   for (std::size_t i = 0; i < words; ++i) {
     if (cards_[i].state != CardState::New) due_.insert({cards_[i].due, static_cast<int>(i) + 1});
   }
