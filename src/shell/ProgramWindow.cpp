@@ -22,9 +22,11 @@ CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& p
     return new CWordLibDlg(parent, {.db = connection, .speak = speak});
   };
   options.make_study = [connection, speak, study_home](QWidget* parent) {
-    return new CStudyDlg(
-        parent,
-        {.db = connection, .study_home = study_home, .speak = speak, .run_archive_dialog = {}});
+    return new CStudyDlg(parent, {.db = connection,
+                                  .study_home = study_home,
+                                  .speak = speak,
+                                  .run_archive_dialog = {},
+                                  .run_review_dialog = {}});
   };
   return options;
 }

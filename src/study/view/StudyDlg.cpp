@@ -17,6 +17,7 @@
 #include "platform/text/Gbk.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
+#include "review/view/ReviewDlg.h"
 #include "study/view/ArchiveDlg.h"
 #include "wordgrid/WordGridPresenter.h"
 
@@ -51,11 +52,13 @@ struct ButtonSpec {
 };
 constexpr WindowStyle kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr WindowStyle kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+// "复习" sits between the counts and the page selector, which is narrowed to three digits.
 constexpr ButtonSpec kButtons[] = {{IDC_NEW_STUDY_ARCHIVE, kPush, 1, 1, 66, 16, "新建学习档案"},
                                    {IDC_BROWSE_ARCHIVES, kPush, 69, 1, 50, 16, "浏览档案"},
                                    {IDC_SHOW_WORD, kCheck, 124, 4, 46, 12, "显示单词"},
                                    {IDC_SHOW_PHONETIC, kCheck, 174, 3, 46, 13, "显示音标"},
-                                   {IDC_SHOW_CHINESE, kCheck, 223, 4, 45, 12, "显示中文"}};
+                                   {IDC_SHOW_CHINESE, kCheck, 223, 4, 45, 12, "显示中文"},
+                                   {IDC_REVIEW, kPush, 418, 1, 18, 16, "复习"}};
 constexpr StudyButton kShowButtons[] = {IDC_SHOW_WORD, IDC_SHOW_PHONETIC, IDC_SHOW_CHINESE};
 
 // The place of a check box's flag in the view's show flags (the last for any other id).
@@ -92,14 +95,15 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   stats_ = new CTextLabel(this, SS_CENTER);
   // Wide enough for five digits in every count ("全部:65535 难记忆:65535 未记忆:65535 "); the page
   // selector sits at the right edge to make room.
-  stats_->setGeometry(DialogUnitsRect(274, 5, 148, 9));
+  stats_->setGeometry(DialogUnitsRect(269, 5, 148, 9));
   page_selector_ = new QComboBox(this);
-  page_selector_->setGeometry(DialogUnitsRect(424, 3, 46, 14));  // the closed box
+  page_selector_->setGeometry(DialogUnitsRect(437, 3, 33, 14));  // the closed box: three digits
 
   connect(button(IDC_NEW_STUDY_ARCHIVE), &QAbstractButton::clicked, this,
           [this] { OpenArchive(true); });
   connect(button(IDC_BROWSE_ARCHIVES), &QAbstractButton::clicked, this,
           [this] { OpenArchive(false); });
+  connect(button(IDC_REVIEW), &QAbstractButton::clicked, this, &CStudyDlg::Review);
   for (StudyButton id : kShowButtons) {
     connect(button(id), &QAbstractButton::clicked, this, [this, id] { ToggleColumn(id); });
   }
@@ -124,8 +128,9 @@ bool CStudyDlg::column_shown(StudyButton button_id) const {
 }
 
 void CStudyDlg::SetupStudyControls() {
-  for (auto [id, icon] :
-       {std::pair{IDC_NEW_STUDY_ARCHIVE, IDI_TEXT_PAGE}, {IDC_BROWSE_ARCHIVES, IDI_OPEN_FOLDER}}) {
+  for (auto [id, icon] : {std::pair{IDC_NEW_STUDY_ARCHIVE, IDI_TEXT_PAGE},
+                          {IDC_BROWSE_ARCHIVES, IDI_OPEN_FOLDER},
+                          {IDC_REVIEW, 0}}) {
     CIconButton* button = this->button(id);
     button->SetIcons(icon, 0);
     button->SetStateColor(CIconButton::HotText, kGreen, true);
@@ -342,6 +347,35 @@ void CStudyDlg::RefreshStudyStats() {
     page_selector_->addItem(QString::number(page));
   }
   page_selector_->setCurrentIndex(current_page_ < page_total_ ? current_page_ : -1);
+}
+
+void CStudyDlg::Review() {
+  if (archive_.index_path.empty()) {
+    ShowMessageBox(kReviewNoArchiveText, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  review::CReviewDlg dialog(
+      this, store_, archive_,
+      {.db = options_.db, .speak = options_.speak, .clock = {}, .new_per_day = new_per_day_});
+  if (!dialog.Open()) {
+    ShowMessageBox(kReviewOpenFailedText, kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (options_.run_review_dialog) {
+    options_.run_review_dialog(dialog);
+  } else {
+    dialog.exec();
+  }
+  new_per_day_ = dialog.new_per_day();
+  // The reviews set marks: the counts and the rows as stored now.
+  if (hard_only_) {
+    StudyArchive stored;
+    if (store_.OpenArchive(stored, archive_.index_path)) archive_ = stored;
+    RefreshStudyStats();
+    ShowHardWords();
+  } else {
+    LoadArchivePage();
+  }
 }
 
 void CStudyDlg::SelectPage(int index) {

@@ -2,7 +2,9 @@
 // words a page in a grid (position, word, recording mark, transcription, learned state,
 // explanation), hides the word, transcription or explanation columns for self-testing, marks
 // words learned or hard from a pop-up menu, speaks them, lists only the hard words, and shows
-// the archive's counts with a page selector beside them.
+// the archive's counts with a page selector beside them; the "复习" button beside the counts
+// opens the review of the archive (review/view/ReviewDlg.h), and the counts and the grid show
+// the marks the reviews set when it ends.
 //
 // Contract. The dictionary (for creating archives), the archives' home (whose study/ folder holds
 // them: app/StudyHome.h), the way a word is spoken and the way the archive manager runs come in
@@ -28,6 +30,7 @@
 #include <QWidget>
 
 #include "app/Database.h"
+#include "review/ReviewSession.h"
 #include "study/ArchiveStore.h"
 #include "wordgrid/WordGridPresenter.h"
 
@@ -37,6 +40,9 @@ namespace vocabrix {
 
 class CArchiveDlg;
 class CIconButton;
+namespace review {
+class CReviewDlg;
+}
 class CTextLabel;
 
 // The grid's control id, and the buttons by theirs: two that open the archive manager and three
@@ -48,6 +54,7 @@ enum StudyButton : int {
   IDC_SHOW_CHINESE = 1028,
   IDC_SHOW_WORD = 1041,
   IDC_SHOW_PHONETIC = 1059,
+  IDC_REVIEW = 1061,
 };
 
 // The grid's columns: each hideable column has an empty twin that takes its width while it is
@@ -71,6 +78,9 @@ inline constexpr char kUnlearnedText[] = "未学习";
 // The message when the archive chosen in the manager cannot be opened (%s: its theme).
 inline constexpr char kOpenFailedText[] = "无法打开学习档案【%s】: 它可能已被删除或已损坏。";
 inline constexpr char kOpenFailedCaption[] = "错误提示";
+// The "复习" button's messages: no archive open, and a review log that cannot be read.
+inline constexpr char kReviewNoArchiveText[] = "请先新建或打开一个学习档案, 再复习。";
+inline constexpr char kReviewOpenFailedText[] = "无法读取这个学习档案的复习记录。";
 
 // What a row of the grid stands for: its record in the archive's data file.
 struct StudyRow {
@@ -89,6 +99,8 @@ class CStudyDlg : public QWidget {
     std::function<void(int word_id)> speak;
     // Runs the archive manager modally and returns its result; empty: QDialog::exec().
     std::function<int(CArchiveDlg& dialog)> run_archive_dialog;
+    // Runs the review window modally; empty: QDialog::exec().
+    std::function<void(review::CReviewDlg& dialog)> run_review_dialog;
   };
 
   CStudyDlg(QWidget* parent, Options options);
@@ -113,6 +125,8 @@ class CStudyDlg : public QWidget {
   void ToggleHard();
   void ToggleHardOnly();
   void SelectPage(int index);
+  // Reviews the open archive; the counts and the grid follow when the review ends.
+  void Review();
 
   const StudyArchive& archive() const { return archive_; }
   int selected_row() const { return words_->highlighted_row(); }
@@ -153,6 +167,8 @@ class CStudyDlg : public QWidget {
   int page_total_ = 0;
   std::array<bool, 3> shown_{true, true, true};  // word, transcription, explanation
   bool hard_only_ = false;
+  int new_per_day_ = review::kDefaultNewPerDay;  // the review's daily number of new words, as the
+                                                 // learner last set it
   std::string window_text_;
   std::unique_ptr<WordGridPresenter> words_;  // and the grid, a child like the controls below
   QButtonGroup buttons_;                      // by StudyButton id

@@ -1,0 +1,116 @@
+#include "review/view/DictationPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/raster/GbkQt.h"
+#include "review/Dictation.h"
+#include "review/view/ReviewLook.h"
+
+namespace vocabrix::review {
+
+QString MarkedWord(const QString& word, const std::vector<bool>& wrong) {
+  // The flags are per byte of the stored word; a word is ASCII, where bytes and characters are
+  // one. Anything else is shown whole, unmarked.
+  const bool ascii = static_cast<std::size_t>(word.size()) == wrong.size();
+  QString html;
+  for (qsizetype i = 0; i < word.size(); ++i) {
+    const QString letter = QString(word[i]).toHtmlEscaped();
+    if (ascii && wrong[static_cast<std::size_t>(i)]) {
+      html += QStringLiteral("<u style=\"color:%1\">%2</u>").arg(kWrongColour.name(), letter);
+    } else {
+      html += letter;
+    }
+  }
+  return html;
+}
+
+DictationPage::DictationPage(QWidget* parent) : QWidget(parent) {
+  auto* task = new QWidget;
+  auto* prompt = new QLabel(QStringLiteral("听写：听发音，写出单词，按回车检查"));
+  prompt->setFont(TextFont(13));
+  auto* again = new QPushButton(QStringLiteral("再听一遍"));
+  again->setFocusPolicy(Qt::NoFocus);
+  connect(again, &QPushButton::clicked, this, [this] {
+    if (asking_) emit speakRequested();
+  });
+  auto* top = new QHBoxLayout;
+  top->addWidget(prompt, 1);
+  top->addWidget(again);
+  hint_ = new QLabel;
+  hint_->setWordWrap(true);
+  hint_->setFont(TextFont(12));
+  hint_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  answer_ = new QLineEdit;
+  answer_->setFont(WordFont(24));
+  answer_->setAlignment(Qt::AlignCenter);
+  answer_->setMaxLength(31);
+  connect(answer_, &QLineEdit::returnPressed, this, &DictationPage::OnEnter);
+  result_ = new QLabel;
+  result_->setAlignment(Qt::AlignCenter);
+  result_->setFont(WordFont(24));
+  result_->setTextFormat(Qt::RichText);
+  auto* task_layout = new QVBoxLayout(task);
+  task_layout->addLayout(top);
+  task_layout->addStretch(1);
+  task_layout->addWidget(answer_);
+  task_layout->addWidget(result_);
+  task_layout->addSpacing(8);
+  task_layout->addWidget(hint_, 2);
+
+  done_ = new QLabel;
+  done_->setAlignment(Qt::AlignCenter);
+  done_->setWordWrap(true);
+  done_->setFont(TextFont(14));
+  task_or_done_ = new QStackedWidget;
+  task_or_done_->addWidget(task);
+  task_or_done_->addWidget(done_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(task_or_done_);
+  setFocusProxy(answer_);
+}
+
+void DictationPage::Ask(const ReviewWord& word) {
+  word_ = word;
+  hint_->setText(word.explanation);
+  answer_->clear();
+  answer_->setReadOnly(false);
+  result_->clear();
+  task_or_done_->setCurrentIndex(0);
+  asking_ = true;
+  answered_ = false;
+  answer_->setFocus();
+}
+
+void DictationPage::ShowDone(const QString& text) {
+  done_->setText(text);
+  task_or_done_->setCurrentIndex(1);
+  asking_ = false;
+  answered_ = false;
+}
+
+void DictationPage::OnEnter() {
+  if (!asking_) return;
+  if (answered_) {
+    emit nextRequested();
+    return;
+  }
+  if (answer_->text().trimmed().isEmpty()) return;  // nothing typed yet: no verdict
+  const SpellingCheck check =
+      CheckSpelling(QStringToGbk(answer_->text()), QStringToGbk(word_.word));
+  answered_ = true;
+  answer_->setReadOnly(true);
+  if (check.right) {
+    result_->setText(QStringLiteral("<span style=\"color:%1\">✓ %2</span>")
+                         .arg(kRightColour.name(), word_.word.toHtmlEscaped()));
+  } else {
+    result_->setText(QStringLiteral("✗ %1").arg(MarkedWord(word_.word, check.wrong)));
+  }
+  emit checked(check.right);
+}
+
+}  // namespace vocabrix::review

@@ -1,0 +1,52 @@
+// DictationPage: the word is spoken and hidden (its explanation is the hint); the learner types
+// it, and Enter checks the answer: a right answer says so, a wrong one shows the word with the
+// letters that differ marked. The check is told by `checked` (its owner rates the word: Good
+// when right, Again when wrong); the next Enter asks for the next word (`nextRequested`).
+#pragma once
+
+#include <QWidget>
+
+#include "review/view/ReviewWord.h"
+
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace vocabrix::review {
+
+class DictationPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DictationPage(QWidget* parent = nullptr);
+
+  // A new word to write: the answer box empty and focused; its owner speaks the word.
+  void Ask(const ReviewWord& word);
+  void ShowDone(const QString& text);
+
+  bool answered() const { return answered_; }
+  QLineEdit& answer_box() const { return *answer_; }
+  QLabel& result_label() const { return *result_; }
+
+ signals:
+  void checked(bool right);
+  void nextRequested();
+  void speakRequested();
+
+ private:
+  void OnEnter();
+
+  QLabel* hint_ = nullptr;
+  QLineEdit* answer_ = nullptr;
+  QLabel* result_ = nullptr;
+  QLabel* done_ = nullptr;
+  QStackedWidget* task_or_done_ = nullptr;
+  ReviewWord word_;
+  bool asking_ = false;
+  bool answered_ = false;
+};
+
+// The word as rich text with the letters `wrong` flags in the wrong colour, underlined.
+QString MarkedWord(const QString& word, const std::vector<bool>& wrong);
+
+}  // namespace vocabrix::review
