@@ -28,6 +28,8 @@
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 #include "resources/Menus.h"
+#include "review/view/CardPage.h"
+#include "review/view/ReviewDlg.h"
 #include "study/view/ArchiveDlg.h"
 
 namespace vocabrix {
@@ -83,7 +85,8 @@ class StudyViewTest : public test::DictionaryTest {
         &parent_, {.db = &db_,
                    .study_home = ProgramDirText(),
                    .speak = [this](int id) { spoken_.push_back(id); },
-                   .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); }});
+                   .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); },
+                   .run_review_dialog = [this](review::CReviewDlg& dialog) { reviewer_(dialog); }});
     view_->setGeometry(0, 0, 708, 544);
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
@@ -200,6 +203,7 @@ class StudyViewTest : public test::DictionaryTest {
   CStudyDlg* view_ = nullptr;
   std::vector<int> spoken_;
   std::function<int(CArchiveDlg&)> manager_ = [](CArchiveDlg&) { return 0; };
+  std::function<void(review::CReviewDlg&)> reviewer_ = [](review::CReviewDlg&) {};
   MenuChooser previous_chooser_ = nullptr;
 };
 
@@ -567,6 +571,48 @@ TEST_F(StudyViewTest, CountsBeyondTheHardListsRowsAreTheStoresAndFitTheStatistic
   SIZE extent{};
   ASSERT_TRUE(GetTextExtentPoint32(dc, Stats().data(), static_cast<int>(Stats().size()), &extent));
   EXPECT_LE(extent.cx, stats.width()) << Stats();
+}
+
+TEST_F(StudyViewTest, TheReviewButtonReviewsTheOpenArchiveAndTheViewShowsItsMarksAfterwards) {
+  test::MessageRecorder messages;
+  int reviews = 0;
+  reviewer_ = [&](review::CReviewDlg&) { ++reviews; };
+  QTest::mouseClick(view_->button(IDC_REVIEW), Qt::LeftButton);
+  ASSERT_EQ(messages.messages().size(), 1u);  // no archive open: nothing to review
+  EXPECT_EQ(messages.messages()[0].text, kReviewNoArchiveText);
+  EXPECT_EQ(reviews, 0);
+
+  const ArchiveEntry entry = Open(1);
+  ChoosePage(1);  // the grid is on page 2; the review starts from the archive's first word
+  reviewer_ = [&](review::CReviewDlg& dialog) {
+    ++reviews;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.current().position, 1);
+    // w001 Again: the hard mark. w002 Easy: no mark yet (it was new, not in review).
+    for (Qt::Key rating : {Qt::Key_1, Qt::Key_4}) {
+      QTest::keyClick(&dialog.card_page(), Qt::Key_Space);
+      QTest::keyClick(&dialog.card_page(), rating);
+    }
+    QTest::keyClick(&dialog.card_page(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+  };
+  QTest::mouseClick(view_->button(IDC_REVIEW), Qt::LeftButton);
+  EXPECT_EQ(reviews, 1);
+  EXPECT_EQ(Stats(), "全部:450 难记忆:1 未记忆:450 ");
+  EXPECT_EQ(view_->current_page(), 1);  // the page it showed, refilled
+  ChoosePage(0);
+  EXPECT_EQ(grid().GetItemFgColour(1, kStudyWordColumn), kRed);
+  EXPECT_EQ(MarkOnDisk(entry, 0, kHardByte), 1);
+  ExpectRowsMatchTheGrid();
+
+  // A review log that cannot be read is named, and no review opens.
+  std::filesystem::remove(CArchiveStore::ReviewLogPath(entry.index_path));
+  std::filesystem::create_directory(CArchiveStore::ReviewLogPath(entry.index_path));
+  QTest::mouseClick(view_->button(IDC_REVIEW), Qt::LeftButton);
+  EXPECT_EQ(reviews, 1);
+  ASSERT_EQ(messages.messages().size(), 2u);
+  EXPECT_EQ(messages.messages()[1].text, kReviewOpenFailedText);
 }
 
 TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout) {
