@@ -6,59 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <random>
 #include <string>
 
-#include "BenchDictionary.h"
-#include "review/ReviewLog.h"
+#include "ReviewedArchive.h"
 #include "review/ReviewSession.h"
-#include "study/ArchiveStore.h"
 
 namespace vocabrix::bench {
 namespace {
 
-constexpr int kWords = 7504;
-constexpr int kReviewsPerWord = 20;
-constexpr std::int64_t kStart = 1700000000;
-constexpr std::int64_t kDay = 86400;
-
-// An archive of kWords words with a log of kReviewsPerWord reviews of each: every word is
-// reviewed once in each round, rounds three days apart, with seeded random ratings.
-struct ReviewedArchive {
-  BenchDictionary dict{kWords};
-  CArchiveStore store{dict.db(), dict.program_dir()};
-  ArchiveEntry entry;
-  StudyArchive archive;
-  std::int64_t now = kStart + kReviewsPerWord * 3 * kDay;
-
-  ReviewedArchive() {
-    store.CreateArchive("bench", 0, ArchiveOrder::Alphabetical, entry);
-    store.OpenArchive(archive, entry.index_path);
-    std::mt19937 rng(7);
-    std::string log;
-    log.reserve(static_cast<std::size_t>(kWords) * kReviewsPerWord * review::kReviewRecordSize);
-    for (int round = 0; round < kReviewsPerWord; ++round) {
-      for (int position = 1; position <= kWords; ++position) {
-        const review::ReviewEntry e{
-            position, kStart + round * 3 * kDay + position,
-            static_cast<review::Rating>(rng() % 10 < 2 ? 1 : rng() % 3 + 2)};
-        unsigned char bytes[review::kReviewRecordSize];
-        review::EncodeReview(e, bytes);
-        log.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
-      }
-    }
-    std::ofstream(CArchiveStore::ReviewLogPath(entry.index_path), std::ios::binary) << log;
-  }
-  ~ReviewedArchive() { store.DeleteArchive(entry.index_path); }
-};
-
-ReviewedArchive& Shared() {
-  static ReviewedArchive archive;
-  return archive;
-}
-
 void BM_OpenReview(benchmark::State& state) {
-  ReviewedArchive& reviewed = Shared();
+  ReviewedArchive& reviewed = SharedReviewedArchive();
   review::ReviewSession session(reviewed.store);
   for (auto _ : state) {
     StudyArchive archive;
@@ -78,7 +35,7 @@ BENCHMARK(BM_OpenReview)->Name("BM_OpenReview/opening_thread")->Unit(benchmark::
 
 // Only the log read and the cards derived, the archive already open.
 void BM_DeriveCards(benchmark::State& state) {
-  ReviewedArchive& reviewed = Shared();
+  ReviewedArchive& reviewed = SharedReviewedArchive();
   review::ReviewSession session(reviewed.store);
   for (auto _ : state) {
     if (!session.Open(reviewed.archive)) state.SkipWithError("open failed");
@@ -89,7 +46,7 @@ BENCHMARK(BM_DeriveCards)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 // A rating and what the next card needs, on the open review. Ratings cycle through all four,
 // so Again stores two marks (each rewriting the header) and Good or Easy in review one.
 void BM_RateToNextCard(benchmark::State& state) {
-  ReviewedArchive& reviewed = Shared();
+  ReviewedArchive& reviewed = SharedReviewedArchive();
   StudyArchive archive;
   reviewed.store.OpenArchive(archive, reviewed.entry.index_path);
   review::ReviewSession session(reviewed.store);
@@ -112,7 +69,7 @@ void BM_RateToNextCard(benchmark::State& state) {
 BENCHMARK(BM_RateToNextCard)->Unit(benchmark::kMicrosecond);
 
 void BM_LogBytesPerReview(benchmark::State& state) {
-  ReviewedArchive& reviewed = Shared();
+  ReviewedArchive& reviewed = SharedReviewedArchive();
   std::string bytes;
   for (auto _ : state) {
     std::ifstream in(CArchiveStore::ReviewLogPath(reviewed.entry.index_path), std::ios::binary);

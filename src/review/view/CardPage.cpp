@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "review/view/ReviewLook.h"
+#include "review/view/WorkOrDone.h"
 
 namespace vocabrix::review {
 namespace {
@@ -43,13 +44,7 @@ CardPage::CardPage(QWidget* parent) : QWidget(parent) {
   card_layout->addSpacing(8);
   card_layout->addWidget(explanation_, 2);
 
-  done_ = new QLabel;
-  done_->setAlignment(Qt::AlignCenter);
-  done_->setWordWrap(true);
-  done_->setFont(TextFont(14));
-  card_or_done_ = new QStackedWidget;
-  card_or_done_->addWidget(card);
-  card_or_done_->addWidget(done_);
+  card_or_done_ = new WorkOrDone(card);
 
   auto* show = new QPushButton(QStringLiteral("显示答案（空格）"));
   show->setFocusPolicy(Qt::NoFocus);
@@ -108,7 +103,7 @@ void CardPage::ShowCard(const ReviewWord& word,
   explanation_->setVisible(false);
   answer_buttons_->setCurrentIndex(0);
   answer_buttons_->setVisible(true);
-  card_or_done_->setCurrentIndex(0);
+  card_or_done_->ShowWork();
   revealed_ = false;
   has_card_ = true;
 }
@@ -122,8 +117,7 @@ void CardPage::Reveal() {
 }
 
 void CardPage::ShowDone(const QString& text) {
-  done_->setText(text);
-  card_or_done_->setCurrentIndex(1);
+  card_or_done_->ShowDone(text);
   answer_buttons_->setVisible(false);
   revealed_ = false;
   has_card_ = false;

@@ -18,6 +18,8 @@ class QStackedWidget;
 
 namespace vocabrix::review {
 
+class WorkOrDone;
+
 class CardPage : public QWidget {
   Q_OBJECT
 
@@ -54,8 +56,7 @@ class CardPage : public QWidget {
   QLabel* word_ = nullptr;
   QLabel* phonetic_ = nullptr;
   QLabel* explanation_ = nullptr;
-  QLabel* done_ = nullptr;
-  QStackedWidget* card_or_done_ = nullptr;
+  WorkOrDone* card_or_done_ = nullptr;
   QStackedWidget* answer_buttons_ = nullptr;  // "显示答案", or the four ratings
   std::array<QPushButton*, kRatingCount> rating_buttons_{};
   bool revealed_ = false;

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "platform/raster/GbkQt.h"
 #include "review/Dictation.h"
 #include "review/view/ReviewLook.h"
+#include "review/view/WorkOrDone.h"
 
 namespace vocabrix::review {
 
@@ -62,13 +62,7 @@ DictationPage::DictationPage(QWidget* parent) : QWidget(parent) {
   task_layout->addSpacing(8);
   task_layout->addWidget(hint_, 2);
 
-  done_ = new QLabel;
-  done_->setAlignment(Qt::AlignCenter);
-  done_->setWordWrap(true);
-  done_->setFont(TextFont(14));
-  task_or_done_ = new QStackedWidget;
-  task_or_done_->addWidget(task);
-  task_or_done_->addWidget(done_);
+  task_or_done_ = new WorkOrDone(task);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(task_or_done_);
   setFocusProxy(answer_);
@@ -80,15 +74,14 @@ void DictationPage::Ask(const ReviewWord& word) {
   answer_->clear();
   answer_->setReadOnly(false);
   result_->clear();
-  task_or_done_->setCurrentIndex(0);
+  task_or_done_->ShowWork();
   asking_ = true;
   answered_ = false;
   answer_->setFocus();
 }
 
 void DictationPage::ShowDone(const QString& text) {
-  done_->setText(text);
-  task_or_done_->setCurrentIndex(1);
+  task_or_done_->ShowDone(text);
   asking_ = false;
   answered_ = false;
 }

@@ -10,9 +10,10 @@
 
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 
 namespace vocabrix::review {
+
+class WorkOrDone;
 
 class DictationPage : public QWidget {
   Q_OBJECT
@@ -39,8 +40,7 @@ class DictationPage : public QWidget {
   QLabel* hint_ = nullptr;
   QLineEdit* answer_ = nullptr;
   QLabel* result_ = nullptr;
-  QLabel* done_ = nullptr;
-  QStackedWidget* task_or_done_ = nullptr;
+  WorkOrDone* task_or_done_ = nullptr;
   ReviewWord word_;
   bool asking_ = false;
   bool answered_ = false;

@@ -31,8 +31,6 @@ QChartView* MakeChart(const QString& title, QBarSet* set, QBarCategoryAxis* days
   chart->legend()->hide();
   chart->setMargins(QMargins(4, 4, 4, 4));
   days->setLabelsFont(TextFont(10));
-  days->setLabelsAngle(-90);
-  days->setTitleText(QStringLiteral("日期"));
   days->setTitleFont(TextFont(11));
   counts->setLabelFormat(QStringLiteral("%d"));
   counts->setLabelsFont(TextFont(10));
@@ -53,15 +51,16 @@ void Fill(QBarSet& set, QBarCategoryAxis& days, QValueAxis& counts,
   QStringList labels;
   for (int i = 0; i < kChartDays; ++i) {
     set.append(values[static_cast<std::size_t>(i)]);
-    labels << DayLabel(now, first_day + i);
+    // The day of the month under each bar; the title gives the months.
+    labels << DayLabel(now, first_day + i).section(QLatin1Char('/'), 1);
   }
   days.clear();
   days.append(labels);
+  days.setTitleText(QStringLiteral("日期（%1 至 %2）")
+                        .arg(DayLabel(now, first_day), DayLabel(now, first_day + kChartDays - 1)));
   const int top = *std::max_element(values.begin(), values.end());
-  // Whole numbers on the count axis, with a little room above the highest bar.
-  const int ceiling = std::max(4, top + (top + 9) / 10);
-  counts.setRange(0, ceiling);
-  counts.setTickCount(std::min(ceiling, 4) + 1);
+  counts.setRange(0, std::max(top, 4));
+  counts.applyNiceNumbers();
 }
 
 }  // namespace
