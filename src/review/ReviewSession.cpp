@@ -75,9 +75,13 @@ void ReviewSession::DeriveAll() {
   const std::size_t words = cards_.size();
   const std::size_t parts = PartsFor(entries_.size());
   RunParts(parts, [this, words, parts](std::size_t part) {
+    // The words whose index * parts / words is `part`, told apart without a division.
+    const std::size_t low = part * words;
+    const std::size_t high = low + words;
     for (const ReviewEntry& entry : entries_) {
       const std::size_t index = static_cast<std::size_t>(entry.position - 1);
-      if (index * parts / words != part) continue;
+      const std::size_t scaled = index * parts;
+      if (scaled < low || scaled >= high) continue;
       Card& card = cards_[index];
       if (card.state == CardState::New) first_review_[index] = entry.time;
       card = NextCard(card, entry.time, entry.rating);
