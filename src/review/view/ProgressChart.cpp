@@ -30,7 +30,7 @@ QChartView* MakeChart(const QString& title, QBarSet* set, QBarCategoryAxis* days
   chart->setTitleFont(WordFont(13));
   chart->legend()->hide();
   chart->setMargins(QMargins(4, 4, 4, 4));
-  days->setLabelsFont(TextFont(10));
+  days->setLabelsFont(TextFont(9));
   days->setTitleFont(TextFont(11));
   counts->setLabelFormat(QStringLiteral("%d"));
   counts->setLabelsFont(TextFont(10));

@@ -79,7 +79,7 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(pages_, 1);
-  resize(560, 520);
+  resize(720, 560);
 
   connect(card_, &CardPage::rated, this, &CReviewDlg::Rate);
   connect(card_, &CardPage::speakRequested, this, &CReviewDlg::Speak);
