@@ -120,6 +120,11 @@ class Progress {
     if (done % kProgressEvery == 0) Tell(done);
     return !cancelled_;
   }
+  // Every word is done.
+  bool WordsDone() {
+    Tell(total_ - kZipSteps);
+    return !cancelled_;
+  }
   void Zip(double fraction) { Tell(total_ - kZipSteps + static_cast<int>(fraction * kZipSteps)); }
   bool cancelled() const { return cancelled_; }
 
@@ -291,9 +296,7 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
     revlog.Add(entry, collection.now_ms + 2 * static_cast<std::int64_t>(entry.position));
   }
   collection.revlog = revlog.rows();
-  if (!progress.Word(kProgressEvery * (words / kProgressEvery + 1))) {
-    return ExportStatus::kCancelled;
-  }
+  if (!progress.WordsDone()) return ExportStatus::kCancelled;
 
   std::string database;
   if (!WriteCollection(collection, database)) return ExportStatus::kBuildFailed;
