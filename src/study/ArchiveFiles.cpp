@@ -146,12 +146,14 @@ int CreateHeldTemporary(const std::string& dir, std::string& temp, mode_t mode) 
   return -1;
 }
 
-// Writes `data` into the held temporary file `fd` and closes it, so that the close (the last
-// chance for a write error) is checked before the file takes its real name. Returns a copy of
-// the descriptor, which keeps the lock, or -1.
-int WriteKeepingLock(Fd& fd, std::string_view data) {
+// Writes what `produce` gives into the held temporary file `fd` and closes it, so that the close
+// (the last chance for a write error) is checked before the file takes its real name. Returns a
+// copy of the descriptor, which keeps the lock, or -1.
+int WriteKeepingLock(Fd& fd, const std::function<bool(const ByteSink&)>& produce) {
   Fd held(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
-  bool ok = held.get() >= 0 && WriteAll(fd.get(), data);
+  const int target = fd.get();
+  bool ok = held.get() >= 0 &&
+            produce([target](std::string_view piece) { return WriteAll(target, piece); });
   ok = fd.Close() && ok;
   return ok ? held.Release() : -1;
 }
@@ -249,7 +251,7 @@ std::string CreateFileWhole(const std::string& dir, std::string_view data,
   std::string temp;
   Fd fd(CreateHeldTemporary(dir, temp, 0644));
   if (fd.get() < 0) return {};
-  Fd held(WriteKeepingLock(fd, data));
+  Fd held(WriteKeepingLock(fd, [data](const ByteSink& sink) { return sink(data); }));
   if (held.get() >= 0) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
       std::string name = draw_name();
@@ -336,6 +338,11 @@ bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
+  return ReplaceFileAtomicallyFrom(path, [data](const ByteSink& sink) { return sink(data); });
+}
+
+bool ReplaceFileAtomicallyFrom(const std::string& path,
+                               const std::function<bool(const ByteSink&)>& produce) {
   // A private folder's files must not become readable by others through a rewrite.
   mode_t mode = 0644;
   struct stat old {};
@@ -347,7 +354,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
   // No flush to the disk before the rename: a mark must stay cheap, and the rename alone keeps a
   // crash of the program from ever leaving a short header (file systems such as ext4 also write
   // a replacing file's data before the rename that puts it in place).
-  Fd held(::fchmod(fd.get(), mode) == 0 ? WriteKeepingLock(fd, data) : -1);
+  Fd held(::fchmod(fd.get(), mode) == 0 ? WriteKeepingLock(fd, produce) : -1);
   const bool ok = held.get() >= 0 && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) RemoveKeepingErrno(temp);
   return ok;

@@ -96,6 +96,15 @@ bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_
 // the disk on every mark. On failure `path` is untouched and the temporary file removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 
+// Receives the bytes of a file piece by piece; false when a piece cannot be written.
+using ByteSink = std::function<bool(std::string_view piece)>;
+// The same for bytes made piece by piece (a large file never held whole): `produce` hands them
+// to the sink it is given and returns whether it got through. When it gives up (a cancel, an
+// error of its own; errno as it leaves it) or a write fails, `path` is untouched and the
+// temporary file removed.
+bool ReplaceFileAtomicallyFrom(const std::string& path,
+                               const std::function<bool(const ByteSink&)>& produce);
+
 // Removes from `dir` (empty for the current directory, else ending with '/') the temporary
 // files that ReplaceFileAtomically and CreateFileWhole left when their process died before the
 // rename: regular files with their name whose lock nobody holds. A write still running in

@@ -150,6 +150,8 @@ class CArchiveStore {
   // differs from the header's).
   bool SaveHeader(const StudyArchive& archive) const;
 
+  // The dictionary the archives are made from.
+  const DictConnection& db() const { return db_; }
   // The study folder, ending with '/'.
   const std::string& study_dir() const { return study_dir_; }
   // The data file of an archive: the name in its header, in the folder of its index file;

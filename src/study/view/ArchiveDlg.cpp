@@ -1,18 +1,29 @@
 #include "study/view/ArchiveDlg.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <ctime>
+
+#include "anki/AnkiExport.h"
+#include "app/ProgramDir.h"
+#include "app/SpeakWord.h"
 #include "controls/DialogFont.h"
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/Utf8.h"
 
 namespace vocabrix {
@@ -43,8 +54,13 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QRect units) {
 
 }  // namespace
 
-CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded)
-    : QDialog(owner), store_(store), chosen_(chosen), expanded_(expanded) {
+CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded,
+                         Options options)
+    : QDialog(owner),
+      store_(store),
+      chosen_(chosen),
+      options_(std::move(options)),
+      expanded_(expanded) {
   setWindowTitle(GbkToQString("学习档案"));
   setFont(QtFont(DialogFont()));
   setFixedSize(DialogUnitsToX(kDialogWidth), DialogUnitsToY(kDialogHeight));
@@ -55,6 +71,8 @@ CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& cho
   new_archive_ = MakeButton(this, "新建档案", DialogUnitsRect(94, 104, 44, 18));
   delete_ = MakeButton(this, "删除档案", DialogUnitsRect(148, 104, 44, 18));
   close_ = MakeButton(this, "关闭", DialogUnitsRect(202, 104, 44, 18));
+  // In the row's right margin, as wide as the left one.
+  export_ = MakeButton(this, kExportAnkiText, DialogUnitsRect(249, 104, 38, 18));
   MakeLabel(this, "学习主题", DialogUnitsRect(10, 140, 32, 12));
   theme_box_ = new QLineEdit(this);
   theme_box_->setGeometry(DialogUnitsRect(56, 138, 154, 14));
@@ -73,6 +91,7 @@ CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& cho
   connect(delete_, &QPushButton::clicked, this, &CArchiveDlg::OnDelete);
   connect(close_, &QPushButton::clicked, this, &QDialog::reject);
   connect(add_, &QPushButton::clicked, this, &CArchiveDlg::OnAdd);
+  connect(export_, &QPushButton::clicked, this, &CArchiveDlg::OnExportAnki);
   connect(list_, &QTreeWidget::doubleClicked, this, &CArchiveDlg::OnChoose);
   OnInitDialog();
 }
@@ -93,6 +112,8 @@ QPushButton& CArchiveDlg::button(int id) const {
       return *delete_;
     case IDC_CLOSE_ARCHIVES:
       return *close_;
+    case IDC_EXPORT_ANKI:
+      return *export_;
     default:
       return *add_;
   }
@@ -215,6 +236,51 @@ void CArchiveDlg::OnChoose() {
   if (entry == nullptr) return;
   chosen_ = *entry;
   accept();
+}
+
+void CArchiveDlg::OnExportAnki() {
+  const ArchiveEntry* entry = SelectedEntry();
+  if (entry == nullptr) {
+    ShowMessageBox(kExportChooseText, kExportCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  StudyArchive archive;
+  if (!store_.OpenArchive(archive, entry->index_path)) {
+    ShowMessageBox(kExportOpenFailedText, kErrorCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  // The theme names the file; a '/' in it would name a folder.
+  QString theme = GbkToQString(FieldText(archive.header.name));
+  theme.replace(QLatin1Char('/'), QLatin1Char('_'));
+  const QString suggested = QDir::homePath() + QLatin1Char('/') + theme + QStringLiteral(".apkg");
+  const QString chosen = options_.choose_file ? options_.choose_file(this, suggested)
+                                              : QFileDialog::getSaveFileName(
+                                                    this, GbkToQString(kExportCaption), suggested,
+                                                    GbkToQString("Anki卡片包 (*.apkg)"));
+  if (chosen.isEmpty()) return;
+
+  QProgressDialog progress(GbkToQString(kExportProgressText), GbkToQString("取消"), 0, 100, this);
+  progress.setWindowTitle(GbkToQString(kExportCaption));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);  // shown only for an archive that takes a while
+  const std::string voice_file =
+      options_.voice_file.empty() ? ProgramDir + kVoiceFileName : options_.voice_file;
+  const std::int64_t now = options_.clock ? options_.clock() : std::time(nullptr);
+  const anki::ExportStatus status = anki::ExportAnkiPackage(
+      store_, store_.db(), voice_file, archive, QFile::encodeName(chosen).toStdString(), now,
+      [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+      });
+  const int error = errno;
+  progress.reset();
+  if (status == anki::ExportStatus::kOk) {
+    ShowMessageBox(kExportDoneText, kExportCaption, MB_OK | MB_ICONINFORMATION);
+  } else if (status != anki::ExportStatus::kCancelled) {
+    ShowMessageBox(anki::ExportFailureText(status, error), kErrorCaption,
+                   MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 void CArchiveDlg::keyPressEvent(QKeyEvent* event) {

@@ -14,10 +14,19 @@
 // listed. Escape and Enter are swallowed: only the buttons and the caption's close box end the
 // dialog. With `expanded` false the creation panel is hidden (the window 120 pixels shorter) until
 // "新建档案" shows it.
+//
+// "导出到Anki" saves the selected archive as an Anki package (anki/AnkiExport.h) where the
+// learner chooses in a file dialog (by default "<theme>.apkg" in the home folder), with a
+// cancellable progress dialog while a large archive is written; a failure is told in Chinese
+// and leaves no file behind.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include <QDialog>
 
@@ -42,6 +51,7 @@ inline constexpr int IDC_CATEGORY_BOX = 1029;
 inline constexpr int IDC_ORDER_ALPHABETICAL = 1031;
 inline constexpr int IDC_ORDER_SHUFFLED = 1032;
 inline constexpr int IDC_ADD_ARCHIVE = 1033;
+inline constexpr int IDC_EXPORT_ANKI = 1041;
 
 // The list's hidden column, showing each archive's index file name.
 inline constexpr int kArchivePathColumn = 4;
@@ -57,10 +67,25 @@ inline constexpr char kErrorCaption[] = "错误提示";
 inline constexpr char kQuestionCaption[] = "操作提示";
 inline constexpr char kAddText[] = "添加";
 inline constexpr char kWorkingText[] = "正在处理...";
+inline constexpr char kExportAnkiText[] = "导出到Anki";
+inline constexpr char kExportCaption[] = "导出到Anki";
+inline constexpr char kExportChooseText[] = "请先在列表中选择要导出的档案!";
+inline constexpr char kExportOpenFailedText[] = "无法打开该档案, 不能导出!";
+inline constexpr char kExportProgressText[] = "正在导出到Anki...";
+inline constexpr char kExportDoneText[] = "导出完成!";
 
 class CArchiveDlg : public QDialog {
  public:
-  CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded);
+  struct Options {
+    // Asks where to save a package, starting at `suggested`; an empty answer cancels. Empty:
+    // QFileDialog's save dialog.
+    std::function<QString(QWidget* parent, const QString& suggested)> choose_file;
+    std::string voice_file;               // empty: voclib.dat in the program directory
+    std::function<std::int64_t()> clock;  // empty: the system time
+  };
+
+  CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded,
+              Options options = {});
   ~CArchiveDlg() override;
 
   // The commands of the buttons.
@@ -68,6 +93,7 @@ class CArchiveDlg : public QDialog {
   void OnAdd();
   void OnDelete();
   void OnChoose();
+  void OnExportAnki();
 
   bool expanded() const { return expanded_; }
   ArchiveOrder order() const { return order_; }
@@ -94,6 +120,7 @@ class CArchiveDlg : public QDialog {
 
   CArchiveStore& store_;
   ArchiveEntry& chosen_;
+  Options options_;
   std::vector<ArchiveEntry> entries_;
   bool expanded_;
   ArchiveOrder order_ = ArchiveOrder::Alphabetical;
@@ -107,6 +134,7 @@ class CArchiveDlg : public QDialog {
   QPushButton* delete_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* add_ = nullptr;
+  QPushButton* export_ = nullptr;
 };
 
 }  // namespace vocabrix

@@ -1,0 +1,369 @@
+#include "anki/AnkiExport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "anki/AnkiCollection.h"
+#include "anki/AnkiText.h"
+#include "app/Phonetic.h"
+#include "app/WordText.h"
+#include "platform/text/Format.h"
+#include "platform/text/Gbk.h"
+#include "review/ReviewSession.h"
+#include "study/ArchiveFiles.h"
+
+namespace vocabrix::anki {
+namespace {
+
+// Progress steps of the zip's writing, after one step a word.
+constexpr int kZipSteps = 100;
+constexpr int kProgressEvery = 64;  // words
+constexpr std::size_t kCopyChunk = 1 << 20;
+
+struct Recording {
+  std::int64_t offset = 0;
+  std::int64_t length = 0;
+};
+
+// Anki's day 0 of the collection: 4 a.m. local time on the day of `now` (before 4 a.m., the day
+// before), where Anki's days roll over.
+std::int64_t CollectionStart(std::int64_t now) {
+  const std::time_t t = static_cast<std::time_t>(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  if (local.tm_hour < 4) --local.tm_mday;
+  local.tm_hour = 4;
+  local.tm_min = 0;
+  local.tm_sec = 0;
+  local.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&local));
+}
+
+// The explanations of the archive's category as the details panel reads them (FetchDetails):
+// the stored text cut after the last whole character of its 256 bytes.
+std::unordered_map<int, std::string> DictionaryExplanations(const DictConnection& db,
+                                                            int category) {
+  std::unordered_map<int, std::string> explanations;
+  QueryTable table;
+  if (!table.Run(db, "SELECT d_id, d_comment FROM dict WHERE " + CategoryCondition(category))) {
+    return explanations;
+  }
+  for (int row = 0; row < table.rows(); ++row) {
+    char comment[256] = {};
+    table.CopyWholeCharacters(row, 1, comment);
+    explanations.emplace(table.IntCell(row, 0), std::string(FieldText(comment)));
+  }
+  return explanations;
+}
+
+// Where each word's recording lies in the voice file, as far as the file holds it (a stored
+// length is not trusted beyond the file's end). Nothing when the file is no readable regular
+// file or the dictionary has no voclib table.
+std::unordered_map<int, Recording> Recordings(const DictConnection& db,
+                                              const std::string& voice_file) {
+  std::unordered_map<int, Recording> recordings;
+  struct stat info {};
+  if (::stat(voice_file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::access(voice_file.c_str(), R_OK) != 0) {
+    return recordings;
+  }
+  QueryTable table;
+  if (!table.Run(db, "SELECT d_id, voice_idx, voice_len FROM voclib")) return recordings;
+  for (int row = 0; row < table.rows(); ++row) {
+    const std::int64_t offset = table.IntCell(row, 1);
+    const std::int64_t length = table.IntCell(row, 2);
+    // Offset 0 means no recording, as for speaking the word.
+    if (offset <= 0 || length <= 0 || offset >= info.st_size) continue;
+    recordings[table.IntCell(row, 0)] = {offset,
+                                         std::min<std::int64_t>(length, info.st_size - offset)};
+  }
+  return recordings;
+}
+
+// The explanation's lines (GBK) as the panel shows them, HTML-escaped, joined by <br>.
+std::string ExplanationHtml(std::string_view comment) {
+  const std::string lines = ExplanationLines(comment);
+  std::string html;
+  std::size_t start = 0;
+  while (start <= lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    std::string_view line = std::string_view(lines).substr(start, end - start);
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last != std::string_view::npos) {
+      if (!html.empty()) html += "<br>";
+      html += HtmlEscape(GbkToUtf8(line.substr(0, last + 1)));
+    }
+    start = end + 1;
+  }
+  return html;
+}
+
+std::string MediaName(int word_id) {
+  return "vocabrix-" + std::to_string(word_id) + ".mp3";
+}
+
+// Reports progress; false once the learner has cancelled.
+class Progress {
+ public:
+  Progress(const ExportProgress& report, int words) : report_(report), total_(words + kZipSteps) {}
+  bool Word(int done) {
+    if (done % kProgressEvery == 0) Tell(done);
+    return !cancelled_;
+  }
+  // Every word is done.
+  bool WordsDone() {
+    Tell(total_ - kZipSteps);
+    return !cancelled_;
+  }
+  void Zip(double fraction) { Tell(total_ - kZipSteps + static_cast<int>(fraction * kZipSteps)); }
+  bool cancelled() const { return cancelled_; }
+
+ private:
+  void Tell(int done) {
+    if (report_ && !cancelled_ && !report_(done, total_)) cancelled_ = true;
+  }
+  const ExportProgress& report_;
+  int total_;
+  bool cancelled_ = false;
+};
+
+using ZipSource = std::unique_ptr<zip_source_t, void (*)(zip_source_t*)>;
+
+bool AddBuffer(zip_t* zip, const char* name, const std::string& bytes, zip_int32_t method) {
+  zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+  if (source == nullptr) return false;
+  const zip_int64_t index = zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0) == 0;
+}
+
+bool AddRecording(zip_t* zip, const std::string& name, const std::string& voice_file,
+                  const Recording& recording) {
+  zip_source_t* source = zip_source_file(
+      zip, voice_file.c_str(), static_cast<zip_uint64_t>(recording.offset), recording.length);
+  if (source == nullptr) return false;
+  const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
+}
+
+// The media map and the recordings' names in the zip, in the notes' order.
+struct Media {
+  std::string map = "{";
+  std::vector<std::pair<std::string, Recording>> files;  // zip name, where
+};
+
+// Makes the zip in memory (into `buffer`, which outlives the archive); false on failure or a
+// cancel.
+bool MakeZip(zip_source_t* buffer, const std::string& collection, const Media& media,
+             const std::string& voice_file, Progress& progress) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  zip_error_fini(&error);
+  if (zip == nullptr) return false;
+  zip_source_keep(buffer);  // the archive's close would free it otherwise
+  const std::string map = media.map + "}";
+  bool ok = AddBuffer(zip, "collection.anki2", collection, ZIP_CM_DEFLATE) &&
+            AddBuffer(zip, "media", map, ZIP_CM_DEFLATE);
+  for (std::size_t i = 0; ok && i < media.files.size(); ++i) {
+    ok = AddRecording(zip, media.files[i].first, voice_file, media.files[i].second);
+  }
+  zip_register_progress_callback_with_state(
+      zip, 0.01,
+      [](zip_t*, double fraction, void* state) { static_cast<Progress*>(state)->Zip(fraction); },
+      nullptr, &progress);
+  zip_register_cancel_callback_with_state(
+      zip, [](zip_t*, void* state) { return static_cast<Progress*>(state)->cancelled() ? 1 : 0; },
+      nullptr, &progress);
+  if (ok && zip_close(zip) == 0) return !progress.cancelled();
+  zip_discard(zip);
+  return false;
+}
+
+// Copies the zip made in memory into the file through `sink`.
+bool CopyOut(zip_source_t* buffer, const ByteSink& sink) {
+  if (zip_source_open(buffer) != 0) return false;
+  std::string chunk(kCopyChunk, '\0');
+  bool ok = true;
+  for (;;) {
+    const zip_int64_t n = zip_source_read(buffer, chunk.data(), chunk.size());
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  const int saved = errno;
+  zip_source_close(buffer);
+  errno = saved;
+  return ok;
+}
+
+}  // namespace
+
+ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
+                               const std::string& voice_file, const StudyArchive& archive,
+                               const std::string& out_path, std::int64_t now,
+                               const ExportProgress& report, ExportSummary* summary) {
+  std::vector<WordRecord> records;
+  bool complete = true;
+  for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
+    bool page_complete = false;
+    if (!store.ReadPage(
+            archive, page, [&](const WordRecord& r, int) { records.push_back(r); },
+            &page_complete)) {
+      return ExportStatus::kIncompleteArchive;
+    }
+    complete = complete && page_complete;
+  }
+  if (!complete) return ExportStatus::kIncompleteArchive;
+
+  review::ReviewSession session(store);
+  review::ReviewLogContents log;
+  if (!session.Open(archive) ||
+      !review::ReadReviewLog(CArchiveStore::ReviewLogPath(archive.index_path), log)) {
+    return ExportStatus::kReviewLogUnreadable;
+  }
+
+  Collection collection;
+  collection.now_ms = now * 1000;
+  collection.crt = CollectionStart(now);
+  collection.deck_id = collection.now_ms;
+  collection.deck_name = GbkToUtf8(FieldText(archive.header.name));
+  const std::string category = HtmlEscape(GbkToUtf8(CategoryName(archive.header.category)));
+  const std::string index_name = archive.index_path.substr(archive.index_path.rfind('/') + 1);
+  const auto explanations = DictionaryExplanations(db, archive.header.category);
+  const auto recordings = Recordings(db, voice_file);
+
+  Progress progress(report, static_cast<int>(records.size()));
+  Media media;
+  std::set<int> media_words;
+  const int words = std::min(session.word_count(), static_cast<int>(records.size()));
+  for (int i = 0; i < words; ++i) {
+    if (!progress.Word(i)) return ExportStatus::kCancelled;
+    const WordRecord& r = records[static_cast<std::size_t>(i)];
+    const int position = i + 1;
+    NoteRow note;
+    note.id = collection.now_ms + position;
+    note.guid = StableGuid("vocabrix:" + index_name + ":" + std::to_string(r.word_id));
+    note.sort_field = GbkToUtf8(FieldText(r.word));
+    note.fields[0] = HtmlEscape(note.sort_field);
+    note.fields[1] = HtmlEscape(PhoneticToIpa(FieldText(r.phonetic)));
+    const auto explanation = explanations.find(r.word_id);
+    note.fields[2] =
+        ExplanationHtml(explanation != explanations.end() ? std::string_view(explanation->second)
+                                                          : FieldText(r.explanation));
+    if (const auto recording = recordings.find(r.word_id); recording != recordings.end()) {
+      const std::string name = MediaName(r.word_id);
+      note.fields[3] = "[sound:" + name + "]";
+      if (media_words.insert(r.word_id).second) {
+        const std::string number = std::to_string(media.files.size());
+        if (!media.files.empty()) media.map += ',';
+        media.map += JsonString(number) + ":" + JsonString(name);
+        media.files.emplace_back(number, recording->second);
+      }
+    }
+    note.fields[4] = category;
+    if (r.hard) note.tags.push_back("hard");
+    if (r.learned) note.tags.push_back("learned");
+    const std::int64_t card_id = collection.now_ms + 2 * static_cast<std::int64_t>(position);
+    collection.cards.push_back(
+        {card_id, note.id, 0, ScheduleOf(session.card(position), position, collection.crt)});
+    collection.cards.push_back(
+        {card_id + 1, note.id, 1, ScheduleOf(review::Card(), position, collection.crt)});
+    collection.notes.push_back(std::move(note));
+  }
+  RevlogBuilder revlog(words);
+  for (const review::ReviewEntry& entry : log.entries) {
+    revlog.Add(entry, collection.now_ms + 2 * static_cast<std::int64_t>(entry.position));
+  }
+  collection.revlog = revlog.rows();
+  if (!progress.WordsDone()) return ExportStatus::kCancelled;
+
+  std::string database;
+  if (!WriteCollection(collection, database)) return ExportStatus::kBuildFailed;
+  zip_error_t error;
+  zip_error_init(&error);
+  ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
+  zip_error_fini(&error);
+  if (!buffer || !MakeZip(buffer.get(), database, media, voice_file, progress)) {
+    return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kBuildFailed;
+  }
+  database = std::string();
+  std::int64_t written = 0;
+  const bool stored = ReplaceFileAtomicallyFrom(out_path, [&](const ByteSink& sink) {
+    return CopyOut(buffer.get(), [&](std::string_view piece) {
+      written += static_cast<std::int64_t>(piece.size());
+      return sink(piece);
+    });
+  });
+  if (!stored) return ExportStatus::kWriteFailed;
+  if (summary != nullptr) {
+    summary->notes = static_cast<int>(collection.notes.size());
+    summary->media = static_cast<int>(media.files.size());
+    summary->reviews = static_cast<int>(collection.revlog.size());
+    summary->bytes = written;
+  }
+  return ExportStatus::kOk;
+}
+
+std::string ExportFailureText(ExportStatus status, int error) {
+  switch (status) {
+    case ExportStatus::kOk:
+    case ExportStatus::kCancelled:
+      return {};
+    case ExportStatus::kIncompleteArchive:
+      return "档案的单词文件缺失或不完整, 无法导出!";
+    case ExportStatus::kReviewLogUnreadable:
+      return "无法读取档案的复习记录, 无法导出!";
+    case ExportStatus::kBuildFailed:
+      return "生成Anki卡片包失败(内存不足或语音库无法读取)!";
+    case ExportStatus::kWriteFailed:
+      break;
+  }
+  const char* why = "无法写入该文件";
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      why = "没有写入该文件夹的权限";
+      break;
+    case ENOENT:
+    case ENOTDIR:
+      why = "保存的文件夹不存在";
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      why = "磁盘空间不足";
+      break;
+    case EFBIG:
+      why = "文件太大, 无法写入";
+      break;
+    case EISDIR:
+      why = "该名称已是一个文件夹";
+      break;
+    default:
+      break;
+  }
+  return FormatText("导出到Anki失败: %s!", why);
+}
+
+}  // namespace vocabrix::anki

@@ -1,0 +1,60 @@
+// Exporting a study archive as an Anki package (.apkg): a zip holding `collection.anki2`
+// (AnkiCollection.h), the `media` map {"0": "vocabrix-<word id>.mp3", ...} and the numbered
+// recordings, cut from the voice file and stored as they are (MP3 does not deflate).
+//
+// One note a word, in the archive's order: 单词 and 音标 (IPA) from the archive, 释义 the
+// dictionary's explanation as the details panel shows it (its lines joined by <br>; the
+// archive's own shorter text when the dictionary lacks the word), 发音 its recording, 分类 the
+// archive's category; tags "hard" and "learned" from the marks. The schedule of the first card
+// (单词 → 释义) and the review log come from the archive's review log (AnkiSchedule.h); the
+// second card is new. Texts are GBK in the archive and UTF-8 in the package; media names are
+// made from word ids alone.
+//
+// The package replaces `out_path` atomically (study/ArchiveFiles.h): on any failure or a cancel
+// nothing is left behind and a file that was there stays as it was. An archive whose data file
+// lacks records is refused rather than exported in part. The user-interface thread or any one
+// thread (it uses the dictionary connection). Errors arrive as the status, with errno telling
+// why a write failed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/Database.h"
+#include "study/ArchiveStore.h"
+
+namespace vocabrix::anki {
+
+enum class ExportStatus {
+  kOk,
+  kIncompleteArchive,  // the data file cannot be read or lacks records
+  kReviewLogUnreadable,
+  kBuildFailed,  // the collection or the zip could not be made in memory
+  kWriteFailed,  // the package could not be written at out_path
+  kCancelled,
+};
+
+// Told how far the export is (`done` of `total`); returns false to cancel.
+using ExportProgress = std::function<bool(int done, int total)>;
+
+struct ExportSummary {
+  int notes = 0;
+  int media = 0;
+  int reviews = 0;
+  std::int64_t bytes = 0;  // the package's size
+};
+
+// Exports `archive`, which `store` has opened. `voice_file` is the voice library (voclib.dat);
+// without it (or without a recording) a word's 发音 is empty. `now` (UTC seconds) dates the
+// collection: its day 0 begins at 4 a.m. local time of that day, as Anki's days do.
+ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
+                               const std::string& voice_file, const StudyArchive& archive,
+                               const std::string& out_path, std::int64_t now,
+                               const ExportProgress& progress = {},
+                               ExportSummary* summary = nullptr);
+
+// The learner's message for a failed export (GBK); `error` is errno after the export.
+std::string ExportFailureText(ExportStatus status, int error);
+
+}  // namespace vocabrix::anki

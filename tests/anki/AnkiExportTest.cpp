@@ -1,0 +1,281 @@
+// An archive exported as a learner's package and opened as Anki opens it: the zip with libzip,
+// the collection with SQLite. Fields in UTF-8, tags from the marks, the recordings and their
+// map, the schedule and the review log; failing writes and a cancel leave no file and keep the
+// old one.
+#include "anki/AnkiExport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ArchiveStoreFixture.h"
+#include "SoundSupport.h"
+#include "anki/AnkiCollection.h"
+#include "platform/text/Gbk.h"
+#include "review/ReviewSession.h"
+
+namespace vocabrix::anki {
+namespace {
+
+using test::kNow;  // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kCrt = kNow - kNow % kDay + 4 * 3600;
+
+// The files of a zip by name.
+std::map<std::string, std::string> ZipEntries(const std::string& path) {
+  std::map<std::string, std::string> entries;
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (zip == nullptr) return entries;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    zip_stat_t stat;
+    zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
+    std::string bytes(stat.size, '\0');
+    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+    if (file == nullptr) continue;
+    zip_fread(file, bytes.data(), bytes.size());
+    zip_fclose(file);
+    entries[stat.name] = bytes;
+  }
+  zip_close(zip);
+  return entries;
+}
+
+std::string Utf8(const char* gbk) {
+  return GbkToUtf8(gbk);
+}
+
+class AnkiExportTest : public test::ArchiveStoreFixture {
+ protected:
+  void SetUp() override {
+    ArchiveStoreFixture::SetUp();
+    tone1_ = test::ToneBytes(test::kToneMpeg1);
+    tone2_ = test::ToneBytes(test::kToneMpeg2);
+    const std::int64_t at2 = 16 + static_cast<std::int64_t>(tone1_.size());
+    test::WriteFileBytes(voice_file_, std::string(16, 'V') + tone1_ + tone2_);
+    test::DictionaryContents contents;
+    contents.words = {
+        {5, "abandon", "X'bCndXn", 1, "vt.\\n放弃, 抛弃\\nn.\\n放任, 无拘束", 1 | 16},
+        {7, "a<b & \"c\"", "s", 1, "n.\\n<引号> & '撇号'", 16},
+        {9, "cat", "kCt", 0, "n.\\n猫", 16},
+        {11, "dog", "dQg", 0, "n.\\n狗", 2},  // another category
+    };
+    contents.voices = {{5, 16, static_cast<std::int64_t>(tone1_.size())},
+                       {7, at2, static_cast<std::int64_t>(tone2_.size())},
+                       {9, 0, 0}};
+    ASSERT_TRUE(DictionaryTest::Write(contents));
+    ArchiveEntry entry;
+    ASSERT_TRUE(store_.CreateArchive("四级\"词汇\"<&>", 4, ArchiveOrder::Alphabetical, entry));
+    archive_ = Open(store_, entry.index_path);
+    store_.ReadPage(archive_, 0, [&](const WordRecord& r, int p) { position_[r.word_id] = p; });
+  }
+
+  ExportStatus Export(const std::string& out, const ExportProgress& progress = {}) {
+    return ExportAnkiPackage(store_, db_, voice_file_, archive_, out, kNow, progress, &summary_);
+  }
+  // The collection of the package at `out`, written out for SQLite.
+  std::string Collection(const std::string& out) {
+    const std::string path = dir_.File("collection.anki2");
+    test::WriteFileBytes(path, ZipEntries(out)["collection.anki2"]);
+    return path;
+  }
+  std::vector<std::string> Folder(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+      names.push_back(file.path().filename().string());
+    }
+    return names;
+  }
+
+  std::string voice_file_ = dir_.File("voclib.dat");
+  std::string tone1_, tone2_;
+  CArchiveStore store_ = Store();
+  StudyArchive archive_;
+  std::map<int, int> position_;  // word id -> position
+  ExportSummary summary_;
+};
+
+TEST_F(AnkiExportTest, NotesHoldTheWordsFieldsInUtf8AndTheMediaMatchesTheMap) {
+  const std::string out = dir_.File("out.apkg");
+  ASSERT_EQ(Export(out), ExportStatus::kOk);
+  const auto entries = ZipEntries(out);
+  ASSERT_EQ(entries.count("media"), 1u);
+  EXPECT_EQ(entries.at("media"), R"({"0":"vocabrix-7.mp3","1":"vocabrix-5.mp3"})");
+  EXPECT_EQ(entries.at("0"), tone2_);
+  EXPECT_EQ(entries.at("1"), tone1_);
+  EXPECT_EQ(entries.size(), 4u);
+  EXPECT_EQ(summary_.notes, 3);
+  EXPECT_EQ(summary_.media, 2);
+  EXPECT_EQ(summary_.bytes, static_cast<std::int64_t>(test::ReadFileBytes(out).size()));
+
+  const std::string db = Collection(out);
+  EXPECT_EQ(test::QueryRows(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  const std::string category = Utf8(CategoryName(4));
+  EXPECT_EQ(test::QueryRows(db,
+                            "SELECT replace(flds, char(31), '|'), sfld, tags FROM notes "
+                            "ORDER BY id"),
+            (std::vector<std::string>{
+                // Quotes, < and & arrive as the learner typed them, HTML-escaped in a field.
+                "a&lt;b &amp; &quot;c&quot;|s|" + Utf8("n.   &lt;引号&gt; &amp; &#39;撇号&#39;") +
+                    "|[sound:vocabrix-7.mp3]|" + category + "|a<b & \"c\"|",
+                "abandon|\xc9\x99&#39;b\xc3\xa6nd\xc9\x99n|" +
+                    Utf8("vt.  放弃, 抛弃<br>n.   放任, 无拘束") + "|[sound:vocabrix-5.mp3]|" +
+                    category + "|abandon|",
+                "cat|k\xc3\xa6t|" + Utf8("n.   猫") + "||" + category + "|cat|",
+            }));
+  // The deck is named after the theme, and the note type's fields are the five.
+  const auto decks = test::QueryRows(db, "SELECT decks, models FROM col");
+  ASSERT_EQ(decks.size(), 1u);
+  EXPECT_NE(decks[0].find(Utf8("\"name\":\"四级\\\"词汇\\\"<&>\"")), std::string::npos);
+  for (int field = 0; field < 5; ++field) {
+    EXPECT_NE(decks[0].find("{\"name\":\"" + FieldName(field) + "\""), std::string::npos);
+  }
+  EXPECT_EQ(test::QueryRows(db, "SELECT count(*), count(DISTINCT nid) FROM cards"),
+            std::vector<std::string>{"6|3"});
+}
+
+TEST_F(AnkiExportTest, MarksBecomeTagsAndTheReviewedWordCarriesItsSchedule) {
+  const int abandon = position_[5];
+  const int cat = position_[9];
+  review::ReviewSession session(store_);
+  ASSERT_TRUE(session.Open(archive_));
+  ASSERT_TRUE(session.Rate(abandon, review::Rating::Good, kNow - 3 * kDay));
+  ASSERT_TRUE(session.Rate(abandon, review::Rating::Good, kNow - 3 * kDay + 600));
+  ASSERT_TRUE(session.Rate(abandon, review::Rating::Easy, kNow - kDay));  // sets learned
+  ASSERT_TRUE(session.Rate(cat, review::Rating::Again, kNow));            // sets hard
+  archive_ = Open(store_, archive_.index_path);
+  ASSERT_TRUE(session.Open(archive_));
+  const review::Card card = session.card(abandon);
+  ASSERT_EQ(card.state, review::CardState::Review);
+
+  const std::string out = dir_.File("out.apkg");
+  ASSERT_EQ(Export(out), ExportStatus::kOk);
+  const std::string db = Collection(out);
+  EXPECT_EQ(test::QueryRows(db, "SELECT sfld, tags FROM notes ORDER BY id"),
+            (std::vector<std::string>{"a<b & \"c\"|", "abandon| learned ", "cat| hard "}));
+
+  char expected[200];
+  std::snprintf(expected, sizeof expected, "2|2|%lld|%d|2500|3|0|0|{\"s\":%.4f,\"d\":%.4f}",
+                static_cast<long long>((card.due - kCrt) / kDay), card.scheduled_days,
+                card.stability, card.difficulty);
+  EXPECT_EQ(
+      test::QueryRows(db,
+                      "SELECT type, queue, due, ivl, factor, reps, lapses, \"left\", cards.data "
+                      "FROM cards JOIN notes ON notes.id = nid "
+                      "WHERE sfld = 'abandon' AND ord = 0"),
+      std::vector<std::string>{expected});
+  EXPECT_EQ(
+      test::QueryRows(db,
+                      "SELECT type, queue, due FROM cards JOIN notes ON notes.id = nid "
+                      "WHERE sfld = 'cat' ORDER BY ord"),
+      (std::vector<std::string>{"1|1|" + std::to_string(kNow + 60), "0|0|" + std::to_string(cat)}));
+  // The review log: one row a review, its time in milliseconds, the rating, the state before.
+  EXPECT_EQ(test::QueryRows(db,
+                            "SELECT revlog.id, ease, revlog.type, sfld FROM revlog "
+                            "JOIN cards ON cards.id = cid JOIN notes ON notes.id = nid "
+                            "ORDER BY revlog.id"),
+            (std::vector<std::string>{
+                std::to_string((kNow - 3 * kDay) * 1000) + "|3|0|abandon",
+                std::to_string((kNow - 3 * kDay + 600) * 1000) + "|3|0|abandon",
+                std::to_string((kNow - kDay) * 1000) + "|4|1|abandon",
+                std::to_string(kNow * 1000) + "|1|0|cat",
+            }));
+  EXPECT_EQ(summary_.reviews, 4);
+}
+
+TEST_F(AnkiExportTest, AFailingWriteLeavesNoFileAndKeepsTheOldOne) {
+  const std::string study = dir_.File("study");
+  test::WriteFileBytes(dir_.File("plain-file"), "x");
+  std::filesystem::create_directory(dir_.File("a-folder"));
+  struct Case {
+    const char* name;
+    std::string out;
+    int error;
+  };
+  const Case cases[] = {
+      {"a folder that is a file", dir_.File("plain-file/out.apkg"), ENOTDIR},
+      {"a missing folder", dir_.File("missing/out.apkg"), ENOENT},
+      {"a folder at the name", dir_.File("a-folder"), EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errno = 0;
+    EXPECT_EQ(Export(c.out), ExportStatus::kWriteFailed);
+    EXPECT_EQ(errno, c.error);
+    EXPECT_FALSE(ExportFailureText(ExportStatus::kWriteFailed, errno).empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.File("a-folder")));
+
+  // A full disk half-way through the zip: the old package stays, no temporary file is left.
+  const std::string out = dir_.File("a-folder/out.apkg");
+  test::WriteFileBytes(out, "the old package");
+  {
+    test::FileSizeLimit limit(1000);
+    errno = 0;
+    EXPECT_EQ(Export(out), ExportStatus::kWriteFailed);
+    EXPECT_EQ(errno, EFBIG);
+  }
+  EXPECT_EQ(test::ReadFileBytes(out), "the old package");
+  EXPECT_EQ(Folder(dir_.File("a-folder")), std::vector<std::string>{"out.apkg"});
+}
+
+TEST_F(AnkiExportTest, AFolderThatCannotBeWrittenGetsNoFile) {
+  const std::string folder = dir_.File("locked");
+  std::filesystem::create_directory(folder);
+  const int status = test::ExitStatusInChild([&] {
+    if (!test::MakeFolderReadOnlyHere(folder)) return test::kSkippedStatus;
+    return Export(folder + "/out.apkg") == ExportStatus::kWriteFailed && errno == EROFS ? 0 : 1;
+  });
+  if (status == test::kSkippedStatus) GTEST_SKIP() << "no private read-only mount here";
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Folder(folder).empty());
+}
+
+TEST_F(AnkiExportTest, CancellingLeavesNoFileAndAnArchiveMissingRecordsIsRefused) {
+  const std::string out = dir_.File("out.apkg");
+  int calls = 0;
+  EXPECT_EQ(Export(out,
+                   [&](int done, int total) {
+                     EXPECT_LE(done, total);
+                     return ++calls < 2;
+                   }),
+            ExportStatus::kCancelled);
+  EXPECT_FALSE(test::FileExists(out));
+  int last = 0;
+  int total = 0;
+  EXPECT_EQ(Export(out,
+                   [&](int done, int all) {
+                     EXPECT_GE(done, last);
+                     last = done;
+                     total = all;
+                     return true;
+                   }),
+            ExportStatus::kOk);
+  EXPECT_EQ(last, total);
+
+  std::filesystem::resize_file(CArchiveStore::DataFilePath(archive_), kWordRecordSize * 2);
+  std::filesystem::remove(out);
+  EXPECT_EQ(Export(out), ExportStatus::kIncompleteArchive);
+  EXPECT_FALSE(test::FileExists(out));
+}
+
+TEST_F(AnkiExportTest, WithoutTheVoiceLibraryTheNotesHaveNoSound) {
+  std::filesystem::remove(voice_file_);
+  const std::string out = dir_.File("out.apkg");
+  ASSERT_EQ(Export(out), ExportStatus::kOk);
+  const auto entries = ZipEntries(out);
+  EXPECT_EQ(entries.at("media"), "{}");
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_EQ(
+      test::QueryRows(Collection(out), "SELECT count(*) FROM notes WHERE flds LIKE '%sound%'"),
+      std::vector<std::string>{"0"});
+}
+
+}  // namespace
+}  // namespace vocabrix::anki
