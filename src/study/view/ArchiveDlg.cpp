@@ -67,12 +67,13 @@ CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& cho
 
   list_ = new QTreeWidget(this);
   list_->setGeometry(DialogUnitsRect(0, 0, 288, 96));
-  choose_ = MakeButton(this, "选定档案", DialogUnitsRect(40, 104, 44, 18));
-  new_archive_ = MakeButton(this, "新建档案", DialogUnitsRect(94, 104, 44, 18));
-  delete_ = MakeButton(this, "删除档案", DialogUnitsRect(148, 104, 44, 18));
-  close_ = MakeButton(this, "关闭", DialogUnitsRect(202, 104, 44, 18));
-  // In the row's right margin, as wide as the left one.
-  export_ = MakeButton(this, kExportAnkiText, DialogUnitsRect(249, 104, 38, 18));
+  // The row moved 20 units to the left, its spacing kept, to make room for the export button
+  // at its end ("导出到Anki" does not fit 38 units).
+  choose_ = MakeButton(this, "选定档案", DialogUnitsRect(20, 104, 44, 18));
+  new_archive_ = MakeButton(this, "新建档案", DialogUnitsRect(74, 104, 44, 18));
+  delete_ = MakeButton(this, "删除档案", DialogUnitsRect(128, 104, 44, 18));
+  close_ = MakeButton(this, "关闭", DialogUnitsRect(182, 104, 44, 18));
+  export_ = MakeButton(this, kExportAnkiText, DialogUnitsRect(232, 104, 52, 18));
   MakeLabel(this, "学习主题", DialogUnitsRect(10, 140, 32, 12));
   theme_box_ = new QLineEdit(this);
   theme_box_->setGeometry(DialogUnitsRect(56, 138, 154, 14));
