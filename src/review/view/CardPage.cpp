@@ -28,7 +28,8 @@ CardPage::CardPage(QWidget* parent) : QWidget(parent) {
   phonetic_->setFont(PhoneticFont(16));
   phonetic_->setStyleSheet(QStringLiteral("color: #0000c0"));
   explanation_ = new QLabel;
-  explanation_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  explanation_->setAlignment(Qt::AlignTop);
+  explanation_->setTextFormat(Qt::RichText);
   explanation_->setWordWrap(true);
   explanation_->setFont(TextFont(14));
   // The word stays where it is when the answer shows.
@@ -92,7 +93,7 @@ void CardPage::ShowCard(const ReviewWord& word,
   word_->setText(word.word);
   phonetic_->setText(word.phonetic.isEmpty() ? QString()
                                              : QStringLiteral("[%1]").arg(word.phonetic));
-  explanation_->setText(word.explanation);
+  explanation_->setText(CentredLines(word.explanation));
   for (int i = 0; i < kRatingCount; ++i) {
     rating_buttons_[static_cast<std::size_t>(i)]->setText(
         QStringLiteral("%1 %2\n%3")

@@ -44,7 +44,8 @@ DictationPage::DictationPage(QWidget* parent) : QWidget(parent) {
   hint_ = new QLabel;
   hint_->setWordWrap(true);
   hint_->setFont(TextFont(12));
-  hint_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  hint_->setAlignment(Qt::AlignTop);
+  hint_->setTextFormat(Qt::RichText);
   answer_ = new QLineEdit;
   answer_->setFont(WordFont(24));
   answer_->setAlignment(Qt::AlignCenter);
@@ -70,7 +71,7 @@ DictationPage::DictationPage(QWidget* parent) : QWidget(parent) {
 
 void DictationPage::Ask(const ReviewWord& word) {
   word_ = word;
-  hint_->setText(word.explanation);
+  hint_->setText(CentredLines(word.explanation));
   answer_->clear();
   answer_->setReadOnly(false);
   result_->clear();

@@ -17,6 +17,13 @@ QFont WordFont(int pixels) {
   return font;
 }
 
+QString CentredLines(const QString& lines) {
+  return QStringLiteral(
+             "<table align=\"center\"><tr><td style=\"white-space:pre-wrap\">%1"
+             "</td></tr></table>")
+      .arg(lines.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
 QFont PhoneticFont(int pixels) {
   QFont font(QString::fromLatin1(kPhoneticFontFace));
   font.setPixelSize(pixels);

@@ -21,6 +21,7 @@
 #include "review/view/CardPage.h"
 #include "review/view/DictationPage.h"
 #include "review/view/ProgressChart.h"
+#include "review/view/ReviewLook.h"
 
 namespace vocabrix::review {
 namespace {
@@ -89,7 +90,10 @@ TEST_F(ReviewWindowTest, SpaceShowsTheAnswerAndTheDigitsRateWithTheirIntervals) 
   EXPECT_TRUE(card().phonetic_label().isVisible());
   EXPECT_EQ(card().phonetic_label().text(), QStringLiteral("[X'bCndXn]"));  // drawn as IPA
   // The explanation's lines as the details panel lays them out.
-  EXPECT_EQ(card().explanation_label().text(), QStringLiteral("vt.  放弃, 抛弃\nn.   放任"));
+  EXPECT_EQ(card().explanation_label().text(),
+            CentredLines(QStringLiteral("vt.  放弃, 抛弃\nn.   放任")));
+  EXPECT_TRUE(
+      card().explanation_label().text().contains(QStringLiteral("vt.  放弃, 抛弃<br>n.   放任")));
   // A new word: Again in 1 minute, Hard 6, Good 10 (the learning steps), Easy in days.
   EXPECT_TRUE(card().rating_button(Rating::Again).text().endsWith(QStringLiteral("1分钟")));
   EXPECT_TRUE(card().rating_button(Rating::Hard).text().endsWith(QStringLiteral("6分钟")));
