@@ -45,7 +45,8 @@ struct StudyBench {
     view = new CStudyDlg(window.get(), {.db = db,
                                         .study_home = program_dir.string() + "/",
                                         .speak = {},
-                                        .run_archive_dialog = {}});
+                                        .run_archive_dialog = {},
+                                        .run_review_dialog = {}});
     view->setGeometry(0, 0, 708, 544);
     window->show();
     QApplication::processEvents();
