@@ -2,9 +2,14 @@
 // exam category) with 20 reviews each in its log, 150,080 records. Opening the review (the
 // archive, then the log read and every card derived from it), a rating with what the next card
 // needs (the log appended, the marks, the next word, its four intervals, the day's counts), and
-// the log's size for each review.
+// the log's size for each review. Apart from that archive: reading a long log of 4,194,304
+// records (64 MiB), the records gathered in a vector or handed to a visitor that keeps nothing.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -81,6 +86,83 @@ void BM_LogBytesPerReview(benchmark::State& state) {
       static_cast<double>(bytes.size()) / static_cast<double>(log.entries.size());
 }
 BENCHMARK(BM_LogBytesPerReview)->Iterations(1);
+
+constexpr std::size_t kLongLogRecords = std::size_t{1} << 22;
+
+// A log of kLongLogRecords reviews in the temporary folder, removed at the end of the program.
+struct LongLog {
+  std::string path;
+  LongLog() {
+    const char* tmp = std::getenv("TMPDIR");
+    path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vocabrix-bench-log-" +
+           std::to_string(::getpid());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string piece;
+    for (std::size_t i = 0; i < kLongLogRecords; ++i) {
+      unsigned char bytes[review::kReviewRecordSize];
+      review::EncodeReview({static_cast<int>(i % kWords) + 1, kStart + static_cast<std::int64_t>(i),
+                            review::Rating::Good},
+                           bytes);
+      piece.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+      if (piece.size() >= (1 << 20)) {
+        out << piece;
+        piece.clear();
+      }
+    }
+    out << piece;
+  }
+  ~LongLog() { std::remove(path.c_str()); }
+};
+
+LongLog& SharedLongLog() {
+  static LongLog log;
+  return log;
+}
+
+// The peak of the process's resident memory so far, in MiB (run one benchmark alone to see its
+// own).
+double PeakMemoryMiB() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ReadLongLog(benchmark::State& state) {
+  const LongLog& log = SharedLongLog();
+  std::size_t read = 0;
+  for (auto _ : state) {
+    review::ReviewLogContents contents;
+    if (!review::ReadReviewLog(log.path, contents)) state.SkipWithError("read failed");
+    read = contents.entries.size();
+  }
+  state.counters["records"] = static_cast<double>(read);
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(kLongLogRecords * review::kReviewRecordSize));
+}
+BENCHMARK(BM_ReadLongLog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same log handed record by record to a visitor that keeps nothing: what a reader that
+// keeps only its own aggregates needs.
+void BM_VisitLongLog(benchmark::State& state) {
+  const LongLog& log = SharedLongLog();
+  std::int64_t read = 0;
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    review::ReviewLogRead counts;
+    if (!review::ReadReviewLog(
+            log.path, 0, [&sum](const review::ReviewEntry& e) { sum += e.position; }, counts)) {
+      state.SkipWithError("read failed");
+    }
+    benchmark::DoNotOptimize(sum);
+    read = counts.records;
+  }
+  state.counters["records"] = static_cast<double>(read);
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(kLongLogRecords * review::kReviewRecordSize));
+}
+BENCHMARK(BM_VisitLongLog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace vocabrix::bench

@@ -1,7 +1,10 @@
 #include "review/ReviewLog.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 #include <string_view>
 
 #include "review/Parts.h"
@@ -42,6 +45,94 @@ std::uint16_t Check(const unsigned char* bytes) {
   return static_cast<std::uint16_t>(crc);
 }
 
+// The reading of a log from an offset on, fed the file piece by piece: records that check are
+// taken 16 bytes apart, and after one that does not, the next offset where one checks is looked
+// for byte by byte (see ReviewLog.h).
+class LogScanner {
+ public:
+  LogScanner(std::uint64_t from, const std::function<void(const ReviewEntry&)>& visit,
+             ReviewLogRead& read)
+      : pos_(from), visit_(visit), read_(read) {}
+
+  // The offset the next piece starts at.
+  std::uint64_t pos() const { return pos_; }
+
+  // Takes the records of `piece`, the file's bytes from pos() on; the bytes of a record that
+  // does not end inside the piece are left for the next one, which starts with them.
+  void Scan(const unsigned char* piece, std::size_t size) {
+    std::size_t at = 0;
+    while (at + kReviewRecordSize <= size) {
+      if (!searching_) {
+        at += TakeRun(piece + at, size - at);
+        if (at + kReviewRecordSize > size) break;
+      }
+      ReviewEntry entry;
+      if (DecodeReview(piece + at, entry)) {
+        Take(entry);
+        at += kReviewRecordSize;
+      } else {
+        searching_ = true;
+        ++at;
+      }
+    }
+    pos_ += at;
+  }
+
+  // The file ends at `size`, fewer than 16 bytes after pos().
+  void Finish(std::uint64_t size) {
+    // After damage at the end the search stopped 15 bytes before the end, where a record that
+    // is still being written may start.
+    read_.damaged += searching_ ? 1 : 0;
+    read_.torn = !searching_ && size > pos_;
+    read_.end = pos_;
+  }
+
+ private:
+  void Take(const ReviewEntry& entry) {
+    read_.damaged += searching_ ? 1 : 0;
+    searching_ = false;
+    ++read_.records;
+    visit_(entry);
+  }
+
+  // Takes the records that check one after another from the start of `bytes` on, up to the
+  // first that does not; returns the bytes they take. A long run is checked on helper threads.
+  std::size_t TakeRun(const unsigned char* bytes, std::size_t size) {
+    const std::size_t slots = size / kReviewRecordSize;
+    const std::size_t parts = PartsFor(slots);
+    if (parts == 1) {
+      std::size_t slot = 0;
+      for (ReviewEntry entry; slot < slots && DecodeReview(bytes + slot * kReviewRecordSize, entry);
+           ++slot) {
+        Take(entry);
+      }
+      return slot * kReviewRecordSize;
+    }
+    decoded_.resize(slots);
+    std::vector<std::size_t> stopped(parts);
+    RunParts(parts, [&](std::size_t part) {
+      const std::size_t end = slots * (part + 1) / parts;
+      std::size_t slot = slots * part / parts;
+      while (slot < end && DecodeReview(bytes + slot * kReviewRecordSize, decoded_[slot])) ++slot;
+      stopped[part] = slot;
+    });
+    // The run ends where the first part stopped short.
+    std::size_t run = 0;
+    for (std::size_t part = 0; part < parts; ++part) {
+      run = stopped[part];
+      if (run < slots * (part + 1) / parts) break;
+    }
+    for (std::size_t slot = 0; slot < run; ++slot) Take(decoded_[slot]);
+    return run * kReviewRecordSize;
+  }
+
+  std::uint64_t pos_;
+  bool searching_ = false;  // past a record that did not check, no record found since
+  const std::function<void(const ReviewEntry&)>& visit_;
+  ReviewLogRead& read_;
+  std::vector<ReviewEntry> decoded_;  // a run's records, checked side by side
+};
+
 }  // namespace
 
 void EncodeReview(const ReviewEntry& entry, unsigned char (&bytes)[kReviewRecordSize]) {
@@ -54,49 +145,68 @@ void EncodeReview(const ReviewEntry& entry, unsigned char (&bytes)[kReviewRecord
 }
 
 bool DecodeReview(const unsigned char* bytes, ReviewEntry& entry) {
+  // The zero byte and the rating first: a search through a long stretch of damage mostly stops
+  // there.
+  if (bytes[13] != 0 || !IsRating(bytes[12])) return false;
   ByteReader in(bytes, kReviewRecordSize);
   const int position = in.I32();
   const std::int64_t time = in.I64();
-  const int rating = in.U8();
-  const int zero = in.U8();
-  if (in.U16() != Check(bytes) || position < 1 || !IsRating(rating) || zero != 0) return false;
-  entry = {position, time, static_cast<Rating>(rating)};
+  const auto rating = static_cast<Rating>(in.U8());
+  in.U8();
+  if (position < 1 || !IsReviewTime(time) || in.U16() != Check(bytes)) return false;
+  entry = {position, time, rating};
+  return true;
+}
+
+bool ReadReviewLog(const std::string& path, std::uint64_t from,
+                   const std::function<void(const ReviewEntry&)>& visit, ReviewLogRead& read,
+                   std::size_t piece_size) {
+  read = ReviewLogRead();
+  OpenedFile file;
+  if (!file.Open(path, OtherNames::kRefused)) {
+    if (errno != ENOENT) return false;
+    read.restarted = from > 0;
+    return true;
+  }
+  std::uint64_t limit = file.size();
+  if (limit < from) {
+    read.restarted = true;
+    from = 0;
+  }
+  LogScanner scanner(from, visit, read);
+  std::vector<unsigned char> piece(static_cast<std::size_t>(
+      std::min<std::uint64_t>(std::max(piece_size, kReviewRecordSize), limit - from)));
+  while (limit - scanner.pos() >= kReviewRecordSize) {
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), limit - scanner.pos()));
+    const long got = file.ReadAt(scanner.pos(), piece.data(), want);
+    if (got < 0) return false;
+    if (static_cast<std::size_t>(got) < want)
+      limit = scanner.pos() + static_cast<std::uint64_t>(got);
+    scanner.Scan(piece.data(), static_cast<std::size_t>(got));
+  }
+  scanner.Finish(limit);
   return true;
 }
 
 bool ReadReviewLog(const std::string& path, ReviewLogContents& contents) {
-  std::string bytes;
   ReviewLogContents read;
-  if (!ReadWholeFile(path, bytes, OtherNames::kRefused)) {
-    if (errno != ENOENT) return false;
-    contents = std::move(read);
-    return true;
+  // Room for as many entries as the file has records, so that a log's vector grows once; at
+  // most 16 MiB of it before the records are seen (a sparse file of any size has few).
+  constexpr std::uintmax_t kMostReserved = std::uintmax_t{1} << 20;
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+  if (!unknown) {
+    read.entries.reserve(
+        static_cast<std::size_t>(std::min(size / kReviewRecordSize, kMostReserved)));
   }
-  // A long log is checked in parts side by side, each part's records kept in order.
-  const std::size_t whole = bytes.size() / kReviewRecordSize;
-  const std::size_t parts = PartsFor(whole);
-  std::vector<ReviewLogContents> decoded(parts);
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  RunParts(parts, [&](std::size_t part) {
-    ReviewLogContents& mine = decoded[part];
-    const std::size_t end = whole * (part + 1) / parts;
-    mine.entries.reserve(end - whole * part / parts);
-    for (std::size_t i = whole * part / parts; i < end; ++i) {
-      ReviewEntry entry;
-      if (DecodeReview(data + i * kReviewRecordSize, entry)) {
-        mine.entries.push_back(entry);
-      } else {
-        ++mine.skipped;
-      }
-    }
-  });
-  read = std::move(decoded[0]);
-  for (std::size_t part = 1; part < parts; ++part) {
-    read.entries.insert(read.entries.end(), decoded[part].entries.begin(),
-                        decoded[part].entries.end());
-    read.skipped += decoded[part].skipped;
+  ReviewLogRead counts;
+  if (!ReadReviewLog(
+          path, 0, [&read](const ReviewEntry& entry) { read.entries.push_back(entry); }, counts)) {
+    return false;
   }
-  read.torn = bytes.size() % kReviewRecordSize != 0;
+  read.skipped = static_cast<int>(std::min<std::int64_t>(counts.damaged, INT_MAX));
+  read.torn = counts.torn;
   contents = std::move(read);
   return true;
 }
@@ -105,8 +215,18 @@ bool AppendReview(const std::string& path, const ReviewEntry& entry,
                   const std::function<bool()>& archive_alive) {
   unsigned char bytes[kReviewRecordSize];
   EncodeReview(entry, bytes);
-  return AppendRecord(path, std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes),
-                      archive_alive);
+  ReviewEntry stored;
+  if (!DecodeReview(bytes, stored)) {
+    errno = EINVAL;
+    return false;
+  }
+  return AppendRecord(
+      path, std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes),
+      [](const unsigned char* record) {
+        ReviewEntry checked;
+        return DecodeReview(record, checked);
+      },
+      archive_alive);
 }
 
 }  // namespace vocabrix::review

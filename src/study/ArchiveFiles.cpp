@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "app/DirList.h"
 
@@ -83,6 +85,21 @@ int OpenRegularFile(const std::string& path, struct stat& info) {
     return -1;
   }
   return fd.Release();
+}
+
+// Reads up to `size` bytes at `offset` of the file `fd`, fewer only at the file's end; -1 on
+// failure.
+long ReadSomeAt(int fd, std::uint64_t offset, void* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, static_cast<char*>(data) + done, size - done,
+                        static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(done);
 }
 
 // The temporary files of ReplaceFileAtomically and CreateFileWhole: this prefix and six letters
@@ -173,6 +190,54 @@ bool RenameIfFree(const std::string& from, const std::string& to) {
   return false;
 }
 
+// Where AppendRecord writes `record` into the file `fd` of `size` bytes (see ArchiveFiles.h),
+// and what: the record, behind as few zero bytes as keep every window of the record's size that
+// starts before it from checking. `at` is the end of the last record that checks when fewer than
+// a record's size follow it, else the file's end. False when the file cannot be read.
+bool PlaceRecord(int fd, off_t size, std::string_view record,
+                 const std::function<bool(const unsigned char* record)>& checks, off_t& at,
+                 std::string& written) {
+  const auto n = static_cast<off_t>(record.size());
+  std::vector<unsigned char> bytes;  // the old bytes a window reaching the record starts in
+  at = 0;                            // the start of the file is an end, and is all there is
+  if (size >= n) {
+    // The records that could end within the last n - 1 bytes, or at the very end.
+    const off_t first = std::max<off_t>(0, size - (2 * n - 1));
+    std::vector<unsigned char> tail(static_cast<std::size_t>(size - first));
+    const long got = ReadSomeAt(fd, static_cast<std::uint64_t>(first), tail.data(), tail.size());
+    if (got != static_cast<long>(tail.size())) {
+      if (got >= 0) errno = EIO;  // cut short by someone who does not take the lock
+      return false;
+    }
+    at = size;
+    for (off_t start = size - n; start >= first; --start) {
+      if (checks(tail.data() + (start - first))) {
+        at = start + n;
+        break;
+      }
+    }
+    bytes.assign(tail.begin() + (std::max(first, at - n + 1) - first), tail.begin() + (at - first));
+  }
+  // The bytes before the record and its first bytes could check together (damage that ends like
+  // the start of a record): a read would then take them for a record and skip the new one.
+  const std::size_t old = bytes.size();
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  for (std::size_t zeros = 0; zeros <= record.size(); ++zeros) {
+    bool clear = true;
+    for (std::size_t start = 0; start < old + zeros && clear; ++start) {
+      clear = !checks(bytes.data() + start);
+    }
+    if (clear) {
+      written.assign(zeros, '\0');
+      written.append(record);
+      return true;
+    }
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(old), 0);
+  }
+  errno = EILSEQ;
+  return false;
+}
+
 // Waits for and takes the lock `operation` (LOCK_SH or LOCK_EX) of the regular file at `path`.
 HeldLock LockRegularFile(const std::string& path, int operation) {
   struct stat info {};
@@ -196,16 +261,7 @@ long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::
       (other_names == OtherNames::kRefused && HasOtherNames(info))) {
     return -1;
   }
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd.get(), static_cast<char*>(data) + done, size - done,
-                        static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<long>(done);
+  return ReadSomeAt(fd.get(), offset, data, size);
 }
 
 bool ReadFileAt(const std::string& path, std::size_t offset, void* data, std::size_t size,
@@ -218,17 +274,30 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, OtherNames other
   Fd fd(OpenRegularFile(path, info));
   if (fd.get() < 0 || (other_names == OtherNames::kRefused && HasOtherNames(info))) return false;
   std::string read(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t done = 0;
-  while (done < read.size()) {
-    ssize_t n = ::pread(fd.get(), read.data() + done, read.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;  // shorter now than when it was opened
-    done += static_cast<std::size_t>(n);
-  }
-  read.resize(done);
+  // Shorter now than when it was opened: what is there.
+  const long done = ReadSomeAt(fd.get(), 0, read.data(), read.size());
+  if (done < 0) return false;
+  read.resize(static_cast<std::size_t>(done));
   bytes = std::move(read);
   return true;
+}
+
+OpenedFile::~OpenedFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenedFile::Open(const std::string& path, OtherNames other_names) {
+  struct stat info {};
+  Fd fd(OpenRegularFile(path, info));
+  if (fd.get() < 0 || (other_names == OtherNames::kRefused && HasOtherNames(info))) return false;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd.Release();
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+long OpenedFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const {
+  return ReadSomeAt(fd_, offset, data, size);
 }
 
 HeldLock::HeldLock(HeldLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -275,6 +344,7 @@ HeldLock LockExclusive(const std::string& path) {
 }
 
 bool AppendRecord(const std::string& path, std::string_view record,
+                  const std::function<bool(const unsigned char* record)>& checks,
                   const std::function<bool()>& may_append) {
   constexpr int kFlags = O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
   // The file found may be removed by its archive's deletion while this waits for the lock: its
@@ -304,17 +374,21 @@ bool AppendRecord(const std::string& path, std::string_view record,
       errno = ENOENT;
       return false;
     }
-    const off_t whole = info.st_size - info.st_size % static_cast<off_t>(record.size());
-    if (whole != info.st_size && ::ftruncate(fd.get(), whole) != 0) return false;
+    off_t at = 0;
+    std::string written;
+    if (!PlaceRecord(fd.get(), info.st_size, record, checks, at, written) ||
+        (at != info.st_size && ::ftruncate(fd.get(), at) != 0)) {
+      return false;
+    }
     std::size_t done = 0;
-    while (done < record.size()) {
-      ssize_t n = ::pwrite(fd.get(), record.data() + done, record.size() - done,
-                           whole + static_cast<off_t>(done));
+    while (done < written.size()) {
+      ssize_t n = ::pwrite(fd.get(), written.data() + done, written.size() - done,
+                           at + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         // The part written is cut off again; should that fail too, the next append cuts it.
         const int saved = n == 0 ? ENOSPC : errno;
-        const bool cut = ::ftruncate(fd.get(), whole) == 0;
+        const bool cut = ::ftruncate(fd.get(), at) == 0;
         static_cast<void>(cut);
         errno = saved;
         return false;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,27 @@ long ReadFileSome(const std::string& path, std::size_t offset, void* data, std::
 // Reads the whole of the regular file at `path` into `bytes`; false when it cannot be opened or
 // read (errno ENOENT when nothing has the name).
 bool ReadWholeFile(const std::string& path, std::string& bytes, OtherNames other_names);
+
+// A regular file held open for reading piece by piece (a file too large to hold whole). It is
+// opened as ReadWholeFile opens, never through a link and nothing but a regular file, and its
+// reads go to the file opened, whatever takes its name meanwhile.
+class OpenedFile {
+ public:
+  OpenedFile() = default;
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  ~OpenedFile();
+  // False when it cannot be opened (errno ENOENT when nothing has the name).
+  bool Open(const std::string& path, OtherNames other_names);
+  // The file's size when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Reads up to `size` bytes at `offset`, fewer only at the file's end; -1 on failure.
+  long ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 // A lock taken on a file, held until this object is destroyed or another is moved into it.
 class HeldLock {
@@ -73,12 +95,21 @@ HeldLock LockExclusive(const std::string& path);
 
 // Appends `record` to the file of records at `path` (every record record.size() bytes),
 // creating it with the permission bits 0644 less the umask when there is none. Appenders in any
-// process take turns by the file's exclusive lock. A part of a record at the end, left by a
-// writer that died or by a full disk, is cut off first, so that the new record follows the last
-// whole one. `may_append`, asked with the lock held, may refuse (the archive is gone): a file
-// this call created is then removed again. Never through a link, never into a file with another
-// name (errno EMLINK). False on failure, with the whole records before it untouched.
+// process take turns by the file's exclusive lock. Records need not lie at multiples of their
+// size (damage may have moved them); `checks`, given the bytes of one record, tells a record
+// from damage. With the lock held, the end of the last record that checks near the end of the
+// file is found (the start of the file counts as one): when fewer than record.size() bytes
+// follow it, they are a part of a record left by a writer that died or by a full disk, and are
+// cut off so that the new record follows the last whole one; otherwise (damage at the end, or
+// no record that checks there) the new record goes after everything and nothing is cut. No byte
+// of a record that checks is ever removed. Should the bytes before the new record and its first
+// bytes together check (damage that ends like the start of a record), zero bytes go in front
+// of it, as few as part them (errno EILSEQ when none do). `may_append`, asked with the lock held,
+// may refuse (the archive is gone): a file this call created is then removed again. Never through a
+// link, never into a file with another name (errno EMLINK). False on failure, with the records
+// before it untouched.
 bool AppendRecord(const std::string& path, std::string_view record,
+                  const std::function<bool(const unsigned char* record)>& checks,
                   const std::function<bool()>& may_append);
 
 // Removes the regular file at `path` when nobody holds its lock and `may_remove`, asked while

@@ -159,5 +159,42 @@ TEST_F(ArchiveFilesTest, ByteIsNeverWrittenThroughASecondName) {
   EXPECT_EQ(byte, 'X');
 }
 
+// Appends to files of records of a made-up kind, four bytes "R??." that may lie anywhere (damage
+// moves them): only bytes after the last record that checks, fewer than a record, are cut; damage
+// at the end stays; and the new record is kept apart from damage that would complete a record
+// with its first bytes.
+TEST_F(ArchiveFilesTest, AnAppendCutsOnlyATornRecordAndIsNeverReadAsPartOfAnother) {
+  const auto checks = [](const unsigned char* r) { return r[0] == 'R' && r[3] == '.'; };
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"no file yet", "", "Rx.."},
+      {"behind the last record", "Rab.", "Rab.Rx.."},
+      {"a torn record cut", "Rab.Rc.", "Rab.Rx.."},
+      {"a torn record alone cut", "Rc", "Rx.."},
+      {"a record out of step kept", "Rab.zRcd.R", "Rab.zRcd.Rx.."},
+      {"damage at the end kept", "Rab.zzzz", "Rab.zzzzRx.."},
+      {"no record at all", "zzzzzz", "zzzzzzRx.."},
+      // "R" and "Rx." would read as "RRx.", and the new record inside it be skipped.
+      {"damage ending like a record's start", "Rab.zzzzR", std::string("Rab.zzzzR\0Rx..", 14)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("records");
+    ::unlink(path.c_str());
+    if (!c.before.empty()) test::WriteFileBytes(path, c.before);
+    ASSERT_TRUE(AppendRecord(path, "Rx..", checks, [] { return true; }));
+    EXPECT_EQ(test::ReadFileBytes(path), c.after);
+  }
+  // Where every window checks, no place keeps the new record apart: nothing is written.
+  test::WriteFileBytes(Path("records"), "Rab.Rcd");
+  EXPECT_FALSE(AppendRecord(
+      Path("records"), "Rx..", [](const unsigned char*) { return true; }, [] { return true; }));
+  EXPECT_EQ(errno, EILSEQ);
+  EXPECT_EQ(test::ReadFileBytes(Path("records")), "Rab.Rcd");
+}
+
 }  // namespace
 }  // namespace vocabrix
