@@ -62,10 +62,14 @@ std::string ReadAll(const std::string& path) {
   return bytes;
 }
 
-bool ChecksAt(const std::string& bytes, std::size_t offset) {
+// Whether a record checks at each offset of `bytes` (worked out once for each log).
+std::vector<bool> Checking(const std::string& bytes) {
+  std::vector<bool> checking(bytes.size(), false);
   ReviewEntry entry;
-  return offset + kSize <= bytes.size() &&
-         DecodeReview(reinterpret_cast<const unsigned char*>(bytes.data() + offset), entry);
+  for (std::size_t at = 0; at + kSize <= bytes.size(); ++at) {
+    checking[at] = DecodeReview(reinterpret_cast<const unsigned char*>(bytes.data() + at), entry);
+  }
+  return checking;
 }
 
 ReviewEntry DecodeAt(const std::string& bytes, std::size_t offset) {
@@ -87,12 +91,12 @@ struct Rule {
   bool torn = false;
   std::size_t end = 0;
 };
-Rule ApplyRule(const std::string& bytes, std::size_t from) {
+Rule ApplyRule(const std::vector<bool>& checking, std::size_t size, std::size_t from) {
   Rule rule;
   std::size_t pos = from;
   bool searching = false;
-  while (pos + kSize <= bytes.size()) {
-    if (ChecksAt(bytes, pos)) {
+  while (pos + kSize <= size) {
+    if (checking[pos]) {
       rule.damaged += searching ? 1 : 0;
       searching = false;
       rule.taken.push_back(pos);
@@ -103,7 +107,7 @@ Rule ApplyRule(const std::string& bytes, std::size_t from) {
     }
   }
   rule.damaged += searching ? 1 : 0;
-  rule.torn = !searching && pos < bytes.size();
+  rule.torn = !searching && pos < size;
   rule.end = pos;
   return rule;
 }
@@ -121,9 +125,10 @@ Read ReadLog(const std::string& path, std::uint64_t from, std::size_t piece) {
   return result;
 }
 
-// The read agrees with the rule over `bytes` from `from` on.
-void CheckAgainstRule(const Read& read, const std::string& bytes, std::size_t from) {
-  const Rule rule = ApplyRule(bytes, from);
+// The read agrees with the rule over the first `size` of `bytes` from `from` on.
+void CheckAgainstRule(const Read& read, const std::string& bytes, const std::vector<bool>& checking,
+                      std::size_t size, std::size_t from) {
+  const Rule rule = ApplyRule(checking, size, from);
   Check(read.entries.size() == rule.taken.size(), "records taken differ from the rule's");
   for (std::size_t i = 0; i < rule.taken.size(); ++i) {
     Check(read.entries[i] == DecodeAt(bytes, rule.taken[i]), "a record differs from the rule's");
@@ -219,21 +224,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  const auto piece = input.ConsumeIntegralInRange<std::size_t>(1, 80);
+  const auto piece = input.ConsumeIntegralInRange<std::size_t>(1, 1000);
   const auto cut = input.ConsumeIntegralInRange<std::size_t>(0, log.size());
   const ReviewEntry appended = ConsumeReview(input);
 
   // Read whole.
   Write(path, log);
   const Read whole = ReadLog(path, 0, piece);
-  CheckAgainstRule(whole, log, 0);
-  const Rule rule = ApplyRule(log, 0);
+  const std::vector<bool> checking = Checking(log);
+  CheckAgainstRule(whole, log, checking, log.size(), 0);
+  const Rule rule = ApplyRule(checking, log.size(), 0);
   for (std::size_t i = 0; i < reviews.size(); ++i) {
     if (where[i] < 0) continue;
     const auto at = static_cast<std::size_t>(where[i]);
     bool overlapped = false;
     for (std::size_t before = at > kSize - 1 ? at - (kSize - 1) : 0; before < at; ++before) {
-      overlapped = overlapped || ChecksAt(log, before);
+      overlapped = overlapped || checking[before];
     }
     if (overlapped) continue;
     Check(std::find(rule.taken.begin(), rule.taken.end(), at) != rule.taken.end(),
@@ -243,10 +249,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read while the file was shorter, then on from there once it is whole.
   Write(path, log.substr(0, cut));
   const Read first = ReadLog(path, 0, piece);
-  CheckAgainstRule(first, log.substr(0, cut), 0);
+  CheckAgainstRule(first, log, checking, cut, 0);
   Write(path, log);
   const Read second = ReadLog(path, first.read.end, piece);
-  CheckAgainstRule(second, log, first.read.end);
+  CheckAgainstRule(second, log, checking, log.size(), first.read.end);
   std::vector<ReviewEntry> both = first.entries;
   both.insert(both.end(), second.entries.begin(), second.entries.end());
   Check(both == whole.entries, "two reads differ from one");
@@ -261,10 +267,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t common = 0;
   while (common < std::min(log.size(), after.size()) && log[common] == after[common]) ++common;
   for (std::size_t at = 0; at + kSize <= log.size(); ++at) {
-    Check(!ChecksAt(log, at) || at + kSize <= common, "the append removed a record that checks");
+    Check(!checking[at] || at + kSize <= common, "the append removed a record that checks");
   }
   const Read again = ReadLog(path, 0, piece);
-  CheckAgainstRule(again, after, 0);
+  CheckAgainstRule(again, after, Checking(after), after.size(), 0);
   std::vector<ReviewEntry> expected = whole.entries;
   expected.push_back(appended);
   Check(again.entries == expected, "after the append, the records read differ");
