@@ -1,6 +1,7 @@
 #include "review/ReviewSession.h"
 
 #include "review/Parts.h"
+#include "study/ArchiveFiles.h"
 
 #include <sys/stat.h>
 
@@ -8,25 +9,54 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <functional>
 
 namespace vocabrix::review {
 namespace {
 
-constexpr std::int64_t kDay = 86400;
+// Records derived together when a log is read: a long log is read in stretches of this many,
+// so that the session never holds more of it than 1 MB.
+constexpr std::size_t kFoldRecords = std::size_t{1} << 16;
 
-// The start of the local day that holds `time`.
-std::int64_t LocalDayStart(std::int64_t time) {
-  const std::time_t t = static_cast<std::time_t>(time);
-  std::tm local{};
-  if (!::localtime_r(&t, &local)) return time - time % kDay;
-  return time - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+bool IsReviewTime(std::int64_t time) {
+  return time >= kEarliestReviewTime && time < kLatestReviewTime;
 }
 
-// The day of `time` counted from the day starting at `start`: 0 that day, -1 the day before.
-std::int64_t DayFrom(std::int64_t start, std::int64_t time) {
-  const std::int64_t since = time - start;
-  return since >= 0 ? since / kDay : -((-since + kDay - 1) / kDay);
+// What a read of the log from an offset on gives.
+struct LogRead {
+  std::uint64_t end = 0;   // the offset past the last whole record
+  int skipped = 0;         // damaged records among those read
+  bool torn = false;       // a part of a record at the end
+  bool restarted = false;  // the log is shorter than the offset: replaced or cut short
+};
+
+// Hands the log's records from byte `from` on to `visit`, in file order; no log is an empty
+// one. The one place the session reads the log.
+bool ReadLogFrom(const std::string& path, std::uint64_t from,
+                 const std::function<void(const ReviewEntry&)>& visit, LogRead& read) {
+  read = LogRead();
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, OtherNames::kRefused)) {
+    if (errno != ENOENT) return false;
+    bytes.clear();
+  }
+  const std::uint64_t whole = bytes.size() / kReviewRecordSize * kReviewRecordSize;
+  if (from > whole) {
+    read.restarted = true;
+    return true;
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::uint64_t at = from; at < whole; at += kReviewRecordSize) {
+    ReviewEntry entry;
+    if (DecodeReview(data + at, entry)) {
+      visit(entry);
+    } else {
+      ++read.skipped;
+    }
+  }
+  read.end = whole;
+  read.torn = bytes.size() != whole;
+  return true;
 }
 
 bool IndexFileExists(const std::string& path) {
@@ -36,74 +66,151 @@ bool IndexFileExists(const std::string& path) {
 
 }  // namespace
 
-ReviewSession::ReviewSession(const CArchiveStore& store, int new_per_day)
-    : store_(store), new_per_day_(std::max(new_per_day, 0)) {}
+ReviewSession::ReviewSession(const CArchiveStore& store, int new_per_day, ReviewCalendar calendar)
+    : store_(store), new_per_day_(std::max(new_per_day, 0)), calendar_(calendar) {}
 
 bool ReviewSession::Open(const StudyArchive& archive) {
+  archive_ = archive;
+  log_path_ = CArchiveStore::ReviewLogPath(archive.index_path);
+  Reset();
+  if (ReadLog()) return true;
+  const int error = errno;
   archive_ = StudyArchive();
-  cards_.clear();
-  first_review_.clear();
-  entries_.clear();
+  log_path_.clear();
+  Reset();
+  errno = error;
+  return false;
+}
+
+bool ReviewSession::Refresh() {
+  return log_path_.empty() || ReadLog();
+}
+
+void ReviewSession::Reset() {
+  const std::size_t words = static_cast<std::size_t>(std::max(archive_.header.total_words, 0));
+  cards_.assign(words, Card());
+  first_review_.assign(words, 0);
+  placed_.assign(words, DueWord());
   due_.clear();
+  days_.clear();
   first_new_ = 0;
   skipped_ = 0;
   torn_ = false;
-  log_path_ = CArchiveStore::ReviewLogPath(archive.index_path);
-  ReviewLogContents log;
-  if (!ReadReviewLog(log_path_, log)) return false;
-  archive_ = archive;
-  const std::size_t words = static_cast<std::size_t>(std::max(archive.header.total_words, 0));
-  cards_.assign(words, Card());
-  first_review_.assign(words, 0);
-  // The log's entries become the session's, less those of words the archive does not hold.
-  entries_ = std::move(log.entries);
-  std::erase_if(entries_, [this](const ReviewEntry& entry) {
-    if (entry.position <= word_count()) return false;
-    ++skipped_;
-    return true;
-  });
-  DeriveAll();
-  skipped_ += log.skipped;
-  torn_ = log.torn;
-  return true;
+  log_end_ = 0;
+  reread_ = false;
 }
 
-void ReviewSession::DeriveAll() {
-  // Every word's card depends on its own reviews alone: a long log is derived on several
+bool ReviewSession::ReadLog() {
+  // A log replaced or cut short since the last read is read again from its start.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (reread_) Reset();
+    std::vector<ReviewEntry> stretch;
+    bool visited = false;
+    int dropped = 0;
+    const auto visit = [&](const ReviewEntry& entry) {
+      visited = true;
+      if (entry.position > word_count() || !IsReviewTime(entry.time)) {
+        ++dropped;
+        return;
+      }
+      stretch.push_back(entry);
+      if (stretch.size() == kFoldRecords) {
+        Fold(stretch);
+        stretch.clear();
+      }
+    };
+    LogRead read;
+    const bool ok = ReadLogFrom(log_path_, log_end_, visit, read);
+    Fold(stretch);
+    if (!ok) {
+      // What was taken in has no end to go on from: the next read starts again.
+      if (visited) reread_ = true;
+      return false;
+    }
+    if (read.restarted) {
+      reread_ = true;
+      continue;
+    }
+    log_end_ = read.end;
+    skipped_ += read.skipped + dropped;
+    torn_ = read.torn;
+    return true;
+  }
+  errno = EAGAIN;  // the log changed under both reads
+  return false;
+}
+
+void ReviewSession::Fold(const std::vector<ReviewEntry>& entries) {
+  if (entries.empty()) return;
+  // Every word's card depends on its own reviews alone: many records are derived on several
   // threads, each taking the words of one stretch of the archive (stretches, so that no two
   // threads write the same cache lines).
   const std::size_t words = cards_.size();
-  const std::size_t parts = PartsFor(entries_.size());
-  RunParts(parts, [this, words, parts](std::size_t part) {
+  const std::size_t parts = PartsFor(entries.size());
+  RunParts(parts, [this, &entries, words, parts](std::size_t part) {
     // The words whose index * parts / words is `part`, told apart without a division.
     const std::size_t low = part * words;
     const std::size_t high = low + words;
-    for (const ReviewEntry& entry : entries_) {
+    for (const ReviewEntry& entry : entries) {
       const std::size_t index = static_cast<std::size_t>(entry.position - 1);
       const std::size_t scaled = index * parts;
       if (scaled < low || scaled >= high) continue;
       Card& card = cards_[index];
-      if (card.state == CardState::New) first_review_[index] = entry.time;
-      card = NextCard(card, entry.time, entry.rating);
+      if (card.state == CardState::New) {
+        first_review_[index] = entry.time;
+        card = NextCard(card, entry.time, entry.rating);
+      } else {
+        // A record dated before the word's last review counts at that review's time.
+        card = NextCard(card, std::max(entry.time, card.last_review), entry.rating);
+      }
     }
   });
-  for (std::size_t i = 0; i < words; ++i) {
-    if (cards_[i].state != CardState::New) due_.insert({cards_[i].due, static_cast<int>(i) + 1});
+  // The days' counts; a log's records mostly come in order, a day at a time.
+  DayLookup lookup(calendar_);
+  std::int64_t counted_day = 0;
+  DayCounts* counts = nullptr;
+  for (const ReviewEntry& entry : entries) {
+    const std::int64_t day = lookup.DayOf(entry.time);
+    if (!counts || day != counted_day) {
+      counts = &days_[day];
+      counted_day = day;
+    }
+    ++counts->reviews;
+    counts->recalled += entry.rating != Rating::Again ? 1 : 0;
+  }
+  // The order of review: a few records move their words, many give the order anew.
+  if (entries.size() < words / 8) {
+    for (const ReviewEntry& entry : entries) PlaceDue(entry.position);
+  } else {
+    std::vector<std::pair<std::int64_t, int>> reviewed;  // (due, position)
+    for (std::size_t i = 0; i < words; ++i) {
+      if (cards_[i].state != CardState::New) reviewed.emplace_back(cards_[i].due, i + 1);
+    }
+    std::ranges::sort(reviewed);
+    due_.clear();
+    DayLookup due_days(calendar_);
+    for (const auto& [due, position] : reviewed) {
+      const Card& card = this->card(position);
+      const std::int64_t falls_due =
+          card.state == CardState::Review ? calendar_.DayStart(due_days.DayOf(due)) : due;
+      placed_[static_cast<std::size_t>(position - 1)] = {falls_due, due, position};
+      due_.insert(placed_[static_cast<std::size_t>(position - 1)]);
+    }
   }
   AdvanceFirstNew();
 }
 
-void ReviewSession::Derive(const ReviewEntry& entry) {
-  const std::size_t index = static_cast<std::size_t>(entry.position - 1);
-  Card& card = cards_[index];
-  if (card.state == CardState::New) {
-    first_review_[index] = entry.time;
-  } else {
-    due_.erase({card.due, entry.position});
-  }
-  card = NextCard(card, entry.time, entry.rating);
-  due_.insert({card.due, entry.position});
-  AdvanceFirstNew();
+ReviewSession::DueWord ReviewSession::DueWordOf(int position) const {
+  const Card& word = card(position);
+  if (word.state != CardState::Review) return {word.due, word.due, position};
+  return {calendar_.DayStart(calendar_.DayOf(word.due)), word.due, position};
+}
+
+void ReviewSession::PlaceDue(int position) {
+  DueWord& placed = placed_[static_cast<std::size_t>(position - 1)];
+  if (placed.position != 0) due_.erase(placed);
+  placed = DueWordOf(position);
+  due_.insert(placed);
 }
 
 void ReviewSession::AdvanceFirstNew() {
@@ -113,10 +220,16 @@ void ReviewSession::AdvanceFirstNew() {
   }
 }
 
+std::int64_t ReviewSession::NextDayStart(std::int64_t now) const {
+  return calendar_.DayStart(calendar_.DayOf(now) + 1);
+}
+
 int ReviewSession::NewWordsLeft(std::int64_t now) const {
-  const std::int64_t start = LocalDayStart(now);
-  const auto introduced = std::ranges::count_if(first_review_, [start](std::int64_t first) {
-    return first != 0 && DayFrom(start, first) == 0;
+  const std::int64_t today = calendar_.DayOf(now);
+  const std::int64_t start = calendar_.DayStart(today);
+  const std::int64_t end = calendar_.DayStart(today + 1);
+  const auto introduced = std::ranges::count_if(first_review_, [start, end](std::int64_t first) {
+    return first != 0 && first >= start && first < end;
   });
   const auto never_reviewed =
       std::ranges::count_if(cards_.begin() + first_new_, cards_.end(),
@@ -126,15 +239,15 @@ int ReviewSession::NewWordsLeft(std::int64_t now) const {
 }
 
 int ReviewSession::Next(std::int64_t now) const {
-  if (!due_.empty() && due_.begin()->first <= now) return due_.begin()->second;
+  if (!due_.empty() && due_.begin()->falls_due <= now) return due_.begin()->position;
   if (first_new_ < word_count() && NewWordsLeft(now) > 0) return first_new_ + 1;
   return 0;
 }
 
 std::vector<int> ReviewSession::Queue(std::int64_t now) const {
   std::vector<int> queue;
-  for (auto it = due_.begin(); it != due_.end() && it->first <= now; ++it) {
-    queue.push_back(it->second);
+  for (auto it = due_.begin(); it != due_.end() && it->falls_due <= now; ++it) {
+    queue.push_back(it->position);
   }
   int new_words = NewWordsLeft(now);
   for (int index = first_new_; index < word_count() && new_words > 0; ++index) {
@@ -147,11 +260,14 @@ std::vector<int> ReviewSession::Queue(std::int64_t now) const {
 
 std::optional<std::int64_t> ReviewSession::NextDue() const {
   if (due_.empty()) return std::nullopt;
-  return due_.begin()->first;
+  return due_.begin()->falls_due;
 }
 
 std::array<Card, kRatingCount> ReviewSession::Preview(int position, std::int64_t now) const {
-  return PreviewCards(card(position), now);
+  // At a time a rating could have: within the bounds, not before the word's last review.
+  const Card& word = card(position);
+  now = std::clamp(now, kEarliestReviewTime, kLatestReviewTime - 1);
+  return PreviewCards(word, word.state == CardState::New ? now : std::max(now, word.last_review));
 }
 
 bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* marks_stored) {
@@ -160,14 +276,28 @@ bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* ma
     errno = EINVAL;
     return false;
   }
+  if (!IsReviewTime(now)) {
+    errno = ERANGE;
+    return false;
+  }
+  // What other windows or processes stored meanwhile comes first: the word's last review
+  // among it.
+  if (!Refresh()) return false;
+  const CardState before = card(position).state;
+  if (before != CardState::New && now < card(position).last_review) {
+    errno = EINVAL;
+    return false;
+  }
   const ReviewEntry entry{position, now, rating};
   const std::string& index_path = archive_.index_path;
   if (!AppendReview(log_path_, entry, [&index_path] { return IndexFileExists(index_path); })) {
     return false;
   }
-  const CardState before = card(position).state;
-  entries_.push_back(entry);
-  Derive(entry);
+  // The review is taken in from the log, after whatever another process appended before it.
+  if (!Refresh()) {
+    Fold({entry});
+    reread_ = true;
+  }
   const bool marks = StoreMarks(rating, before, position);
   if (marks_stored) *marks_stored = marks;
   return true;
@@ -186,44 +316,43 @@ bool ReviewSession::StoreMarks(Rating rating, CardState before, int position) {
 }
 
 DayProgress ReviewSession::Progress(std::int64_t now) const {
-  const std::int64_t start = LocalDayStart(now);
   DayProgress progress;
-  progress.reviewed = static_cast<int>(std::ranges::count_if(
-      entries_, [start](const ReviewEntry& e) { return DayFrom(start, e.time) == 0; }));
-  for (auto it = due_.begin(); it != due_.end() && it->first <= now; ++it) ++progress.due;
+  const auto today = days_.find(calendar_.DayOf(now));
+  progress.reviewed = today == days_.end() ? 0 : today->second.reviews;
+  for (auto it = due_.begin(); it != due_.end() && it->falls_due <= now; ++it) ++progress.due;
   progress.new_words = NewWordsLeft(now);
   return progress;
 }
 
 std::optional<double> ReviewSession::Retention(std::int64_t now) const {
-  const std::int64_t start = LocalDayStart(now);
+  const std::int64_t today = calendar_.DayOf(now);
   int reviews = 0;
   int recalled = 0;
-  for (const ReviewEntry& e : entries_) {
-    const std::int64_t day = DayFrom(start, e.time);
-    if (day > 0 || day <= -kChartDays) continue;
-    ++reviews;
-    recalled += e.rating != Rating::Again ? 1 : 0;
+  for (auto it = days_.lower_bound(today - (kChartDays - 1));
+       it != days_.end() && it->first <= today; ++it) {
+    reviews += it->second.reviews;
+    recalled += it->second.recalled;
   }
   if (reviews == 0) return std::nullopt;
   return static_cast<double>(recalled) / reviews;
 }
 
 std::array<int, kChartDays> ReviewSession::ReviewsPerDay(std::int64_t now) const {
-  const std::int64_t start = LocalDayStart(now);
+  const std::int64_t first = calendar_.DayOf(now) - (kChartDays - 1);
   std::array<int, kChartDays> days{};
-  for (const ReviewEntry& e : entries_) {
-    const std::int64_t day = DayFrom(start, e.time);
-    if (day <= 0 && day > -kChartDays) ++days[static_cast<std::size_t>(kChartDays - 1 + day)];
+  for (auto it = days_.lower_bound(first); it != days_.end() && it->first < first + kChartDays;
+       ++it) {
+    days[static_cast<std::size_t>(it->first - first)] = it->second.reviews;
   }
   return days;
 }
 
 std::array<int, kChartDays> ReviewSession::DuePerDay(std::int64_t now) const {
-  const std::int64_t start = LocalDayStart(now);
+  const std::int64_t today = calendar_.DayOf(now);
+  DayLookup lookup(calendar_);
   std::array<int, kChartDays> days{};
-  for (const auto& [due, position] : due_) {
-    const std::int64_t day = std::max<std::int64_t>(DayFrom(start, due), 0);
+  for (const DueWord& word : due_) {
+    const std::int64_t day = std::max<std::int64_t>(lookup.DayOf(word.falls_due) - today, 0);
     if (day >= kChartDays) break;
     ++days[static_cast<std::size_t>(day)];
   }

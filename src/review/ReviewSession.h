@@ -1,9 +1,16 @@
 // The review of one study archive, without display: what the review window and vocabrix-cli
-// work on. It derives every word's card from the archive's review log when it opens, gives the
-// words to review in order (the due words, oldest due first, then new words in the archive's
-// order up to a daily limit), the cards each rating would give (for the buttons' intervals),
-// stores a rating (the log first, then the marks), and counts the day's progress, the
-// retention and the reviews and due words per day for the chart.
+// work on. It derives every word's card from the archive's review log when it opens, takes in
+// what other windows or processes append to the log afterwards (Refresh), gives the words to
+// review in order (the due words, oldest due first, then new words in the archive's order up to
+// a daily limit), the cards each rating would give (for the buttons' intervals), stores a
+// rating (the log first, then the marks), and counts the day's progress, the retention and the
+// reviews and due words per day for the chart.
+//
+// Days are review days (Calendar.h): they begin at a local hour, 4:00 unless the session is
+// given another. A word in the review state is due from the start of the review day that holds
+// its due time, so a word due in 8 days is there all the morning of the eighth day; a word at a
+// learning or relearning step is due at its due time to the second. The cards themselves keep
+// the schedule's own due times.
 //
 // The marks follow the reviews by this rule: Again sets the hard mark and takes back the
 // learned mark; Good or Easy given to a word in the review state (one that has left its
@@ -12,20 +19,32 @@
 // store after the review is in the log: a process killed between the two keeps the review and
 // misses that mark.
 //
-// Days are the learner's local days, from midnight to midnight. The session keeps its own copy
-// of the archive (with the counts the marks move) and a reference to the store, which must
-// outlive it. Only one thread uses it (opening a long log derives the cards on helper threads
-// of its own, done before Open returns). Errors arrive as false, with errno telling why.
+// Times: a review is refused unless its time is from kEarliestReviewTime to before
+// kLatestReviewTime (ReviewLog.h) and not before the word's last review. A record in the log
+// dated before its word's last review (two processes rating the same word, a clock put back)
+// counts as a review at that last review's time, so the word's schedule never goes back in
+// time (the schedule counts it on the same day as the last review); the day's counts and the
+// chart count it on the day of its own time. A record whose time is outside the bounds is
+// damage and skipped.
+//
+// The session holds each word's card and first review and, for the counts and the chart, the
+// reviews and recalls of each review day: not the log's records, so a long log costs the
+// memory of its words and days only. It keeps its own copy of the archive (with the counts the
+// marks move) and a reference to the store, which must outlive it. Only one thread uses it
+// (a long log is derived on helper threads of its own, done before the call returns). Local
+// time is the time zone's when the day is worked out. Errors arrive as false, with errno
+// telling why.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "review/Calendar.h"
 #include "review/Fsrs.h"
 #include "review/ReviewLog.h"
 #include "study/ArchiveStore.h"
@@ -45,15 +64,21 @@ struct DayProgress {
 
 class ReviewSession {
  public:
-  explicit ReviewSession(const CArchiveStore& store, int new_per_day = kDefaultNewPerDay);
+  explicit ReviewSession(const CArchiveStore& store, int new_per_day = kDefaultNewPerDay,
+                         ReviewCalendar calendar = ReviewCalendar());
 
   // Opens the review of `archive`, which the store has opened: reads its log and derives each
   // word's card. Records of positions beyond the archive's words are skipped as damage. False,
   // with an empty session, when the log cannot be read.
   bool Open(const StudyArchive& archive);
+  // Takes in the records appended to the log since it was last read (by another window or
+  // process); when the log was replaced or cut short, derives every card again from the log as
+  // it is. False, with the session as it was, when the log cannot be read.
+  bool Refresh();
 
   // The archive with the marks' counts as the ratings have left them.
   const StudyArchive& archive() const { return archive_; }
+  const ReviewCalendar& calendar() const { return calendar_; }
   int word_count() const { return static_cast<int>(cards_.size()); }
   // The card of the word at `position` (1 to word_count()).
   const Card& card(int position) const { return cards_[static_cast<std::size_t>(position - 1)]; }
@@ -66,14 +91,18 @@ class ReviewSession {
   int Next(std::int64_t now) const;
   // The positions to review at `now`: the due words, oldest due first, then the new words.
   std::vector<int> Queue(std::int64_t now) const;
-  // When the earliest word that has been reviewed falls due; nothing before a first review.
+  // When the earliest word that has been reviewed falls due (the start of its review day, or
+  // its step's time); nothing before a first review.
   std::optional<std::int64_t> NextDue() const;
-  // The cards each rating of the word at `position` would give at `now`, Again first.
+  // The cards each rating of the word at `position` would give at `now`, Again first; `now`
+  // is taken into the times a rating can have (within the bounds, not before the word's last
+  // review).
   std::array<Card, kRatingCount> Preview(int position, std::int64_t now) const;
-  // Stores a review of the word at `position`: appends it to the log, then sets the marks the
-  // rule calls for. False, with nothing changed, when the position is not a word of the archive
-  // (errno EINVAL) or the log cannot be written. `marks_stored`, when given, tells whether
-  // every mark went in.
+  // Stores a review of the word at `position`: takes in what the log gained meanwhile, appends
+  // the review to the log, then sets the marks the rule calls for. False, with nothing
+  // changed, when the position is not a word of the archive (errno EINVAL), the time is
+  // outside the bounds (ERANGE) or before the word's last review (EINVAL), or the log cannot be
+  // read or written. `marks_stored`, when given, tells whether every mark went in.
   bool Rate(int position, Rating rating, std::int64_t now, bool* marks_stored = nullptr);
 
   DayProgress Progress(std::int64_t now) const;
@@ -86,23 +115,46 @@ class ReviewSession {
   std::array<int, kChartDays> DuePerDay(std::int64_t now) const;
 
  private:
-  // Derives every word's card from entries_, on opening.
-  void DeriveAll();
-  // Derives the card of the entry's word from its card before, a review just stored.
-  void Derive(const ReviewEntry& entry);
+  // A reviewed word in the order of review: when it falls due (the start of its due day in the
+  // review state, else its due time), then its due time.
+  struct DueWord {
+    std::int64_t falls_due = 0;
+    std::int64_t due = 0;
+    int position = 0;  // 0: no word
+    auto operator<=>(const DueWord&) const = default;
+  };
+  struct DayCounts {
+    int reviews = 0;
+    int recalled = 0;  // rated other than Again
+  };
+
+  // Empties the session's derived state, for a log read from its start.
+  void Reset();
+  // Reads the log from where the last read ended, deriving what it holds.
+  bool ReadLog();
+  // Derives the cards and the days' counts of `entries`, the next records of the log.
+  void Fold(const std::vector<ReviewEntry>& entries);
+  DueWord DueWordOf(int position) const;
+  void PlaceDue(int position);
   void AdvanceFirstNew();
+  // The first second of the review day after the one holding `now`.
+  std::int64_t NextDayStart(std::int64_t now) const;
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
 
   const CArchiveStore& store_;
   int new_per_day_;
+  ReviewCalendar calendar_;
   StudyArchive archive_;
   std::string log_path_;
+  std::uint64_t log_end_ = 0;  // where the last read of the log ended
+  bool reread_ = false;        // the next read starts again from the log's start
   std::vector<Card> cards_;
   std::vector<std::int64_t> first_review_;  // 0 for a word never reviewed
-  std::vector<ReviewEntry> entries_;
-  std::set<std::pair<std::int64_t, int>> due_;  // (due, position) of every reviewed word
-  int first_new_ = 0;                           // index of the first word never reviewed
+  std::vector<DueWord> placed_;             // each word's place in due_
+  std::set<DueWord> due_;                   // every reviewed word
+  std::map<std::int64_t, DayCounts> days_;  // by review day
+  int first_new_ = 0;                       // index of the first word never reviewed
   int skipped_ = 0;
   bool torn_ = false;
 };

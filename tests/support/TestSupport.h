@@ -29,6 +29,20 @@ class FileSizeLimit {
   rlimit saved_{};
 };
 
+// Sets the process's time zone (TZ, then tzset) while it lives, and puts back the one before:
+// day rules tested under a zone of the test's choosing.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes. path() ends without a separator.
 class TempDir {

@@ -1,6 +1,8 @@
 // archive due INDEX [--at T] [--json]: the words to review at T (default now) in review order:
-// the due words, oldest due first, then today's new words (20 a day). Each as position, word,
-// state and due time (UTC seconds; 0 for a new word).
+// the due words, oldest due first, then the review day's new words (20 a day), as the review
+// window has them (review days begin at 4:00 local time; a word in the review state is due from
+// the start of the day its due time falls on). Each as position, word, state and due time (UTC
+// seconds; 0 for a new word).
 #include <map>
 #include <optional>
 
@@ -13,6 +15,7 @@ namespace vocabrix::cli {
 int ArchiveDueCommand(CliContext& context, Args args) {
   ReviewArgs parsed;
   if (!ParseReviewArgs(context, args, parsed) || parsed.positional.size() != 1) return kExitUsage;
+  if (!CheckReviewTime(context, parsed.at)) return kExitFailure;
   const std::optional<CArchiveStore> made = MakeStore(context);
   if (!made) return kExitFailure;
   const CArchiveStore& store = *made;

@@ -1,7 +1,8 @@
 // archive rate INDEX POSITION RATING [--at T] [--json]: stores a review of the word at POSITION
 // (from 1) at T (default now) with RATING 1 Again, 2 Hard, 3 Good or 4 Easy, sets the marks the
 // review calls for, and prints the word's new card: position, word, state, step, stability,
-// difficulty and due time (UTC seconds).
+// difficulty and due time (UTC seconds). A time no review can have, or one before the word's
+// last review, is refused.
 #include <map>
 #include <optional>
 
@@ -21,6 +22,7 @@ int ArchiveRateCommand(CliContext& context, Args args) {
     return context.Fail("the rating must be 1 (Again), 2 (Hard), 3 (Good) or 4 (Easy), not " +
                         rating_text);
   }
+  if (!CheckReviewTime(context, parsed.at)) return kExitFailure;
   const std::optional<CArchiveStore> made = MakeStore(context);
   if (!made) return kExitFailure;
   const CArchiveStore& store = *made;
@@ -31,6 +33,12 @@ int ArchiveRateCommand(CliContext& context, Args args) {
     return context.Fail("the archive " + session.archive().index_path +
                         " has no word at position " + position_text + " (its words are 1 to " +
                         std::to_string(session.word_count()) + ")");
+  }
+  const review::Card& before = session.card(position);
+  if (before.state != review::CardState::New && parsed.at < before.last_review) {
+    return context.Fail("the review time " + TimeText(parsed.at) +
+                        " is before the last review of the word at position " + position_text +
+                        ", " + TimeText(before.last_review));
   }
   bool marks_stored = false;
   if (!session.Rate(position, static_cast<review::Rating>(rating), parsed.at, &marks_stored)) {

@@ -28,6 +28,25 @@ bool ParseReviewArgs(const CliContext& context, Args args, ReviewArgs& parsed) {
   return true;
 }
 
+std::string TimeText(std::int64_t time) {
+  std::string text = std::to_string(time);
+  const std::time_t t = static_cast<std::time_t>(time);
+  std::tm utc{};
+  char date[40];
+  if (::gmtime_r(&t, &utc) && std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc)) {
+    text += " (" + std::string(date) + ")";
+  }
+  return text;
+}
+
+bool CheckReviewTime(CliContext& context, std::int64_t time) {
+  if (time >= review::kEarliestReviewTime && time < review::kLatestReviewTime) return true;
+  context.Fail("the review time " + TimeText(time) + " is outside the times a review can have, " +
+               TimeText(review::kEarliestReviewTime) + " to " +
+               TimeText(review::kLatestReviewTime - 1));
+  return false;
+}
+
 std::unique_ptr<RecordWriter> ReviewWriter(CliContext& context, const ReviewArgs& args) {
   return MakeRecordWriter(args.json, context.out());
 }

@@ -1,6 +1,7 @@
 // What the review commands of vocabrix-cli share (archive due, archive rate): their options
-// --at T (the review time in UTC seconds, default now) and --json after the arguments, the
-// review session of an archive, the words' records and a card as a record.
+// --at T (the review time in UTC seconds, default now; a time from 2000-01-01 to before
+// 2200-01-01 UTC) and --json after the arguments, the review session of an archive, the words'
+// records and a card as a record.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,13 @@ struct ReviewArgs {
 // Splits `args` into arguments and options; false for an unknown option or a --at without a
 // whole number after it (bad usage).
 bool ParseReviewArgs(const CliContext& context, Args args, ReviewArgs& parsed);
+
+// A time as the messages name it: "1700000000 (2023-11-14 22:13:20 UTC)", the number alone
+// where it has no date.
+std::string TimeText(std::int64_t time);
+// False after printing why, for a time no review can have (review::kEarliestReviewTime to
+// before review::kLatestReviewTime).
+bool CheckReviewTime(CliContext& context, std::int64_t time);
 
 // The writer of the result: JSON when --json came before the command or after it.
 std::unique_ptr<RecordWriter> ReviewWriter(CliContext& context, const ReviewArgs& args);

@@ -126,10 +126,10 @@ TEST_F(ReviewWindowTest, TheDayEndsAfterTheDailyNewWordsAndTheDueOnesComeBack) {
   }
   EXPECT_EQ(window_->current().position, 0);
   EXPECT_FALSE(card().has_card());
-  // Easy gives a new word 8 days.
-  EXPECT_EQ(window_->session().NextDue(), kNow + 8 * kDay);
+  // Easy gives a new word 8 days: it is there from 4:00 that day.
+  EXPECT_EQ(window_->session().NextDue(), kNow - kNow % kDay + 8 * kDay + 4 * 3600);
   EXPECT_EQ(DoneText(window_->session().NextDue()),
-            QStringLiteral("今天的复习已完成\n下次复习：2023-11-22 22:13"));
+            QStringLiteral("今天的复习已完成\n下次复习：2023-11-22 04:00"));
   EXPECT_EQ(DoneText(std::nullopt), QStringLiteral("今天的复习已完成"));
   Key(Qt::Key_Space);  // nothing to show
   Key(Qt::Key_3);

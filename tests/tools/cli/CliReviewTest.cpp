@@ -9,7 +9,9 @@
 
 #include "CliCommand.h"
 #include "DictionaryFixture.h"
+#include "TestSupport.h"
 #include "review/ReviewLog.h"
+#include "review/ReviewSession.h"
 #include "study/ArchiveStore.h"
 
 namespace vocabrix::cli {
@@ -131,6 +133,39 @@ TEST_F(CliReviewTest, FailuresAndBadUsage) {
        kExitUsage,
        "usage:"},
       {"unknown option", {"archive", "due", index_, "--soon"}, kExitUsage, "usage:"},
+      {"--at 0",
+       {"archive", "rate", index_, "1", "3", "--at", "0"},
+       kExitFailure,
+       "vocabrix-cli: the review time 0 (1970-01-01 00:00:00 UTC) is outside the times a review "
+       "can have, 946684800 (2000-01-01 00:00:00 UTC) to 7258118399 (2199-12-31 23:59:59 UTC)"},
+      {"--at negative",
+       {"archive", "rate", index_, "1", "3", "--at", "-1"},
+       kExitFailure,
+       "vocabrix-cli: the review time -1 (1969-12-31 23:59:59 UTC) is outside"},
+      {"--at the greatest time",
+       {"archive", "rate", index_, "1", "3", "--at", "9223372036854775807"},
+       kExitFailure,
+       "vocabrix-cli: the review time 9223372036854775807 is outside"},
+      {"--at the least time",
+       {"archive", "rate", index_, "1", "3", "--at", "-9223372036854775808"},
+       kExitFailure,
+       "vocabrix-cli: the review time -9223372036854775808 is outside"},
+      {"--at a second before 2000",
+       {"archive", "rate", index_, "1", "3", "--at", "946684799"},
+       kExitFailure,
+       "vocabrix-cli: the review time 946684799 (1999-12-31 23:59:59 UTC) is outside"},
+      {"--at 2200",
+       {"archive", "rate", index_, "1", "3", "--at", "7258118400"},
+       kExitFailure,
+       "vocabrix-cli: the review time 7258118400 (2200-01-01 00:00:00 UTC) is outside"},
+      {"--at beyond 64 bits",
+       {"archive", "rate", index_, "1", "3", "--at", "9223372036854775808"},
+       kExitUsage,
+       "usage:"},
+      {"due --at 0",
+       {"archive", "due", index_, "--at", "0"},
+       kExitFailure,
+       "vocabrix-cli: the review time 0 (1970-01-01 00:00:00 UTC) is outside"},
       {"a word too many", {"archive", "due", index_, "1"}, kExitUsage, "usage:"},
   };
   for (const Case& c : cases) {
@@ -140,6 +175,67 @@ TEST_F(CliReviewTest, FailuresAndBadUsage) {
     EXPECT_EQ(out(), "");
   }
   EXPECT_FALSE(std::filesystem::exists(CArchiveStore::ReviewLogPath(index_)));
+}
+
+TEST_F(CliReviewTest, ARatingBeforeTheWordsLastReviewIsRefused) {
+  ASSERT_EQ(Rate(1, 3, kStart), kExitOk) << err();
+  EXPECT_EQ(Rate(1, 4, kStart - 1), kExitFailure);
+  EXPECT_EQ(err(),
+            "vocabrix-cli: the review time 1699999999 (2023-11-14 22:13:19 UTC) is before the last "
+            "review of the word at position 1, 1700000000 (2023-11-14 22:13:20 UTC)\n");
+  EXPECT_EQ(out(), "");
+  EXPECT_EQ(std::filesystem::file_size(CArchiveStore::ReviewLogPath(index_)),
+            review::kReviewRecordSize);
+  EXPECT_EQ(Rate(1, 4, kStart), kExitOk) << err();      // at the same second: taken
+  EXPECT_EQ(Rate(2, 3, kStart - 1), kExitOk) << err();  // another word has its own
+}
+
+// archive due lists what the review window would offer: review words from the start (4:00
+// local) of the day they fall due, learning words at their time, under the learner's zone.
+TEST_F(CliReviewTest, DueWordsFollowTheLocalReviewDaysAsTheWindowHasThem) {
+  struct Case {
+    const char* name;
+    const char* zone;
+    long long rated;      // word 1 Easy (8 days), word 2 Again, word 3 Good
+    long long day_start;  // 4:00 of the day word 1 falls due
+  } cases[] = {
+      {"UTC, 2027-03-01 22:00", "UTC", 1803938400, 1804564800},
+      {"Shanghai, 2027-03-01 22:00", "Asia/Shanghai", 1803909600, 1804536000},
+      // Due 2027-03-15 00:30 EDT, on the review day of 2027-03-14.
+      {"New York, 2027-03-06 23:30 EST", "America/New_York", 1804393800, 1805011200},
+      {"New York, 2027-11-01 22:00 EDT", "America/New_York", 1825120800, 1825750800},
+  };
+  DictConnection no_dictionary;  // the review needs none
+  const CArchiveStore store(no_dictionary, dir_.path() + "/");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedTimeZone zone(c.zone);
+    std::filesystem::remove(CArchiveStore::ReviewLogPath(index_));
+    ASSERT_EQ(Rate(1, 4, c.rated), kExitOk) << err();
+    ASSERT_EQ(Rate(2, 1, c.rated), kExitOk) << err();
+    ASSERT_EQ(Rate(3, 3, c.rated), kExitOk) << err();
+    StudyArchive archive;
+    ASSERT_TRUE(store.OpenArchive(archive, index_));
+    review::ReviewSession session(store);
+    ASSERT_TRUE(session.Open(archive));
+    const struct {
+      long long at;
+      std::string positions;
+    } checks[] = {{c.day_start - 1, "2 3 4"}, {c.day_start, "2 3 1 4"}};
+    for (const auto& check : checks) {
+      std::string positions;
+      std::istringstream lines(Due(check.at));
+      for (std::string line; std::getline(lines, line);) {
+        positions += (positions.empty() ? "" : " ") + line.substr(0, line.find('\t'));
+      }
+      EXPECT_EQ(positions, check.positions) << check.at;
+      std::string queue;
+      for (int position : session.Queue(check.at)) {
+        queue += (queue.empty() ? "" : " ") + std::to_string(position);
+      }
+      EXPECT_EQ(queue, positions) << check.at;
+    }
+  }
 }
 
 }  // namespace
