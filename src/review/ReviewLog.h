@@ -59,9 +59,6 @@ struct ReviewEntry {
 };
 
 inline constexpr std::size_t kReviewRecordSize = 16;
-// The times a review can have: from 2000-01-01 00:00 UTC to before 2200-01-01 00:00 UTC.
-inline constexpr std::int64_t kEarliestReviewTime = 946684800;
-inline constexpr std::int64_t kLatestReviewTime = 7258118400;
 
 void EncodeReview(const ReviewEntry& entry, unsigned char (&bytes)[kReviewRecordSize]);
 // False for a record that does not check (see above).

@@ -18,10 +18,6 @@ namespace {
 // so that the session never holds more of it than 1 MB.
 constexpr std::size_t kFoldRecords = std::size_t{1} << 16;
 
-bool IsReviewTime(std::int64_t time) {
-  return time >= kEarliestReviewTime && time < kLatestReviewTime;
-}
-
 // What a read of the log from an offset on gives.
 struct LogRead {
   std::uint64_t end = 0;   // the offset past the last whole record
