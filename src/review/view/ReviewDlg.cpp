@@ -260,9 +260,7 @@ void CReviewDlg::ShowCurrent(Cause cause) {
     return;
   }
   if (current_.position == 0) {
-    const QString done = DoneText(session_->NextDue());
-    card_->ShowDone(done);
-    dictation_->ShowDone(done);
+    ShowDone();
     if (cause == Cause::Learner || !new_per_day_->hasFocus()) FocusPage();
     return;
   }
@@ -273,6 +271,12 @@ void CReviewDlg::ShowCurrent(Cause cause) {
   }
   if (cause == Cause::Learner || !new_per_day_->hasFocus()) FocusPage();
   if (cause == Cause::Learner || isActiveWindow()) Speak();
+}
+
+void CReviewDlg::ShowDone() {
+  const QString done = DoneText(session_->NextDue());
+  card_->ShowDone(done);
+  dictation_->ShowDone(done);
 }
 
 void CReviewDlg::FocusPage() {
@@ -300,10 +304,7 @@ void CReviewDlg::Update() {
   } else if (current_.position != shown) {
     ShowCurrent(Cause::Outside);
   } else if (shown == 0) {
-    // Still done; when the next word falls due may have changed.
-    const QString done = DoneText(session_->NextDue());
-    card_->ShowDone(done);
-    dictation_->ShowDone(done);
+    ShowDone();  // still done; when the next word falls due may have changed
   } else if (page == ReviewPage::Card) {
     card_->SetIntervals(Intervals());
   }

@@ -123,6 +123,8 @@ class CReviewDlg : public QDialog {
   // speaks the word and focuses the page; from outside (the log, the clock) it speaks a new word
   // only to an active window and leaves the focus in the daily number.
   void ShowCurrent(Cause cause);
+  // Both pages say that the day's review is done, and when the next word falls due.
+  void ShowDone();
   void FocusPage();
   // The window up to date with the log and the clock, without taking away a word looked at.
   void Update();
