@@ -94,12 +94,7 @@ void CardPage::ShowCard(const ReviewWord& word,
   phonetic_->setText(word.phonetic.isEmpty() ? QString()
                                              : QStringLiteral("[%1]").arg(word.phonetic));
   explanation_->setText(CentredLines(word.explanation));
-  for (int i = 0; i < kRatingCount; ++i) {
-    rating_buttons_[static_cast<std::size_t>(i)]->setText(
-        QStringLiteral("%1 %2\n%3")
-            .arg(i + 1)
-            .arg(QString::fromUtf16(kRatingNames[i]), intervals[static_cast<std::size_t>(i)]));
-  }
+  SetIntervals(intervals);
   phonetic_->setVisible(false);
   explanation_->setVisible(false);
   answer_buttons_->setCurrentIndex(0);
@@ -107,6 +102,15 @@ void CardPage::ShowCard(const ReviewWord& word,
   card_or_done_->ShowWork();
   revealed_ = false;
   has_card_ = true;
+}
+
+void CardPage::SetIntervals(const std::array<QString, kRatingCount>& intervals) {
+  for (int i = 0; i < kRatingCount; ++i) {
+    rating_buttons_[static_cast<std::size_t>(i)]->setText(
+        QStringLiteral("%1 %2\n%3")
+            .arg(i + 1)
+            .arg(QString::fromUtf16(kRatingNames[i]), intervals[static_cast<std::size_t>(i)]));
+  }
 }
 
 void CardPage::Reveal() {

@@ -29,6 +29,8 @@ class CardPage : public QWidget {
   // A new card: the word alone, the answer hidden. `intervals` are the buttons' intervals,
   // Again first.
   void ShowCard(const ReviewWord& word, const std::array<QString, kRatingCount>& intervals);
+  // The buttons' intervals anew (time has passed), the card as it is.
+  void SetIntervals(const std::array<QString, kRatingCount>& intervals);
   // The transcription, the explanation and the rating buttons.
   void Reveal();
   // The day's review is done: `text` says so (and when the next word falls due).

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/raster/GbkQt.h"
@@ -38,9 +39,20 @@ DictationPage::DictationPage(QWidget* parent) : QWidget(parent) {
   connect(again, &QPushButton::clicked, this, [this] {
     if (asking_) emit speakRequested();
   });
+  dont_know_ = new QPushButton(QStringLiteral("不会（Ctrl+回车）"));
+  dont_know_->setToolTip(QStringLiteral("不会写这个词：显示单词，记为“重来”"));
+  dont_know_->setFocusPolicy(Qt::NoFocus);
+  connect(dont_know_, &QPushButton::clicked, this, &DictationPage::DontKnow);
+  // Ctrl+Enter: no answer is typed with it, so it never cuts an answer short.
+  for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | enter), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &DictationPage::DontKnow);
+  }
   auto* top = new QHBoxLayout;
   top->addWidget(prompt, 1);
   top->addWidget(again);
+  top->addWidget(dont_know_);
   hint_ = new QLabel;
   hint_->setWordWrap(true);
   hint_->setFont(TextFont(12));
@@ -76,9 +88,9 @@ void DictationPage::Ask(const ReviewWord& word) {
   answer_->setReadOnly(false);
   result_->clear();
   task_or_done_->ShowWork();
+  dont_know_->setEnabled(true);
   asking_ = true;
   answered_ = false;
-  answer_->setFocus();
 }
 
 void DictationPage::ShowDone(const QString& text) {
@@ -96,8 +108,7 @@ void DictationPage::OnEnter() {
   if (answer_->text().trimmed().isEmpty()) return;  // nothing typed yet: no verdict
   const SpellingCheck check =
       CheckSpelling(QStringToGbk(answer_->text()), QStringToGbk(word_.word));
-  answered_ = true;
-  answer_->setReadOnly(true);
+  Answered();
   if (check.right) {
     result_->setText(QStringLiteral("<span style=\"color:%1\">✓ %2</span>")
                          .arg(kRightColour.name(), word_.word.toHtmlEscaped()));
@@ -105,6 +116,20 @@ void DictationPage::OnEnter() {
     result_->setText(QStringLiteral("✗ %1").arg(MarkedWord(word_.word, check.wrong)));
   }
   emit checked(check.right);
+}
+
+void DictationPage::DontKnow() {
+  if (!asking_ || answered_) return;
+  Answered();
+  result_->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                       .arg(kWrongColour.name(), word_.word.toHtmlEscaped()));
+  emit checked(false);
+}
+
+void DictationPage::Answered() {
+  answered_ = true;
+  answer_->setReadOnly(true);
+  dont_know_->setEnabled(false);
 }
 
 }  // namespace vocabrix::review

@@ -1,8 +1,16 @@
 #include "review/view/ReviewDlg.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <limits>
 
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -10,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/TimeText.h"
@@ -25,6 +34,30 @@ namespace vocabrix::review {
 namespace {
 
 const DictConnection kNoDictionary;
+
+// Changes to the log come in bursts (a writer's lock, its append): one update after them.
+constexpr int kLogSettleMs = 50;
+
+// The next time after `now` at which a reviewed word falls due, if any.
+std::optional<std::int64_t> NextFallingDue(const ReviewSession& session, std::int64_t now) {
+  std::optional<std::int64_t> next;
+  for (int position = 1; position <= session.word_count(); ++position) {
+    const Card& card = session.card(position);
+    if (card.state != CardState::New && card.due > now && (!next || card.due < *next)) {
+      next = card.due;
+    }
+  }
+  return next;
+}
+
+// The start of the local day after the one holding `now`.
+std::int64_t NextLocalDay(std::int64_t now) {
+  return QDateTime::fromSecsSinceEpoch(now).date().addDays(1).startOfDay().toSecsSinceEpoch();
+}
+
+QString FileName(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 }  // namespace
 
@@ -61,7 +94,13 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
   new_per_day_->setRange(0, 500);
   new_per_day_->setValue(options_.new_per_day);
   new_per_day_->setPrefix(QStringLiteral("每日新词 "));
+  // The number typed is taken whole (Enter, or leaving the box), never digit by digit.
+  new_per_day_->setKeyboardTracking(false);
   connect(new_per_day_, &QSpinBox::valueChanged, this, &CReviewDlg::Reopen);
+  // Enter in the box hands the keys back to the review.
+  connect(new_per_day_, &QSpinBox::editingFinished, this, [this] {
+    if (new_per_day_->hasFocus()) FocusPage();
+  });
   auto* top = new QHBoxLayout;
   top->addWidget(progress_, 1);
   top->addWidget(new_per_day_);
@@ -74,7 +113,10 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
   pages_->addTab(dictation_, QStringLiteral("听写"));
   pages_->addTab(chart_, QStringLiteral("进度"));
   pages_->tabBar()->setFocusPolicy(Qt::NoFocus);
-  connect(pages_, &QTabWidget::currentChanged, this, [this] { ShowCurrent(); });
+  connect(pages_, &QTabWidget::currentChanged, this, [this] {
+    Advance();
+    ShowCurrent(Cause::Learner);
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -86,13 +128,29 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
   connect(dictation_, &DictationPage::speakRequested, this, &CReviewDlg::Speak);
   connect(dictation_, &DictationPage::checked, this,
           [this](bool right) { Rate(right ? Rating::Good : Rating::Again); });
-  connect(dictation_, &DictationPage::nextRequested, this, &CReviewDlg::ShowNext);
+  connect(dictation_, &DictationPage::nextRequested, this, [this] {
+    Advance();
+    ShowCurrent(Cause::Learner);
+  });
   // The pages from the keyboard: Ctrl+1..3 (the digits alone rate a card).
   for (int i = 0; i < 3; ++i) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + i)), this);
     connect(shortcut, &QShortcut::activated, this,
             [this, i] { ShowPage(static_cast<ReviewPage>(i)); });
   }
+
+  log_watcher_ = new QFileSystemWatcher(this);
+  connect(log_watcher_, &QFileSystemWatcher::directoryChanged, this,
+          &CReviewDlg::OnLogFolderChanged);
+  connect(log_watcher_, &QFileSystemWatcher::fileChanged, this, &CReviewDlg::OnLogFolderChanged);
+  log_changed_ = new QTimer(this);
+  log_changed_->setSingleShot(true);
+  log_changed_->setInterval(kLogSettleMs);
+  connect(log_changed_, &QTimer::timeout, this, &CReviewDlg::Update);
+  due_timer_ = new QTimer(this);
+  due_timer_->setSingleShot(true);
+  due_timer_->setTimerType(Qt::PreciseTimer);
+  connect(due_timer_, &QTimer::timeout, this, &CReviewDlg::Update);
 }
 
 CReviewDlg::~CReviewDlg() = default;
@@ -101,11 +159,57 @@ std::int64_t CReviewDlg::Now() const {
   return options_.clock ? options_.clock() : static_cast<std::int64_t>(std::time(nullptr));
 }
 
+CReviewDlg::LogStamp CReviewDlg::StampOfLog() const {
+  struct stat info {};
+  const std::string path = CArchiveStore::ReviewLogPath(archive_.index_path);
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {.exists = true, .size = static_cast<std::int64_t>(info.st_size), .inode = info.st_ino};
+}
+
 bool CReviewDlg::Open() {
+  const LogStamp stamp = StampOfLog();  // before the read: a write during it is seen next time
   if (!session_->Open(archive_)) return false;
+  log_read_ = stamp;
+  opened_ = true;
+  WatchLog();
   current_ = ReviewWord();
-  ShowNext();
+  Advance();
+  ShowCurrent(Cause::Learner);
   return true;
+}
+
+bool CReviewDlg::OpenSession(int new_per_day) {
+  // The marks the session moved are in the store: the session starts again from the archive
+  // as stored.
+  const LogStamp stamp = StampOfLog();
+  StudyArchive stored;
+  if (!store_.OpenArchive(stored, archive_.index_path)) return false;
+  auto session = std::make_unique<ReviewSession>(store_, new_per_day);
+  if (!session->Open(stored)) return false;
+  archive_ = stored;
+  session_ = std::move(session);
+  log_read_ = stamp;
+  return true;
+}
+
+bool CReviewDlg::TakeInNewReviews() {
+  if (log_read_.Matches(StampOfLog())) return false;
+  return OpenSession(options_.new_per_day);
+}
+
+void CReviewDlg::WatchLog() {
+  const QString log = FileName(CArchiveStore::ReviewLogPath(archive_.index_path));
+  const QString folder = log.left(log.lastIndexOf(QLatin1Char('/')) + 1);
+  if (!folder.isEmpty() && !log_watcher_->directories().contains(folder)) {
+    log_watcher_->addPath(folder);
+  }
+  // A log created or replaced since: watched anew (a removed file leaves the watch).
+  if (!log_watcher_->files().contains(log) && QFile::exists(log)) log_watcher_->addPath(log);
+}
+
+void CReviewDlg::OnLogFolderChanged() {
+  WatchLog();
+  log_changed_->start();
 }
 
 int CReviewDlg::new_per_day() const {
@@ -117,54 +221,118 @@ void CReviewDlg::ShowPage(ReviewPage page) {
 }
 
 void CReviewDlg::Reopen(int new_per_day) {
-  // The marks the session moved are in the store: the session starts again from the archive
-  // as stored.
-  StudyArchive stored;
-  if (!store_.OpenArchive(stored, archive_.index_path)) return;
-  auto session = std::make_unique<ReviewSession>(store_, new_per_day);
-  if (!session->Open(stored)) return;
-  archive_ = stored;
-  session_ = std::move(session);
+  if (!OpenSession(new_per_day)) return;
   options_.new_per_day = new_per_day;
   emit newPerDayChanged(new_per_day);
-  ShowNext();
+  Update();
 }
 
-void CReviewDlg::ShowNext() {
+bool CReviewDlg::CurrentStillToReview() const {
+  if (current_.position < 1 || current_.position > session_->word_count()) return false;
+  if (session_->card(current_.position).reps != current_reps_) return false;
+  const std::vector<int> queue = session_->Queue(Now());
+  return std::ranges::find(queue, current_.position) != queue.end();
+}
+
+void CReviewDlg::PickNext() {
   const int position = session_->Next(Now());
   current_ = ReviewWord();
-  if (position > 0 && !LoadReviewWord(store_, archive_, options_.db ? *options_.db : kNoDictionary,
-                                      position, current_)) {
+  current_reps_ = 0;
+  if (position > 0 && LoadReviewWord(store_, archive_, options_.db ? *options_.db : kNoDictionary,
+                                     position, current_)) {
+    current_reps_ = session_->card(position).reps;
+  } else {
     current_ = ReviewWord();
   }
-  RefreshProgress();
-  ShowCurrent();
 }
 
-void CReviewDlg::ShowCurrent() {
+void CReviewDlg::Advance() {
+  TakeInNewReviews();
+  if (!CurrentStillToReview()) PickNext();
+  RefreshProgress();
+  ArmDueTimer();
+}
+
+void CReviewDlg::ShowCurrent(Cause cause) {
   const auto page = static_cast<ReviewPage>(pages_->currentIndex());
   if (page == ReviewPage::Chart) {
     chart_->Show(FiguresOf(*session_, Now()));
     return;
   }
   if (current_.position == 0) {
-    const QString done = DoneText(session_->NextDue());
-    card_->ShowDone(done);
-    dictation_->ShowDone(done);
+    ShowDone();
+    if (cause == Cause::Learner || !new_per_day_->hasFocus()) FocusPage();
     return;
   }
   if (page == ReviewPage::Card) {
-    const auto cards = session_->Preview(current_.position, Now());
-    std::array<QString, kRatingCount> intervals;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      intervals[i] = GbkToQString(IntervalText(cards[i].due - Now()));
-    }
-    card_->ShowCard(current_, intervals);
-    card_->setFocus();
+    card_->ShowCard(current_, Intervals());
   } else {
     dictation_->Ask(current_);
   }
-  Speak();
+  if (cause == Cause::Learner || !new_per_day_->hasFocus()) FocusPage();
+  if (cause == Cause::Learner || isActiveWindow()) Speak();
+}
+
+void CReviewDlg::ShowDone() {
+  const QString done = DoneText(session_->NextDue());
+  card_->ShowDone(done);
+  dictation_->ShowDone(done);
+}
+
+void CReviewDlg::FocusPage() {
+  switch (static_cast<ReviewPage>(pages_->currentIndex())) {
+    case ReviewPage::Card:
+      card_->setFocus();
+      break;
+    case ReviewPage::Dictation:
+      dictation_->setFocus();
+      break;
+    case ReviewPage::Chart:
+      pages_->setFocus();
+      break;
+  }
+}
+
+void CReviewDlg::Update() {
+  const int shown = current_.position;
+  Advance();
+  const auto page = static_cast<ReviewPage>(pages_->currentIndex());
+  if (page == ReviewPage::Chart) {
+    chart_->Show(FiguresOf(*session_, Now()));
+  } else if (page == ReviewPage::Dictation && dictation_->answered()) {
+    // The verdict stays until Enter; the word current by then comes next.
+  } else if (current_.position != shown) {
+    ShowCurrent(Cause::Outside);
+  } else if (shown == 0) {
+    ShowDone();  // still done; when the next word falls due may have changed
+  } else if (page == ReviewPage::Card) {
+    card_->SetIntervals(Intervals());
+  }
+}
+
+void CReviewDlg::ArmDueTimer() {
+  const std::int64_t now = Now();
+  std::int64_t next = NextLocalDay(now);
+  if (const auto due = NextFallingDue(*session_, now)) next = std::min(next, *due);
+  // At least a second ahead (both times are later than now); an interval is an int of
+  // milliseconds.
+  const std::int64_t ms =
+      std::clamp<std::int64_t>((next - now) * 1000, 1000, std::numeric_limits<int>::max());
+  due_timer_->start(static_cast<int>(ms));
+}
+
+std::int64_t CReviewDlg::RatingTime() const {
+  return std::max(Now(), session_->card(current_.position).last_review);
+}
+
+std::array<QString, kRatingCount> CReviewDlg::Intervals() const {
+  const std::int64_t time = RatingTime();
+  const auto cards = session_->Preview(current_.position, time);
+  std::array<QString, kRatingCount> intervals;
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    intervals[i] = GbkToQString(IntervalText(cards[i].due - time));
+  }
+  return intervals;
 }
 
 void CReviewDlg::Speak() {
@@ -173,22 +341,35 @@ void CReviewDlg::Speak() {
 
 void CReviewDlg::Rate(Rating rating) {
   if (current_.position == 0) return;
+  // Reviewed elsewhere since it was shown: that review stands, this one is not stored.
+  if (TakeInNewReviews() && session_->card(current_.position).reps != current_reps_) {
+    Update();
+    return;
+  }
   bool marks_stored = true;
-  if (!session_->Rate(current_.position, rating, Now(), &marks_stored)) {
+  if (!session_->Rate(current_.position, rating, RatingTime(), &marks_stored)) {
     ShowMessageBox("无法保存这次复习：学习档案可能已被删除或无法写入。");
     return;
   }
+  // The log as this window left it: anything else in it is another writer's.
+  log_read_.size = (log_read_.exists ? log_read_.size : 0) + kReviewRecordSize;
+  log_read_.exists = true;
   if (!marks_stored) ShowMessageBox("复习已保存，但单词的标记无法保存。");
+  Advance();
   // Dictation shows its verdict until the next Enter; a card goes on at once.
-  if (static_cast<ReviewPage>(pages_->currentIndex()) == ReviewPage::Dictation) {
-    RefreshProgress();
-  } else {
-    ShowNext();
+  if (static_cast<ReviewPage>(pages_->currentIndex()) != ReviewPage::Dictation) {
+    ShowCurrent(Cause::Learner);
   }
 }
 
 void CReviewDlg::RefreshProgress() {
   progress_->setText(ProgressText(session_->Progress(Now())));
+}
+
+void CReviewDlg::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Back at the window after a while elsewhere: up to date before a key is pressed.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && opened_) Update();
 }
 
 }  // namespace vocabrix::review

@@ -6,13 +6,25 @@
 // 复习已完成" with the time the next word falls due. Everything works from the keyboard;
 // Escape ends the review.
 //
+// One word is current for both pages: once it is rated (on the card or in dictation) the next
+// word is current, while dictation still shows its verdict until Enter. The window keeps up with
+// what happens while it is open: reviews appended to the log by other writers (vocabrix-cli,
+// another window) are taken in before each word and whenever the log or its folder changes; a
+// word falling due, and a new day, show without a key pressed. A word reviewed elsewhere is not
+// rated again here; otherwise the word looked at stays until it is rated. What is typed into the
+// daily number belongs to it alone: the number is taken on Enter or when the box is left (its
+// arrows at once), and nothing the window does takes the focus from it.
+//
 // Contract. It opens the archive's review itself (Open, before showing it) and stores every
 // rating at once through the session (the log, then the marks), so nothing waits for it to
-// close; a rating that cannot be stored is named in a message and the word stays. The word's
-// recording is spoken through Options::speak when the card or the dictation shows it.
-// User-interface thread only.
+// close; a rating that cannot be stored is named in a message and the word stays. A rating is
+// never dated before the word's last review (a clock put back). The word's recording is spoken
+// through Options::speak when the card or the dictation shows it. User-interface thread only.
 #pragma once
 
+#include <sys/types.h>
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,9 +36,11 @@
 #include "review/ReviewSession.h"
 #include "review/view/ReviewWord.h"
 
+class QFileSystemWatcher;
 class QLabel;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 
 namespace vocabrix::review {
 
@@ -63,6 +77,8 @@ class CReviewDlg : public QDialog {
   ProgressChart& chart() const { return *chart_; }
   QLabel& progress_label() const { return *progress_; }
   QSpinBox& new_per_day_box() const { return *new_per_day_; }
+  // Brings the window up to date when the next word falls due or the day ends.
+  QTimer& due_timer() const { return *due_timer_; }
   void ShowPage(ReviewPage page);
   // The daily number of new words changed by the learner.
   int new_per_day() const;
@@ -70,11 +86,53 @@ class CReviewDlg : public QDialog {
  signals:
   void newPerDayChanged(int words);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // What identifies the log as read: a change to it means other writers have appended.
+  struct LogStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    ino_t inode = 0;  // 0: not known (the log this window created)
+    bool Matches(const LogStamp& now) const {
+      return exists == now.exists && size == now.size && (inode == 0 || inode == now.inode);
+    }
+  };
+
   std::int64_t Now() const;
-  // Shows the session's next word on the page shown, or that the day is done.
-  void ShowNext();
-  void ShowCurrent();
+  LogStamp StampOfLog() const;
+  // A session of the archive as stored now, with `new_per_day` new words a day, in place of
+  // the one open; false (the old one kept) when it cannot be read.
+  bool OpenSession(int new_per_day);
+  // Takes in the reviews other writers appended to the log since it was read; true when the
+  // session changed.
+  bool TakeInNewReviews();
+  // Watches the log, and its folder for the log's creation or replacement.
+  void WatchLog();
+  void OnLogFolderChanged();
+  // The current word is still to be reviewed: not reviewed elsewhere since it became current,
+  // and still in today's queue.
+  bool CurrentStillToReview() const;
+  // The session's next word becomes the current one.
+  void PickNext();
+  // After new reviews or time passing: the current word, kept while it is still to be reviewed.
+  void Advance();
+  enum class Cause { Learner, Outside };
+  // Shows the current word on the page shown, or that the day is done. Asked by the learner it
+  // speaks the word and focuses the page; from outside (the log, the clock) it speaks a new word
+  // only to an active window and leaves the focus in the daily number.
+  void ShowCurrent(Cause cause);
+  // Both pages say that the day's review is done, and when the next word falls due.
+  void ShowDone();
+  void FocusPage();
+  // The window up to date with the log and the clock, without taking away a word looked at.
+  void Update();
+  void ArmDueTimer();
+  // The time of a rating or its preview: now, or the word's last review when the clock says
+  // earlier.
+  std::int64_t RatingTime() const;
+  std::array<QString, kRatingCount> Intervals() const;
   void Rate(Rating rating);
   void Speak();
   void RefreshProgress();
@@ -86,6 +144,12 @@ class CReviewDlg : public QDialog {
   Options options_;
   std::unique_ptr<ReviewSession> session_;
   ReviewWord current_;
+  int current_reps_ = 0;  // the current word's reviews when it became current
+  bool opened_ = false;
+  LogStamp log_read_;
+  QFileSystemWatcher* log_watcher_ = nullptr;
+  QTimer* log_changed_ = nullptr;  // gathers a burst of changes into one update
+  QTimer* due_timer_ = nullptr;
   QLabel* progress_ = nullptr;
   QSpinBox* new_per_day_ = nullptr;
   QTabWidget* pages_ = nullptr;

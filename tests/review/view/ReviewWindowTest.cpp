@@ -1,9 +1,12 @@
 // The review window driven by keys and clicks as the learner uses it, over an archive of a small
 // dictionary: the card, the rating keys and buttons, the daily limit and the end of the day,
-// dictation, the chart's figures, and a log that cannot be written.
+// dictation and its "不会", one current word for both pages, the daily number typed, reviews
+// stored elsewhere while the window is open, words falling due and new days without a key, the
+// chart's figures, a clock put back, and a log that cannot be written.
 #include "review/view/ReviewDlg.h"
 
-#include <sys/stat.h>
+#include <stdlib.h>
+#include <time.h>
 
 #include <filesystem>
 #include <string>
@@ -16,8 +19,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
-#include "ArchiveStoreFixture.h"
+#include "FakeDesktop.h"
+#include "ReviewWindowFixture.h"
 #include "review/view/CardPage.h"
 #include "review/view/DictationPage.h"
 #include "review/view/ProgressChart.h"
@@ -30,49 +35,16 @@ using test::kNow;  // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
 constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kDay = 86400;
 
-class ReviewWindowTest : public test::ArchiveStoreFixture {
+class ReviewWindowTest : public test::ReviewWindowFixture {
  protected:
-  void SetUp() override {
-    ArchiveStoreFixture::SetUp();
-    // Five words with recordings and a transcription of the phonetic font's bytes.
-    std::vector<DictWord> words;
-    for (const char* word : {"abandon", "ability", "able", "about", "above"}) {
-      words.push_back({static_cast<int>(words.size()) + 1, word, "X'bCndXn", 1,
-                       "vt.\\n放弃, 抛弃\\nn.\\n放任", 1 | 16});
-    }
-    Write(words);
-    entry_ = Create(store_);
-  }
-  // Opens the window on the archive as stored now, shown and focused.
-  void OpenWindow(int new_per_day = kDefaultNewPerDay) {
-    window_ = std::make_unique<CReviewDlg>(
-        nullptr, store_, Open(store_, entry_.index_path),
-        CReviewDlg::Options{.db = &db_,
-                            .speak = [this](int id) { spoken_.push_back(id); },
-                            .clock = [this] { return now_; },
-                            .new_per_day = new_per_day});
-    ASSERT_TRUE(window_->Open());
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    window_->activateWindow();
-  }
-  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
-    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-  }
   CardPage& card() { return window_->card_page(); }
+  DictationPage& dictation() { return window_->dictation_page(); }
   QString Progress() { return window_->progress_label().text(); }
-  int LogRecords() {
-    struct stat info {};
-    const std::string log = CArchiveStore::ReviewLogPath(entry_.index_path);
-    return ::stat(log.c_str(), &info) == 0 ? static_cast<int>(info.st_size / 16) : 0;
+  // The keys go to the active window.
+  static void Activate(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
-
-  CArchiveStore store_ = Store();
-  ArchiveEntry entry_;
-  std::int64_t now_ = kNow;
-  std::vector<int> spoken_;
-  std::unique_ptr<CReviewDlg> window_;
 };
 
 TEST_F(ReviewWindowTest, SpaceShowsTheAnswerAndTheDigitsRateWithTheirIntervals) {
@@ -151,7 +123,7 @@ TEST_F(ReviewWindowTest, TheDayEndsAfterTheDailyNewWordsAndTheDueOnesComeBack) {
 TEST_F(ReviewWindowTest, DictationRatesRightAnswersGoodAndMarksTheLettersOfWrongOnes) {
   OpenWindow();
   Key(Qt::Key_2, Qt::ControlModifier);
-  DictationPage& dictation = window_->dictation_page();
+  DictationPage& dictation = this->dictation();
   ASSERT_TRUE(dictation.isVisible());
   EXPECT_EQ(spoken_, (std::vector<int>{1, 1}));  // the card, then the dictation
   EXPECT_TRUE(dictation.answer_box().hasFocus());
@@ -234,6 +206,300 @@ TEST_F(ReviewWindowTest, EscapeEndsTheReview) {
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(window_->result(), QDialog::Rejected);
 }
+
+// The learner's keys go to the widget with the focus, one by one, as fast as they come: a
+// number typed into the daily number stays there whole, and the Enter after it rates nothing.
+// Before, the first digit took effect at once and the review took the focus, so the next digit
+// went into the dictation's answer (or nowhere, on the card) and the Enter checked that answer.
+struct TypedNumberCase {
+  const char* name;
+  ReviewPage page;
+  friend void PrintTo(const TypedNumberCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class DailyNumberTypedTest : public ReviewWindowTest,
+                             public ::testing::WithParamInterface<TypedNumberCase> {};
+
+TEST_P(DailyNumberTypedTest, EveryKeyTypedIntoTheDailyNumberStaysInIt) {
+  OpenWindow();
+  window_->ShowPage(GetParam().page);
+  if (GetParam().page == ReviewPage::Card) Key(Qt::Key_Space);  // the answer seen
+  QSpinBox& box = window_->new_per_day_box();
+  QTest::mouseClick(box.findChild<QLineEdit*>(), Qt::LeftButton);
+  ASSERT_TRUE(box.hasFocus());
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_3);
+  EXPECT_TRUE(box.hasFocus());
+  Key(Qt::Key_0);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box.value(), 30);
+  EXPECT_EQ(window_->new_per_day(), 30);
+  EXPECT_EQ(LogRecords(), 0);
+  EXPECT_EQ(window_->current().position, 1);
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 0，待复习 0，新词 5"));
+  // The word looked at stays as it was; Enter handed the keys back to the review.
+  if (GetParam().page == ReviewPage::Card) {
+    EXPECT_TRUE(card().revealed());
+    EXPECT_TRUE(card().hasFocus());
+  } else {
+    EXPECT_TRUE(dictation().answer_box().text().isEmpty());
+    EXPECT_FALSE(dictation().answered());
+    EXPECT_TRUE(dictation().answer_box().hasFocus());
+  }
+  // The arrows change the number at once and leave the keys in the box.
+  QTest::mouseClick(box.findChild<QLineEdit*>(), Qt::LeftButton);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(window_->new_per_day(), 29);
+  EXPECT_TRUE(box.hasFocus());
+  Key(Qt::Key_End);
+  Key(Qt::Key_4);
+  Key(Qt::Key_Tab);  // leaving the box takes the number too
+  EXPECT_EQ(window_->new_per_day(), 294);
+  EXPECT_EQ(LogRecords(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DailyNumberTypedTest,
+                         ::testing::Values(TypedNumberCase{"Card", ReviewPage::Card},
+                                           TypedNumberCase{"Dictation", ReviewPage::Dictation}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The word answered in dictation is done: the card shows the next word, never the one answered.
+TEST_F(ReviewWindowTest, AWordAnsweredInDictationIsNotReviewedAgainOnTheCard) {
+  OpenWindow();
+  Key(Qt::Key_2, Qt::ControlModifier);
+  QTest::keyClicks(&dictation().answer_box(), QStringLiteral("abandon"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(dictation().answered());
+  EXPECT_EQ(window_->current().position, 2);  // the verdict shows; the next word is current
+  Key(Qt::Key_1, Qt::ControlModifier);
+  EXPECT_EQ(card().word_label().text(), QStringLiteral("ability"));
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  EXPECT_EQ(ReviewedPositions(), (std::vector<int>{1, 2}));
+  // And back: dictation asks the word after those.
+  Key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_FALSE(dictation().answered());
+  EXPECT_EQ(window_->current().position, 3);
+  QTest::keyClicks(&dictation().answer_box(), QStringLiteral("able"));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(ReviewedPositions(), (std::vector<int>{1, 2, 3}));
+}
+
+// Reviews stored by another writer (here a second session on the same files, as vocabrix-cli
+// or a second window stores them) while the window is open: taken in as they come, the log
+// created by that writer included, so the word reviewed there is not shown or rated again here
+// and the counts are the log's.
+TEST_F(ReviewWindowTest, ReviewsStoredElsewhereWhileTheWindowIsOpenAreTakenIn) {
+  OpenWindow();
+  Key(Qt::Key_Space);
+  ASSERT_FALSE(std::filesystem::exists(LogPath()));
+  ReviewSession elsewhere(store_);
+  ASSERT_TRUE(elsewhere.Open(Open(store_, entry_.index_path)));
+
+  // The first review of the archive: the log appears in its folder.
+  ASSERT_TRUE(elsewhere.Rate(1, Rating::Good, kNow));
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 2; }));
+  EXPECT_EQ(card().word_label().text(), QStringLiteral("ability"));
+  EXPECT_FALSE(card().revealed());
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 1，待复习 0，新词 4"));
+
+  // A review appended to the log as it is.
+  ASSERT_TRUE(elsewhere.Rate(2, Rating::Easy, kNow));
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 3; }));
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 2，待复习 0，新词 3"));
+
+  // The window's own review goes after them.
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  EXPECT_EQ(ReviewedPositions(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(window_->current().position, 4);
+
+  // Stored elsewhere the moment before a key here, with no time to be told of it: the key
+  // stores nothing, and the next word shows.
+  Key(Qt::Key_Space);
+  ASSERT_TRUE(elsewhere.Rate(4, Rating::Hard, kNow));
+  Key(Qt::Key_3);
+  EXPECT_EQ(ReviewedPositions(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(window_->current().position, 5);
+  EXPECT_FALSE(card().revealed());
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 4，待复习 0，新词 1"));
+
+  // In dictation the same: the word being written was reviewed elsewhere.
+  Key(Qt::Key_2, Qt::ControlModifier);
+  QTest::keyClicks(&dictation().answer_box(), QStringLiteral("abo"));
+  ASSERT_TRUE(elsewhere.Rate(5, Rating::Good, kNow));
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 0; }));
+  EXPECT_EQ(ReviewedPositions(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 5，待复习 0，新词 0"));
+}
+
+// A second window on the same archive: what one stores, the other takes in.
+TEST_F(ReviewWindowTest, TwoWindowsOnOneArchiveNeverReviewAWordTwice) {
+  OpenWindow();
+  std::unique_ptr<CReviewDlg> first = std::move(window_);
+  OpenWindow();
+  std::unique_ptr<CReviewDlg> second = std::move(window_);
+  window_ = std::move(first);
+  Activate(*window_);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_4);
+  EXPECT_EQ(window_->current().position, 2);
+  ASSERT_TRUE(test::WaitUntil([&] { return second->current().position == 2; }));
+  EXPECT_EQ(second->progress_label().text(), Progress());
+  Activate(*second);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  EXPECT_EQ(ReviewedPositions(), (std::vector<int>{1, 2}));
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 3; }));
+  second.reset();
+}
+
+// "不会" in dictation, by its button or by Ctrl+Enter (no answer is typed with it): the word
+// shows and is rated Again, with an answer begun or none; once only.
+struct DontKnowCase {
+  const char* name;
+  const char* typed;
+  bool by_button;
+  friend void PrintTo(const DontKnowCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class DontKnowTest : public ReviewWindowTest, public ::testing::WithParamInterface<DontKnowCase> {};
+
+TEST_P(DontKnowTest, DontKnowShowsTheWordAndRatesItAgain) {
+  OpenWindow();
+  Key(Qt::Key_2, Qt::ControlModifier);
+  QTest::keyClicks(&dictation().answer_box(), QString::fromUtf8(GetParam().typed));
+  QPushButton* dont_know = nullptr;
+  for (QPushButton* button : dictation().findChildren<QPushButton*>()) {
+    if (button->text().startsWith(QStringLiteral("不会"))) dont_know = button;
+  }
+  ASSERT_NE(dont_know, nullptr);
+  EXPECT_TRUE(dont_know->text().contains(QStringLiteral("Ctrl+回车")));
+  const auto press = [&] {
+    if (GetParam().by_button) {
+      QTest::mouseClick(dont_know, Qt::LeftButton);
+    } else {
+      Key(Qt::Key_Return, Qt::ControlModifier);
+    }
+  };
+  press();
+  EXPECT_TRUE(dictation().answered());
+  EXPECT_TRUE(dictation().result_label().text().contains(QStringLiteral("abandon")));
+  EXPECT_FALSE(dictation().result_label().text().contains(QStringLiteral("<u")));
+  EXPECT_EQ(dictation().answer_box().text(), QString::fromUtf8(GetParam().typed));
+  const std::vector<ReviewEntry> entries = LogEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].position, 1);
+  EXPECT_EQ(entries[0].rating, Rating::Again);
+  press();  // the verdict is given
+  EXPECT_EQ(LogRecords(), 1);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(window_->current().position, 2);
+  EXPECT_FALSE(dictation().answered());
+  EXPECT_TRUE(dont_know->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DontKnowTest,
+                         ::testing::Values(DontKnowCase{"ButtonWithNothingTyped", "", true},
+                                           DontKnowCase{"KeyWithNothingTyped", "", false},
+                                           DontKnowCase{"KeyWithAnAnswerBegun", "aba", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A clock put back after a word fell due: the rating is dated at the word's last review, never
+// before it.
+TEST_F(ReviewWindowTest, AClockPutBackNeverDatesARatingBeforeTheWordsLastReview) {
+  OpenWindow(1);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_1);  // Again: due in a minute
+  window_.reset();
+  now_ = kNow + 2 * kMinute;
+  OpenWindow(1);
+  ASSERT_EQ(window_->current().position, 1);
+  now_ = kNow - 3600;
+  Key(Qt::Key_Space);
+  EXPECT_TRUE(card().rating_button(Rating::Good).text().endsWith(QStringLiteral("10分钟")));
+  Key(Qt::Key_3);
+  const std::vector<ReviewEntry> entries = LogEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].time, kNow);
+  EXPECT_EQ(window_->session().card(1).due, kNow + 10 * kMinute);
+}
+
+// A word falling due while the day is done shows without a key; the window wakes for it (a
+// timer woken early waits for the rest).
+TEST_F(ReviewWindowTest, AWordFallingDueShowsWithoutAKey) {
+  OpenWindow(1);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_1);  // Again: due in a minute; the day's one new word is used
+  ASSERT_EQ(window_->current().position, 0);
+  QTimer& timer = window_->due_timer();
+  EXPECT_TRUE(timer.isActive());
+  EXPECT_EQ(timer.interval(), 60 * 1000);
+
+  now_ = kNow + 20;
+  timer.start(0);
+  ASSERT_TRUE(test::WaitUntil([&] { return timer.interval() == 40 * 1000; }));
+  EXPECT_EQ(window_->current().position, 0);
+  EXPECT_FALSE(card().has_card());
+
+  now_ = kNow + kMinute;
+  spoken_.clear();
+  timer.start(0);
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 1; }));
+  EXPECT_TRUE(card().has_card());
+  EXPECT_EQ(card().word_label().text(), QStringLiteral("abandon"));
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 1，待复习 1，新词 0"));
+  EXPECT_TRUE(card().hasFocus());
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  EXPECT_EQ(LogRecords(), 2);
+}
+
+// The day's words done, the window waits for the next local day, which brings new words: in
+// New York the day of the spring clock change has 23 hours.
+struct NewDayCase {
+  const char* name;
+  const char* zone;
+  std::int64_t now;
+  std::int64_t next_day;
+  friend void PrintTo(const NewDayCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class NewDayTest : public ReviewWindowTest, public ::testing::WithParamInterface<NewDayCase> {
+ protected:
+  void SetUp() override {
+    ReviewWindowTest::SetUp();
+    ::setenv("TZ", GetParam().zone, 1);
+    ::tzset();
+  }
+  void TearDown() override {
+    ReviewWindowTest::TearDown();
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+};
+
+TEST_P(NewDayTest, ANewDayBringsNewWordsWithoutAKey) {
+  now_ = GetParam().now;
+  OpenWindow(1);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_4);  // Easy: days away
+  ASSERT_EQ(window_->current().position, 0);
+  QTimer& timer = window_->due_timer();
+  EXPECT_EQ(timer.interval(), (GetParam().next_day - GetParam().now) * 1000);
+  now_ = GetParam().next_day;
+  timer.start(0);
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 2; }));
+  EXPECT_EQ(Progress(), QStringLiteral("今天：已复习 0，待复习 0，新词 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, NewDayTest,
+    ::testing::Values(
+        NewDayCase{"Utc", "UTC", kNow, 1700006400},  // 2023-11-15 00:00
+                                                     // 2024-03-10 00:30 EST, 2024-03-11 00:00 EDT
+        NewDayCase{"NewYorkSpringForward", "America/New_York", 1710048600, 1710129600}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vocabrix::review
