@@ -7,7 +7,7 @@
 namespace vocabrix {
 namespace {
 
-constexpr std::string_view kKinds = "pdi3srt";
+constexpr std::string_view kKinds = "pdi3srtf";
 
 std::vector<FormBase> LookUp(const DictConnection& db, std::string_view form) {
   std::vector<FormBase> bases;
@@ -64,6 +64,8 @@ std::string_view FormKindName(char kind) {
       return "比较级";
     case 't':
       return "最高级";
+    case 'f':
+      return "变化形式";
     default:
       return {};
   }

@@ -32,7 +32,7 @@ struct AddedWord {
   WordRow row;
   Kind kind = Kind::kForm;
   std::string form;   // kForm: the text as typed (GBK)
-  std::string kinds;  // kForm: the kinds of form, letters of "pdi3srt" (see FormBase)
+  std::string kinds;  // kForm: the kinds of form, letters of "pdi3srtf" (see FormBase)
   int distance = 0;   // kSuggestion: the edit distance
 };
 

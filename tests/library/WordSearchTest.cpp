@@ -56,6 +56,8 @@ TEST_F(WordSearchTest, AFormListsTheWordsItBelongsToAfterTheRows) {
   } cases[] = {
       {"a past tense", "went", {}, {"go (went: go 的过去式)"}},
       {"a plural", "mice", {}, {"mouse (mice: mouse 的复数)"}},
+      {"a form only WordNet gives", "were", {}, {"be (were: be 的变化形式)"}},
+      {"another", "am", {}, {"be (am: be 的变化形式)"}},
       {"an -ing form", "abandoning", {}, {"abandon (abandoning: abandon 的现在分词)"}},
       {"two kinds", "abandoned", {}, {"abandon (abandoned: abandon 的过去式、过去分词)"}},
       {"third person and plural", "studies", {}, {"study (studies: study 的第三人称单数、复数)"}},
@@ -162,6 +164,7 @@ TEST(FormRelation, NamesTheKindsInChinese) {
       {"mice", "mouse", "s", "mice: mouse 的复数"},
       {"better", "good", "r", "better: good 的比较级"},
       {"best", "good", "t", "best: good 的最高级"},
+      {"were", "be", "f", "were: be 的变化形式"},
       {"left", "leave", "pd", "left: leave 的过去式、过去分词"},
       {"x", "y", "p?d", "x: y 的过去式、过去分词"},
   };

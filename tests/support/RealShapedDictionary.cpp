@@ -264,6 +264,9 @@ constexpr RealShapedForm kForms[] = {
     {"is", "be", '3'},
     {"been", "be", 'd'},
     {"being", "be", 'i'},
+    {"am", "be", 'f'},
+    {"are", "be", 'f'},
+    {"were", "be", 'f'},
 };
 
 }  // namespace
