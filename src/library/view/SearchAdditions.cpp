@@ -8,12 +8,11 @@
 
 namespace vocabrix {
 
-std::vector<std::string> MarkAddedRows(CGridCtrl& grid, int first_row,
-                                       const std::vector<AddedWord>& added) {
+std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundWord>& words) {
   std::vector<std::string> leads;
-  int row = first_row;
-  for (const AddedWord& word : added) {
-    grid.SetItemFgColour(row, kWordColumn, kAddedWordColour);
+  int row = 1;
+  for (const FoundWord& word : words) {
+    if (word.added()) grid.SetItemFgColour(row, kWordColumn, kAddedWordColour);
     std::string lead = RelationText(word);
     if (!lead.empty()) {
       grid.SetItemText(row, kExplanationColumn,

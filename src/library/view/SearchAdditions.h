@@ -1,4 +1,4 @@
-// How the word library view shows what its search adds after the search's own rows: the words
+// How the word library view shows what its search adds beside the search's own rows: the words
 // an inflected form belongs to, and spelling suggestions (see library/WordSearch.h).
 //
 // An added word's row is filled like every search result, then marked: its word in the added
@@ -23,10 +23,9 @@ class CTextLabel;
 // The colour of an added word in the grid's word column.
 inline constexpr COLORREF kAddedWordColour = RGB(192, 96, 32);
 
-// Marks grid rows first_row, first_row + 1, ... as `added`; returns what each row's details
-// lead with (empty for a suggestion), in the same order.
-std::vector<std::string> MarkAddedRows(CGridCtrl& grid, int first_row,
-                                       const std::vector<AddedWord>& added);
+// Marks the added words among grid rows 1, 2, ... which show `words`; returns what each row's
+// details lead with (a form's relation; empty for the others), in the same order.
+std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundWord>& words);
 
 // The status line while a search's result is shown: the suggestion text when `suggesting`,
 // else the text it had before (kept in `saved` meanwhile).

@@ -89,7 +89,38 @@ TEST_F(WordLibSearchTest, AFormThatIsNoHeadwordShowsItsWordMarked) {
   EXPECT_EQ(Status(), status) << "a form is no suggestion";
 }
 
-TEST_F(WordLibSearchTest, AFormThatIsAHeadwordListsItsWordAfterTheRows) {
+TEST_F(WordLibSearchTest, AnExactFormLeadsMarkedAndTheRowsItBeginsFollow) {
+  const struct {
+    const char* typed;
+    const char* relation;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"went", "went: go 的过去式", {"go"}},
+      {"mice", "mice: mouse 的复数", {"mouse"}},
+      {"were", "were: be 的变化形式", {"be"}},
+      {"am", "am: be 的变化形式", {"be"}},
+      {"was", "was: be 的过去式", {"be", "wash", "wasp", "waste"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(QString::fromLatin1(c.typed));
+    EXPECT_EQ(Column(kWordColumn), c.words);
+    EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), kAddedWordColour);
+    EXPECT_EQ(grid().GetItemText(1, kExplanationColumn).rfind(std::string(c.relation) + "  ", 0),
+              0u);
+    for (int row = 2; row <= static_cast<int>(c.words.size()); ++row) {
+      EXPECT_EQ(grid().GetItemFgColour(row, kWordColumn), CLR_DEFAULT) << row;
+      EXPECT_EQ(grid().GetItemText(row, kExplanationColumn).find(c.typed), std::string::npos);
+    }
+    EXPECT_EQ(view_->selected_row(), 1);
+    EXPECT_EQ(Details().rfind(Lead(c.relation), 0), 0u) << Details();
+  }
+  Click(2);  // wash: its own details, led by nothing
+  EXPECT_EQ(Details().find("was: be"), std::string::npos);
+  EXPECT_NE(Details().find("<font size=14>wash</font>"), std::string::npos);
+}
+
+TEST_F(WordLibSearchTest, AFormThatIsAHeadwordListsItsWordAfterItsOwnRow) {
   Type(QStringLiteral("studied"));
   EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"studied", "study"}));
   EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), Explanation("studied"));
