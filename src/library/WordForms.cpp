@@ -36,16 +36,10 @@ std::vector<FormBase> LookUp(const DictConnection& db, std::string_view form) {
 
 }  // namespace
 
-std::vector<FormBase> FindFormBases(const DictConnection& db, std::string_view text) {
+std::vector<FormBase> FindFormBases(const DictConnection& db, std::string_view form) {
   // A NUL would end the SQL's text early: no form holds one.
-  if (text.empty() || text.find('\0') != std::string_view::npos) return {};
-  std::vector<FormBase> bases = LookUp(db, text);
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (bases.empty() && lower != text) bases = LookUp(db, lower);
-  return bases;
+  if (form.empty() || form.find('\0') != std::string_view::npos) return {};
+  return LookUp(db, form);
 }
 
 std::string_view FormKindName(char kind) {

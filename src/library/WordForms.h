@@ -23,9 +23,9 @@ struct FormBase {
   std::string kinds;
 };
 
-// The words `text` is a form of, in the table's order. A text with capital letters that is no
-// form as typed is looked up once more in lower case ("Went" at the start of a sentence).
-std::vector<FormBase> FindFormBases(const DictConnection& db, std::string_view text);
+// The words `form` is a form of, exactly as written, in the table's order (the search looks up
+// the typed text folded: library/SearchText.h).
+std::vector<FormBase> FindFormBases(const DictConnection& db, std::string_view form);
 
 // The Chinese name of a kind of form ("过去式"); empty for a letter that is no kind.
 std::string_view FormKindName(char kind);

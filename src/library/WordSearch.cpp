@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/SearchText.h"
 #include "library/WordForms.h"
 #include "platform/text/Gbk.h"
 
@@ -44,24 +45,53 @@ const SpellingIndex& WordSearch::spelling_index() {
   return spelling_;
 }
 
+bool WordSearch::Query(std::string_view text, int category, std::vector<WordRow>& rows) {
+  return IsExplanationSearch(text) && options_.explanation_index && explanation_index().built()
+             ? explanations_.Search(text, category, rows)
+             : FetchSearch(db_, text, category, rows);
+}
+
 bool WordSearch::Run(std::string_view text, int category, SearchResult& result) {
   result = SearchResult();
-  const bool explanation = IsExplanationSearch(text);
   std::vector<WordRow> rows;
-  const bool found = explanation && options_.explanation_index && explanation_index().built()
-                         ? explanations_.Search(text, category, rows)
-                         : FetchSearch(db_, text, category, rows);
-  if (!found) return false;
-  for (WordRow& row : rows)
+  if (!Query(text, category, rows)) return false;
+  for (WordRow& row : rows) {
     result.words.push_back({std::move(row), FoundWord::Source::kQuery, {}, {}, 0});
-  if (explanation || text.empty()) return true;
-  AddForms(text, category, result);
-  if (result.words.empty()) AddSuggestions(text, category, result);
+  }
+  // The additions read the text folded; a text of blanks alone adds nothing.
+  const std::string folded = FoldSearchText(text);
+  if (folded.empty()) return true;
+  AddFolded(text, folded, category, result);
+  if (IsExplanationSearch(folded)) return true;
+  AddForms(text, folded, category, result);
+  if (result.words.empty()) AddSuggestions(folded, category, result);
   return true;
 }
 
-void WordSearch::AddForms(std::string_view text, int category, SearchResult& result) {
-  std::vector<FormBase> bases = FindFormBases(db_, text);
+void WordSearch::AddFolded(std::string_view text, const std::string& folded, int category,
+                           SearchResult& result) {
+  // A text typed as it is folded that found words has nothing more to find.
+  if (folded == text && !result.words.empty()) return;
+  std::vector<WordRow> rows;
+  if (IsExplanationSearch(folded)) {
+    if (folded == text || !Query(folded, category, rows)) return;
+  } else if (!FetchPrefixAnyCase(db_, folded, category, rows)) {
+    return;
+  }
+  for (WordRow& row : rows) {
+    if (result.words.size() >= static_cast<std::size_t>(kSearchLimit)) break;
+    if (Lists(result, row.d_id)) continue;
+    result.words.push_back({std::move(row), FoundWord::Source::kFolded, {}, {}, 0});
+  }
+}
+
+void WordSearch::AddForms(std::string_view text, const std::string& folded, int category,
+                          SearchResult& result) {
+  // A form as the dictionary lists it: as typed but for blanks and width ("Americans"), else
+  // folded ("Went" is "went").
+  std::string form = NormalizeSearchText(text);
+  std::vector<FormBase> bases = FindFormBases(db_, form);
+  if (bases.empty() && folded != form) bases = FindFormBases(db_, form = folded);
   std::erase_if(bases, [&](const FormBase& base) { return Lists(result, base.d_id); });
   std::vector<int> ids;
   for (const FormBase& base : bases) ids.push_back(base.d_id);
@@ -70,12 +100,12 @@ void WordSearch::AddForms(std::string_view text, int category, SearchResult& res
   // The words stand where the learner looks for the text itself: after its own row when it is a
   // word (always the first of a prefix search), else at the head of the list.
   auto at = result.words.begin();
-  if (at != result.words.end() && FieldText(at->row.d_word) == text) ++at;
+  if (at != result.words.end() && FoldSearchText(FieldText(at->row.d_word)) == folded) ++at;
   std::vector<FoundWord> forms;
   for (WordRow& row : rows) {
     auto base = std::find_if(bases.begin(), bases.end(),
                              [&](const FormBase& b) { return b.d_id == row.d_id; });
-    forms.push_back({std::move(row), FoundWord::Source::kForm, std::string(text), base->kinds, 0});
+    forms.push_back({std::move(row), FoundWord::Source::kForm, form, base->kinds, 0});
   }
   result.words.insert(at, forms.begin(), forms.end());
 }

@@ -19,14 +19,17 @@ std::vector<std::string> Words(const std::vector<WordRow>& rows) {
   return words;
 }
 
-// The list in its order: a row as its word, a form's word as "word (relation)", a suggestion
-// as "word ~distance".
+// The list in its order: a row as its word, a row of the folded text as "+word", a form's word
+// as "word (relation)", a suggestion as "word ~distance".
 std::vector<std::string> Listed(const SearchResult& result) {
   std::vector<std::string> listed;
   for (const FoundWord& found : result.words) {
     std::string text(FieldText(found.row.d_word));
     switch (found.source) {
       case FoundWord::Source::kQuery:
+        break;
+      case FoundWord::Source::kFolded:
+        text = "+" + text;
         break;
       case FoundWord::Source::kForm:
         text += " (" + RelationText(found) + ")";
@@ -76,7 +79,7 @@ TEST_F(WordSearchTest, AFormListsTheWordsItBelongsToBesideTheRows) {
       {"a headword and a prefix of others",
        "be",
        {"be", "because", "beginning", "belief", "believe", "better"}},
-      {"the start of a sentence", "Went", {"go (Went: go 的过去式)"}},
+      {"the start of a sentence", "Went", {"go (went: go 的过去式)"}},
       {"no form", "go", {"go", "good", "gouge", "gourd", "government"}},
   };
   for (const auto& c : cases) {
@@ -109,6 +112,50 @@ TEST_F(WordSearchTest, AnExactFormThatIsNoWordLeadsTheRowsItBegins) {
     ASSERT_TRUE(FetchSearch(db_, c.text, 0, expected));
     EXPECT_EQ(Words(result.QueryRows()), Words(expected)) << c.text << ": the rows in their order";
   }
+}
+
+TEST_F(WordSearchTest, TheAdditionsReadTheTextFoldedBesideTheRowsOfTheTextAsTyped) {
+  std::vector<WordRow> rows;
+  ASSERT_TRUE(FetchSearch(db_, "放弃", 0, rows));
+  std::vector<std::string> give_up;
+  for (const std::string& word : Words(rows)) give_up.push_back("+" + word);
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"capitals", "ABANDON", {"+abandon"}},
+      {"blanks", " \tabandon  ", {"+abandon"}},
+      {"full-width letters", "ａｂａｎｄｏｎ", {"+abandon"}},
+      {"full-width capitals with ideographic spaces", "　ＡＢＡＮＤＯＮ　", {"+abandon"}},
+      {"a headword with a capital, typed in lower case", "asian", {"+Asian"}},
+      {"typed as it stands", "Asian", {"Asian"}},
+      {"a prefix in capitals",
+       "BE",
+       {"+be", "+because", "+beginning", "+belief", "+believe", "+better"}},
+      {"a form in capitals", "WAS", {"be (was: be 的过去式)", "+wash", "+wasp", "+waste"}},
+      {"a form at full width", "ｗｅｒｅ", {"be (were: be 的变化形式)"}},
+      {"a form with blanks", " mice ", {"mouse (mice: mouse 的复数)"}},
+      {"a form that is a word, in capitals", "BETTER", {"+better", "good (better: good 的比较级)"}},
+      {"Chinese after a blank", " 放弃", give_up},
+      {"punctuation alone", "!!!", {}},
+      {"blanks alone", " 　", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchResult result = Run(c.text);
+    EXPECT_EQ(Listed(result), c.listed);
+    std::vector<WordRow> expected;
+    ASSERT_TRUE(FetchSearch(db_, c.text, 0, expected));
+    EXPECT_EQ(Words(result.QueryRows()), Words(expected)) << "the rows of the text as typed";
+  }
+  // A misspelling in capitals gets the suggestions its lower case gets, nearest first.
+  EXPECT_EQ(Listed(Run("RECIEVE")), Listed(Run("recieve")));
+  EXPECT_EQ(Listed(Run(" ＲＥＣＩＥＶＥ ")).at(0), "receive ~1");
+  // A category still holds: abandon is in category 2, Asian is not.
+  EXPECT_EQ(Listed(Run("ABANDON", 2)), std::vector<std::string>{"+abandon"});
+  EXPECT_TRUE(Run("ASIAN", 1).QueryRows().empty());
+  EXPECT_EQ(Listed(Run("ASIAN", 1)).size(), Listed(Run("asian", 1)).size());
 }
 
 TEST_F(WordSearchTest, AnAddedFormKeepsToTheCategoryAndIsNotListedTwice) {

@@ -24,14 +24,20 @@ std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundW
   return leads;
 }
 
-void ShowSuggestionStatus(CTextLabel& status, bool suggesting, std::optional<std::string>& saved) {
-  if (suggesting) {
+void ShowSearchStatus(CTextLabel& status, const char* message, std::optional<std::string>& saved) {
+  if (message != nullptr) {
     if (!saved) saved = status.WindowText();
-    status.SetLabelText(kSuggestionStatus);
+    status.SetLabelText(message);
   } else if (saved) {
     status.SetLabelText(*saved);
     saved.reset();
   }
+}
+
+const char* SearchStatusMessage(std::string_view text, const SearchResult& result) {
+  if (result.suggesting()) return kSuggestionStatus;
+  if (result.words.empty() && !text.empty()) return kNothingFoundStatus;
+  return nullptr;
 }
 
 }  // namespace vocabrix

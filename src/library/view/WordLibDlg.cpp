@@ -149,7 +149,7 @@ void CWordLibDlg::ShowCategoryMenu() {
 
 void CWordLibDlg::ShowPage() {
   ClearRows();
-  ShowSuggestionStatus(*status_line_, false, status_before_suggestions_);
+  ShowSearchStatus(*status_line_, nullptr, status_before_message_);
   PageResult result = vocabrix::ShowPage(*options_.db, state_);
   if (result.counted) {
     grid().SetColumnWidth(kExplanationColumn, kExplanationWidth);
@@ -190,7 +190,8 @@ void CWordLibDlg::RunSearch(const std::string& text) {
   ShowDetails(-1);
   SearchResult result;
   const bool found = search_.Run(text, state_.category, result);
-  ShowSuggestionStatus(*status_line_, found && result.suggesting(), status_before_suggestions_);
+  ShowSearchStatus(*status_line_, found ? SearchStatusMessage(text, result) : nullptr,
+                   status_before_message_);
   if (found) {
     // The search's own rows and what it adds beside them, marked.
     std::vector<WordRow> rows;
