@@ -1,6 +1,7 @@
-// The search's additions and its explanation index: a spelling suggestion search, an explanation
-// search through the index beside the same search through the LIKE query, and what building
-// the two indexes costs (time, and the memory the explanation index holds).
+// The search's additions and its explanation index: a spelling suggestion search, the prefix
+// search in any case, an explanation search through the index beside the same search through the
+// LIKE query, and what building the two indexes costs (time, and the memory the explanation
+// index holds).
 //
 // The dictionary: the real one when VOCABRIX_BENCH_PROGRAM_DIR names a program directory that
 // holds it; otherwise a generated one of 25,000 words (with frequencies, without forms).
@@ -94,6 +95,19 @@ void BM_ExplanationSearchIndex(benchmark::State& state) {
   state.counters["index_MB"] = static_cast<double>(index.MemoryBytes()) / (1024 * 1024);
 }
 BENCHMARK(BM_ExplanationSearchIndex)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The prefix search of a folded text in any case (what "ABANDON" or "asian" adds): it reads the
+// whole table, where the prefix search reads a range of its index.
+void BM_PrefixSearchAnyCase(benchmark::State& state) {
+  const char* const texts[] = {"abandon", "asian", "be", "xqzvkw"};
+  std::vector<WordRow> rows;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    FetchPrefixAnyCase(Dictionary(), texts[i++ % std::size(texts)], 0, rows);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_PrefixSearchAnyCase)->Unit(benchmark::kMicrosecond);
 
 // What the first explanation search and the first suggestion pay once.
 void BM_BuildExplanationIndex(benchmark::State& state) {

@@ -128,9 +128,8 @@ void CheckCoverage(const DictConnection& db, const std::string& ecdict_path) {
       SearchResult result;
       search.Run(Utf8ToGbk(listed.form), 0, result);
       bool listed_word = false;
-      for (const WordRow& row : result.rows) listed_word = listed_word || row.d_id == id->second;
-      for (const AddedWord& added : result.added) {
-        listed_word = listed_word || added.row.d_id == id->second;
+      for (const FoundWord& found : result.words) {
+        listed_word = listed_word || found.row.d_id == id->second;
       }
       if (listed_word) {
         ++found;

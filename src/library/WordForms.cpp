@@ -7,7 +7,7 @@
 namespace vocabrix {
 namespace {
 
-constexpr std::string_view kKinds = "pdi3srt";
+constexpr std::string_view kKinds = "pdi3srtf";
 
 std::vector<FormBase> LookUp(const DictConnection& db, std::string_view form) {
   std::vector<FormBase> bases;
@@ -36,16 +36,10 @@ std::vector<FormBase> LookUp(const DictConnection& db, std::string_view form) {
 
 }  // namespace
 
-std::vector<FormBase> FindFormBases(const DictConnection& db, std::string_view text) {
+std::vector<FormBase> FindFormBases(const DictConnection& db, std::string_view form) {
   // A NUL would end the SQL's text early: no form holds one.
-  if (text.empty() || text.find('\0') != std::string_view::npos) return {};
-  std::vector<FormBase> bases = LookUp(db, text);
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  if (bases.empty() && lower != text) bases = LookUp(db, lower);
-  return bases;
+  if (form.empty() || form.find('\0') != std::string_view::npos) return {};
+  return LookUp(db, form);
 }
 
 std::string_view FormKindName(char kind) {
@@ -64,6 +58,8 @@ std::string_view FormKindName(char kind) {
       return "比较级";
     case 't':
       return "最高级";
+    case 'f':
+      return "变化形式";
     default:
       return {};
   }

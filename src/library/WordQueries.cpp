@@ -89,6 +89,19 @@ bool FetchSearch(const DictConnection& db, std::string_view text, int category,
   return FetchRows(db, sql, rows);
 }
 
+bool FetchPrefixAnyCase(const DictConnection& db, std::string_view text, int category,
+                        std::vector<WordRow>& rows) {
+  rows.clear();
+  if (!IsCategory(category)) return false;
+  const std::string q = SearchLiteral(text);
+  const std::string filter = category != 0 ? CategoryCondition(category) + " AND " : "";
+  return FetchRows(db,
+                   FormatSql("%s WHERE %sd_word >= '%s' COLLATE NOCASE AND d_word < '%s}' COLLATE "
+                             "NOCASE ORDER BY d_id LIMIT 0, %d",
+                             kWordListSelect, filter.c_str(), q.c_str(), q.c_str(), kSearchLimit),
+                   rows);
+}
+
 bool FetchWordsById(const DictConnection& db, const std::vector<int>& ids, int category,
                     std::vector<WordRow>& rows) {
   rows.clear();

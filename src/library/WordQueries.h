@@ -54,6 +54,12 @@ bool IsExplanationSearch(std::string_view text);
 // form would not fit the 64-byte buffer is cut at a character boundary first.
 bool FetchSearch(const DictConnection& db, std::string_view text, int category,
                  std::vector<WordRow>& rows);
+// FetchSearch's English prefix search without regard to the case of ASCII letters ("asian" finds
+// Asian), at most 100 words in the table's order. For the search's additions: it reads the whole
+// table. SQLite's NOCASE compares bytes, so in a text with Chinese characters a second byte in
+// A-Z matches its lower-case byte too.
+bool FetchPrefixAnyCase(const DictConnection& db, std::string_view text, int category,
+                        std::vector<WordRow>& rows);
 // The words of `ids` in that order, each once; an id without a word or outside `category` is
 // left out. False when the query fails or the category is none.
 bool FetchWordsById(const DictConnection& db, const std::vector<int>& ids, int category,

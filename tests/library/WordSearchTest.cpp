@@ -19,16 +19,28 @@ std::vector<std::string> Words(const std::vector<WordRow>& rows) {
   return words;
 }
 
-// An added word as "word (relation)", or "word ~distance" for a suggestion.
-std::vector<std::string> Added(const SearchResult& result) {
-  std::vector<std::string> added;
-  for (const AddedWord& word : result.added) {
-    std::string text(FieldText(word.row.d_word));
-    added.push_back(word.kind == AddedWord::Kind::kForm
-                        ? text + " (" + RelationText(word) + ")"
-                        : text + " ~" + std::to_string(word.distance));
+// The list in its order: a row as its word, a row of the folded text as "+word", a form's word
+// as "word (relation)", a suggestion as "word ~distance".
+std::vector<std::string> Listed(const SearchResult& result) {
+  std::vector<std::string> listed;
+  for (const FoundWord& found : result.words) {
+    std::string text(FieldText(found.row.d_word));
+    switch (found.source) {
+      case FoundWord::Source::kQuery:
+        break;
+      case FoundWord::Source::kFolded:
+        text = "+" + text;
+        break;
+      case FoundWord::Source::kForm:
+        text += " (" + RelationText(found) + ")";
+        break;
+      case FoundWord::Source::kSuggestion:
+        text += " ~" + std::to_string(found.distance);
+        break;
+    }
+    listed.push_back(std::move(text));
   }
-  return added;
+  return listed;
 }
 
 class WordSearchTest : public test::DictionaryTest {
@@ -47,47 +59,110 @@ class WordSearchTest : public test::DictionaryTest {
   WordSearch search_{db_};
 };
 
-TEST_F(WordSearchTest, AFormListsTheWordsItBelongsToAfterTheRows) {
+TEST_F(WordSearchTest, AFormListsTheWordsItBelongsToBesideTheRows) {
   const struct {
     const char* name;
     const char* text;
-    std::vector<std::string> rows;
-    std::vector<std::string> added;
+    std::vector<std::string> listed;
   } cases[] = {
-      {"a past tense", "went", {}, {"go (went: go 的过去式)"}},
-      {"a plural", "mice", {}, {"mouse (mice: mouse 的复数)"}},
-      {"an -ing form", "abandoning", {}, {"abandon (abandoning: abandon 的现在分词)"}},
-      {"two kinds", "abandoned", {}, {"abandon (abandoned: abandon 的过去式、过去分词)"}},
-      {"third person and plural", "studies", {}, {"study (studies: study 的第三人称单数、复数)"}},
-      {"a headword that is a form",
+      {"a past tense", "went", {"go (went: go 的过去式)"}},
+      {"a plural", "mice", {"mouse (mice: mouse 的复数)"}},
+      {"a form only WordNet gives", "were", {"be (were: be 的变化形式)"}},
+      {"another", "am", {"be (am: be 的变化形式)"}},
+      {"an -ing form", "abandoning", {"abandon (abandoning: abandon 的现在分词)"}},
+      {"two kinds", "abandoned", {"abandon (abandoned: abandon 的过去式、过去分词)"}},
+      {"third person and plural", "studies", {"study (studies: study 的第三人称单数、复数)"}},
+      {"a headword that is a form: its own row, then its word",
        "studied",
-       {"studied"},
-       {"study (studied: study 的过去式、过去分词)"}},
-      {"a comparative that is a headword", "better", {"better"}, {"good (better: good 的比较级)"}},
+       {"studied", "study (studied: study 的过去式、过去分词)"}},
+      {"a comparative that is a headword", "better", {"better", "good (better: good 的比较级)"}},
       {"a headword and a prefix of others",
        "be",
-       {"be", "because", "beginning", "belief", "believe", "better"},
-       {}},
-      {"the start of a sentence", "Went", {}, {"go (Went: go 的过去式)"}},
-      {"no form", "go", {"go", "good", "gouge", "gourd", "government"}, {}},
+       {"be", "because", "beginning", "belief", "believe", "better"}},
+      {"the start of a sentence", "Went", {"go (went: go 的过去式)"}},
+      {"no form", "go", {"go", "good", "gouge", "gourd", "government"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SearchResult result = Run(c.text);
     std::vector<WordRow> expected;
     ASSERT_TRUE(FetchSearch(db_, c.text, 0, expected));
-    EXPECT_EQ(Words(result.rows), Words(expected)) << "the search's own rows, as they were";
-    EXPECT_EQ(Words(result.rows), c.rows);
-    EXPECT_EQ(Added(result), c.added);
+    EXPECT_EQ(Words(result.QueryRows()), Words(expected)) << "the search's own rows, as they were";
+    EXPECT_EQ(Listed(result), c.listed);
     EXPECT_FALSE(result.suggesting());
   }
 }
 
+TEST_F(WordSearchTest, AnExactFormThatIsNoWordLeadsTheRowsItBegins) {
+  // "was" begins wash, wasp and waste; be, whose form it is, comes first.
+  const struct {
+    const char* text;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"was", {"be (was: be 的过去式)", "wash", "wasp", "waste"}},
+      {"wa", {"wash", "wasp", "waste"}},  // no form: the rows alone
+      {"wash", {"wash"}},
+      {"lef", {"left"}},  // a piece of a form is none
+      {"left", {"left", "leave (left: leave 的过去式、过去分词)"}},
+  };
+  for (const auto& c : cases) {
+    SearchResult result = Run(c.text);
+    EXPECT_EQ(Listed(result), c.listed) << c.text;
+    std::vector<WordRow> expected;
+    ASSERT_TRUE(FetchSearch(db_, c.text, 0, expected));
+    EXPECT_EQ(Words(result.QueryRows()), Words(expected)) << c.text << ": the rows in their order";
+  }
+}
+
+TEST_F(WordSearchTest, TheAdditionsReadTheTextFoldedBesideTheRowsOfTheTextAsTyped) {
+  std::vector<WordRow> rows;
+  ASSERT_TRUE(FetchSearch(db_, "放弃", 0, rows));
+  std::vector<std::string> give_up;
+  for (const std::string& word : Words(rows)) give_up.push_back("+" + word);
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"capitals", "ABANDON", {"+abandon"}},
+      {"blanks", " \tabandon  ", {"+abandon"}},
+      {"full-width letters", "ａｂａｎｄｏｎ", {"+abandon"}},
+      {"full-width capitals with ideographic spaces", "　ＡＢＡＮＤＯＮ　", {"+abandon"}},
+      {"a headword with a capital, typed in lower case", "asian", {"+Asian"}},
+      {"typed as it stands", "Asian", {"Asian"}},
+      {"a prefix in capitals",
+       "BE",
+       {"+be", "+because", "+beginning", "+belief", "+believe", "+better"}},
+      {"a form in capitals", "WAS", {"be (was: be 的过去式)", "+wash", "+wasp", "+waste"}},
+      {"a form at full width", "ｗｅｒｅ", {"be (were: be 的变化形式)"}},
+      {"a form with blanks", " mice ", {"mouse (mice: mouse 的复数)"}},
+      {"a form that is a word, in capitals", "BETTER", {"+better", "good (better: good 的比较级)"}},
+      {"Chinese after a blank", " 放弃", give_up},
+      {"punctuation alone", "!!!", {}},
+      {"blanks alone", " 　", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchResult result = Run(c.text);
+    EXPECT_EQ(Listed(result), c.listed);
+    std::vector<WordRow> expected;
+    ASSERT_TRUE(FetchSearch(db_, c.text, 0, expected));
+    EXPECT_EQ(Words(result.QueryRows()), Words(expected)) << "the rows of the text as typed";
+  }
+  // A misspelling in capitals gets the suggestions its lower case gets, nearest first.
+  EXPECT_EQ(Listed(Run("RECIEVE")), Listed(Run("recieve")));
+  EXPECT_EQ(Listed(Run(" ＲＥＣＩＥＶＥ ")).at(0), "receive ~1");
+  // A category still holds: abandon is in category 2, Asian is not.
+  EXPECT_EQ(Listed(Run("ABANDON", 2)), std::vector<std::string>{"+abandon"});
+  EXPECT_TRUE(Run("ASIAN", 1).QueryRows().empty());
+  EXPECT_EQ(Listed(Run("ASIAN", 1)).size(), Listed(Run("asian", 1)).size());
+}
+
 TEST_F(WordSearchTest, AnAddedFormKeepsToTheCategoryAndIsNotListedTwice) {
   // go is in category 1 (high school), not in category 2 (CET-4).
-  EXPECT_EQ(Added(Run("went", 1)), std::vector<std::string>{"go (went: go 的过去式)"});
-  for (const AddedWord& added : Run("went", 2).added) {
-    EXPECT_EQ(added.kind, AddedWord::Kind::kSuggestion) << FieldText(added.row.d_word);
+  EXPECT_EQ(Listed(Run("went", 1)), std::vector<std::string>{"go (went: go 的过去式)"});
+  for (const FoundWord& found : Run("went", 2).words) {
+    EXPECT_EQ(found.source, FoundWord::Source::kSuggestion) << FieldText(found.row.d_word);
   }
 
   // A form whose word the prefix search lists already adds nothing.
@@ -102,23 +177,22 @@ TEST_F(WordSearchTest, AnAddedFormKeepsToTheCategoryAndIsNotListedTwice) {
   WordSearch search(db);
   SearchResult result;
   ASSERT_TRUE(search.Run("lie", 0, result));
-  EXPECT_EQ(Words(result.rows), (std::vector<std::string>{"lie", "lien"}));
-  EXPECT_TRUE(result.added.empty());
+  EXPECT_EQ(Listed(result), (std::vector<std::string>{"lie", "lien"}));
   CloseDictionary(db);
 }
 
 TEST_F(WordSearchTest, SuggestionsOnlyWhereNothingIsFound) {
   SearchResult result = Run("recieve");
-  EXPECT_TRUE(result.rows.empty());
+  EXPECT_TRUE(result.QueryRows().empty());
   ASSERT_TRUE(result.suggesting());
-  EXPECT_EQ(Added(result)[0], "receive ~1");
-  EXPECT_EQ(Added(Run("definately"))[0], "definitely ~1");
-  EXPECT_EQ(Added(Run("seperate"))[0], "separate ~1");
+  EXPECT_EQ(Listed(result)[0], "receive ~1");
+  EXPECT_EQ(Listed(Run("definately"))[0], "definitely ~1");
+  EXPECT_EQ(Listed(Run("seperate"))[0], "separate ~1");
 
   EXPECT_FALSE(Run("rec").suggesting()) << "a prefix of words finds them";
   EXPECT_FALSE(Run("went").suggesting()) << "a form finds its word";
-  EXPECT_TRUE(Run("放弃弃").added.empty()) << "an explanation search suggests nothing";
-  EXPECT_TRUE(Run("xqzvkw").added.empty()) << "nothing near";
+  EXPECT_TRUE(Run("放弃弃").words.empty()) << "an explanation search suggests nothing";
+  EXPECT_TRUE(Run("xqzvkw").words.empty()) << "nothing near";
 }
 
 TEST_F(WordSearchTest, ExplanationSearchesGiveFetchSearchsRows) {
@@ -126,7 +200,7 @@ TEST_F(WordSearchTest, ExplanationSearchesGiveFetchSearchsRows) {
     for (int category : {0, 2, 10}) {
       std::vector<WordRow> expected;
       ASSERT_TRUE(FetchSearch(db_, text, category, expected));
-      EXPECT_EQ(Words(Run(text, category).rows), Words(expected)) << GbkToUtf8(text);
+      EXPECT_EQ(Listed(Run(text, category)), Words(expected)) << GbkToUtf8(text);
     }
   }
   EXPECT_TRUE(search_.explanation_index().built());
@@ -143,8 +217,7 @@ TEST_F(WordSearchTest, ADictionaryWithoutTheSearchTablesOffersNoAdditions) {
     ASSERT_TRUE(search.Run(text, 0, result));
     std::vector<WordRow> expected;
     ASSERT_TRUE(FetchSearch(db_, text, 0, expected));
-    EXPECT_EQ(Words(result.rows), Words(expected));
-    EXPECT_TRUE(result.added.empty());
+    EXPECT_EQ(Listed(result), Words(expected)) << "the rows alone";
   }
 }
 
@@ -162,6 +235,7 @@ TEST(FormRelation, NamesTheKindsInChinese) {
       {"mice", "mouse", "s", "mice: mouse 的复数"},
       {"better", "good", "r", "better: good 的比较级"},
       {"best", "good", "t", "best: good 的最高级"},
+      {"were", "be", "f", "were: be 的变化形式"},
       {"left", "leave", "pd", "left: leave 的过去式、过去分词"},
       {"x", "y", "p?d", "x: y 的过去式、过去分词"},
   };

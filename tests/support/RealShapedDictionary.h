@@ -1,10 +1,11 @@
-// A small dictionary shaped like the real one: 139 words of ECDICT 1.1.0 (MIT licence) exactly
+// A small dictionary shaped like the real one: 142 words of ECDICT 1.1.0 (MIT licence) exactly
 // as mkdict stores them (word, transcription, explanation, category bits) with their frequency
-// ranks, and the inflected forms ECDICT lists for seven of them. The words are every headword
+// ranks, and the inflected forms mkdict stores for seven of them (ECDICT's, then WordNet's
+// irregular ones ECDICT lacks: "am", "are", "were" of be). The words are every headword
 // of the real dictionary within the spelling suggestions' reach of the misspellings the search
 // tests use and no farther than the right word, so suggestions rank here as on the real data;
-// and go, mouse, abandon, study, good, leave and be with forms that are headwords too
-// (studied, better, left).
+// go, mouse, abandon, study, good, leave and be with forms that are headwords too
+// (studied, better, left); and wash, wasp, waste, which "was" begins.
 //
 // WriteRealShapedDictionary writes them with DictWriter, d_id 1, 2, 3, ... in their order
 // (mkdict's: case-insensitive alphabetical), with the search tables (word_forms,

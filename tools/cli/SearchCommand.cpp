@@ -1,7 +1,7 @@
 // search TEXT [CATEGORY]: at most 100 words by English prefix or by a piece of the Chinese
-// explanation, as the search box finds them, then what the search box adds: the words an
-// inflected form belongs to (each with its relation, "went: go 的过去式"; JSON gives the form and
-// its kind letters), or, when nothing is found, spelling suggestions under the line
+// explanation, as the search box finds them, with what the search box adds, in its order: the
+// words an inflected form belongs to (each with its relation, "went: go 的过去式"; JSON gives the
+// form and its kind letters), or, when nothing is found, spelling suggestions under the line
 // "没有找到，您要找的是不是：" (JSON: {"message": ..., "suggestions": [...]}).
 #include "CliCommand.h"
 #include "CliOutput.h"
@@ -28,26 +28,23 @@ int SearchCommand(CliContext& context, Args args) {
     out->BeginRecord();
     out->Gbk("message", kSuggestionStatus);
     out->BeginList("suggestions");
-    for (const AddedWord& added : result.added) {
+    for (const FoundWord& found : result.words) {
       out->BeginRecord();
-      WriteWordFields(*out, added.row);
+      WriteWordFields(*out, found.row);
       out->EndRecord();
     }
     out->EndList();
     out->EndRecord();
   } else {
     out->BeginList();
-    for (const WordRow& row : result.rows) {
+    for (const FoundWord& found : result.words) {
       out->BeginRecord();
-      WriteWordFields(*out, row);
-      out->EndRecord();
-    }
-    for (const AddedWord& added : result.added) {
-      out->BeginRecord();
-      WriteWordFields(*out, added.row);
-      out->Gbk("relation", RelationText(added));
-      out->ScriptGbk("form", added.form);
-      out->ScriptGbk("kind", added.kinds);
+      WriteWordFields(*out, found.row);
+      if (found.source == FoundWord::Source::kForm) {
+        out->Gbk("relation", RelationText(found));
+        out->ScriptGbk("form", found.form);
+        out->ScriptGbk("kind", found.kinds);
+      }
       out->EndRecord();
     }
     out->EndList();

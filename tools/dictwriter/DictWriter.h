@@ -43,7 +43,8 @@ class DictWriter {
   bool SetVoice(int d_id, std::int64_t voice_idx, std::int64_t voice_len);
   // The search's own tables, beside the program's: word_forms (an inflected form, the d_id of
   // its base word and the kind of form: p past tense, d past participle, i -ing form, 3 third
-  // person singular, s plural, r comparative, t superlative) and word_frequency (a word's
+  // person singular, s plural, r comparative, t superlative, f a form of a kind the source does
+  // not give; a reader skips a kind it does not know) and word_frequency (a word's
   // frequency ranks in ECDICT: frq, the contemporary corpus, and bnc, the British National
   // Corpus; 0 unknown). A dictionary without them offers the search no additions. Finish()
   // indexes the forms.

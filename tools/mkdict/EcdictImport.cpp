@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+
 #include "DictWriter.h"
 #include "app/Phonetic.h"
 #include "platform/text/Gbk.h"
@@ -69,7 +75,100 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
+constexpr ExceptionPart kExceptionPartOrder[kExceptionParts] = {
+    ExceptionPart::kNoun, ExceptionPart::kVerb, ExceptionPart::kAdjective, ExceptionPart::kAdverb};
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A form and the d_id of its word.
+using FormKey = std::pair<std::string, int>;
+
+// Stores the pairs of WordNet's lists whose base is in `ids` and that neither ECDICT (`ecdict`)
+// nor an earlier pair gave, counting what became of each.
+bool MergeExceptions(const std::string (&lists)[kExceptionParts],
+                     const std::map<std::string, int>& ids, const std::set<FormKey>& ecdict,
+                     DictWriter& writer, ImportReport& report) {
+  std::set<FormKey> merged;
+  for (int i = 0; i < kExceptionParts; ++i) {
+    ExceptionFigures& figures = report.exceptions[i];
+    for (const ExceptionPair& pair : ExceptionPairs(lists[i])) {
+      ++figures.pairs;
+      auto base = ids.find(pair.base);
+      if (base == ids.end()) continue;
+      ++figures.headword_base;
+      FormKey key{pair.form, base->second};
+      if (ecdict.count(key) != 0) {
+        ++figures.ecdict_had;
+        continue;
+      }
+      if (!merged.insert(key).second) {
+        ++figures.repeated;
+        continue;
+      }
+      std::size_t dropped = 0;
+      std::string form = Utf8ToGbk(pair.form, &dropped);
+      if (dropped > 0 || form.empty()) {
+        ++figures.gbk_dropped;
+        continue;
+      }
+      if (!writer.AddForm(form, base->second, ExceptionKind(kExceptionPartOrder[i], pair.form))) {
+        return false;
+      }
+      ++figures.added;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+const char* ExceptionFileName(ExceptionPart part) {
+  constexpr const char* kNames[kExceptionParts] = {"noun.exc", "verb.exc", "adj.exc", "adv.exc"};
+  return kNames[static_cast<int>(part)];
+}
+
+std::vector<ExceptionPair> ExceptionPairs(std::string_view text) {
+  std::vector<ExceptionPair> pairs;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::vector<std::string> fields;
+    while (!(line = Trim(line)).empty()) {
+      std::size_t field_end = 0;
+      while (field_end < line.size() && !IsSpace(line[field_end])) ++field_end;
+      std::string field(line.substr(0, field_end));
+      // WordNet writes the spaces of a collocation as underscores.
+      for (char& c : field) {
+        if (c == '_') c = ' ';
+      }
+      fields.push_back(std::move(field));
+      line.remove_prefix(field_end);
+    }
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+      if (fields[i] != fields[0]) pairs.push_back({fields[0], fields[i]});
+    }
+  }
+  return pairs;
+}
+
+char ExceptionKind(ExceptionPart part, std::string_view form) {
+  switch (part) {
+    case ExceptionPart::kNoun:
+      return 's';
+    case ExceptionPart::kVerb:
+      return form.ends_with("ing") ? 'i' : 'f';
+    case ExceptionPart::kAdjective:
+    case ExceptionPart::kAdverb:
+      return form.ends_with("est") ? 't' : form.ends_with("er") ? 'r' : 'f';
+  }
+  return 'f';
+}
 
 std::vector<ListedForm> ListedForms(std::string_view word, std::string_view exchange) {
   constexpr std::string_view kKinds = "pdi3srt";
@@ -154,7 +253,19 @@ std::string ToGbk(std::string_view utf8, ImportReport& report) {
 }
 
 bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path,
-                     ImportReport& report, std::string& error) {
+                     ImportReport& report, std::string& error, const std::string& wordnet_dir) {
+  std::string exception_lists[kExceptionParts];
+  if (!wordnet_dir.empty()) {
+    for (int i = 0; i < kExceptionParts; ++i) {
+      const std::string path = wordnet_dir + "/" + ExceptionFileName(kExceptionPartOrder[i]);
+      if (!ReadTextFile(path, exception_lists[i])) {
+        error = "cannot read " + path;
+        return false;
+      }
+    }
+    report.exceptions_merged = true;
+  }
+
   sqlite3* source = nullptr;
   if (sqlite3_open_v2(ecdict_path.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     error = "cannot open " + ecdict_path + ": " + sqlite3_errmsg(source);
@@ -173,6 +284,8 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
 
   DictWriter writer;
   bool ok = writer.Create(out_path) && writer.CreateSearchTables();
+  std::map<std::string, int> ids;  // the words (UTF-8) and their d_id
+  std::set<FormKey> ecdict_forms;  // the forms stored from ECDICT (UTF-8)
   int step = SQLITE_ROW;
   while (ok && (step = sqlite3_step(rows)) == SQLITE_ROW) {
     ++report.rows_read;
@@ -193,6 +306,7 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
       if (word.d_class & CategoryBit(id)) ++report.per_category[id];
     }
     ok = writer.AddWord(word) && writer.SetFrequency(word.d_id, entry.frq, entry.bnc);
+    ids.emplace(entry.word, word.d_id);
     for (const ListedForm& listed : ListedForms(entry.word, entry.exchange)) {
       std::size_t dropped = 0;
       std::string form = Utf8ToGbk(listed.form, &dropped);
@@ -201,6 +315,7 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
         continue;
       }
       ok = ok && writer.AddForm(form, word.d_id, listed.kind);
+      ecdict_forms.emplace(listed.form, word.d_id);
       ++report.forms;
     }
   }
@@ -208,6 +323,7 @@ bool BuildDictionary(const std::string& ecdict_path, const std::string& out_path
   ok = ok && step == SQLITE_DONE;
   sqlite3_finalize(rows);
   sqlite3_close(source);
+  if (ok) ok = MergeExceptions(exception_lists, ids, ecdict_forms, writer, report);
   if (ok) ok = writer.Finish();
   if (!ok && error.empty()) error = out_path + ": " + writer.error();
   return ok;
@@ -225,6 +341,19 @@ std::string FormatReport(const ImportReport& report) {
          " (characters dropped: " + std::to_string(report.phonetic_dropped) + ")\n";
   out += "inflected forms stored: " + std::to_string(report.forms) +
          " (GBK cannot write: " + std::to_string(report.forms_dropped) + ")\n";
+  if (report.exceptions_merged) {
+    out += "WordNet's irregular forms:\n";
+    for (int i = 0; i < kExceptionParts; ++i) {
+      const ExceptionFigures& f = report.exceptions[i];
+      out += "  " + std::string(ExceptionFileName(kExceptionPartOrder[i])) + ": " +
+             std::to_string(f.pairs) + " pairs, " + std::to_string(f.headword_base) +
+             " with a word of the dictionary as base: " + std::to_string(f.ecdict_had) +
+             " ECDICT lists, " + std::to_string(f.added) + " added";
+      if (f.repeated > 0) out += ", " + std::to_string(f.repeated) + " repeated";
+      if (f.gbk_dropped > 0) out += ", " + std::to_string(f.gbk_dropped) + " GBK cannot write";
+      out += "\n";
+    }
+  }
   return out;
 }
 

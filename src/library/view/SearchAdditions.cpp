@@ -8,12 +8,11 @@
 
 namespace vocabrix {
 
-std::vector<std::string> MarkAddedRows(CGridCtrl& grid, int first_row,
-                                       const std::vector<AddedWord>& added) {
+std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundWord>& words) {
   std::vector<std::string> leads;
-  int row = first_row;
-  for (const AddedWord& word : added) {
-    grid.SetItemFgColour(row, kWordColumn, kAddedWordColour);
+  int row = 1;
+  for (const FoundWord& word : words) {
+    if (word.added()) grid.SetItemFgColour(row, kWordColumn, kAddedWordColour);
     std::string lead = RelationText(word);
     if (!lead.empty()) {
       grid.SetItemText(row, kExplanationColumn,
@@ -25,14 +24,20 @@ std::vector<std::string> MarkAddedRows(CGridCtrl& grid, int first_row,
   return leads;
 }
 
-void ShowSuggestionStatus(CTextLabel& status, bool suggesting, std::optional<std::string>& saved) {
-  if (suggesting) {
+void ShowSearchStatus(CTextLabel& status, const char* message, std::optional<std::string>& saved) {
+  if (message != nullptr) {
     if (!saved) saved = status.WindowText();
-    status.SetLabelText(kSuggestionStatus);
+    status.SetLabelText(message);
   } else if (saved) {
     status.SetLabelText(*saved);
     saved.reset();
   }
+}
+
+const char* SearchStatusMessage(std::string_view text, const SearchResult& result) {
+  if (result.suggesting()) return kSuggestionStatus;
+  if (result.words.empty() && !text.empty()) return kNothingFoundStatus;
+  return nullptr;
 }
 
 }  // namespace vocabrix

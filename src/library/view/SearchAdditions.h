@@ -1,15 +1,17 @@
-// How the word library view shows what its search adds after the search's own rows: the words
+// How the word library view shows what its search adds beside the search's own rows: the words
 // an inflected form belongs to, and spelling suggestions (see library/WordSearch.h).
 //
 // An added word's row is filled like every search result, then marked: its word in the added
 // words' colour, and for a form its explanation cell led by the relation ("went: go 的过去式"),
-// which the details panel also leads with when the row is chosen. While suggestions are shown
-// the status line says so; the page status comes back with the next search or page.
+// which the details panel also leads with when the row is chosen. While suggestions are shown,
+// or a text finds nothing at all, the status line says so; the page status comes back with the
+// next search that finds words, or the next page.
 // User-interface thread only.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/WordSearch.h"
@@ -23,13 +25,15 @@ class CTextLabel;
 // The colour of an added word in the grid's word column.
 inline constexpr COLORREF kAddedWordColour = RGB(192, 96, 32);
 
-// Marks grid rows first_row, first_row + 1, ... as `added`; returns what each row's details
-// lead with (empty for a suggestion), in the same order.
-std::vector<std::string> MarkAddedRows(CGridCtrl& grid, int first_row,
-                                       const std::vector<AddedWord>& added);
+// Marks the added words among grid rows 1, 2, ... which show `words`; returns what each row's
+// details lead with (a form's relation; empty for the others), in the same order.
+std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundWord>& words);
 
-// The status line while a search's result is shown: the suggestion text when `suggesting`,
-// else the text it had before (kept in `saved` meanwhile).
-void ShowSuggestionStatus(CTextLabel& status, bool suggesting, std::optional<std::string>& saved);
+// The status line while a search's result is shown: `message` (GBK) when not null, else the text
+// it had before (kept in `saved` meanwhile).
+void ShowSearchStatus(CTextLabel& status, const char* message, std::optional<std::string>& saved);
+// The message for a search's result: the suggestion text above suggestions, kNothingFoundStatus
+// when a text (not the empty one) found nothing, else null (the page status).
+const char* SearchStatusMessage(std::string_view text, const SearchResult& result);
 
 }  // namespace vocabrix

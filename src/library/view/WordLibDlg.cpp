@@ -149,7 +149,7 @@ void CWordLibDlg::ShowCategoryMenu() {
 
 void CWordLibDlg::ShowPage() {
   ClearRows();
-  ShowSuggestionStatus(*status_line_, false, status_before_suggestions_);
+  ShowSearchStatus(*status_line_, nullptr, status_before_message_);
   PageResult result = vocabrix::ShowPage(*options_.db, state_);
   if (result.counted) {
     grid().SetColumnWidth(kExplanationColumn, kExplanationWidth);
@@ -190,20 +190,17 @@ void CWordLibDlg::RunSearch(const std::string& text) {
   ShowDetails(-1);
   SearchResult result;
   const bool found = search_.Run(text, state_.category, result);
-  ShowSuggestionStatus(*status_line_, found && result.suggesting(), status_before_suggestions_);
+  ShowSearchStatus(*status_line_, found ? SearchStatusMessage(text, result) : nullptr,
+                   status_before_message_);
   if (found) {
-    // The search's own rows, then what it adds, marked.
-    std::vector<WordRow>& rows = result.rows;
-    const int first_added = static_cast<int>(rows.size()) + 1;
-    for (const AddedWord& added : result.added) rows.push_back(added.row);
+    // The search's own rows and what it adds beside them, marked.
+    std::vector<WordRow> rows;
+    for (const FoundWord& word : result.words) rows.push_back(word.row);
     const int count = static_cast<int>(rows.size());
     grid().SetColumnWidth(kExplanationColumn,
                           count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
     FillRows(rows, RowSource::kSearch);
-    std::size_t at = static_cast<std::size_t>(first_added - 1);
-    for (std::string& lead : MarkAddedRows(grid(), first_added, result.added)) {
-      row_leads_[at++] = std::move(lead);
-    }
+    row_leads_ = MarkAddedRows(grid(), result.words);
     if (count > 0) SelectRow(1);
   }
   grid().Invalidate();

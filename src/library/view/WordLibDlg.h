@@ -105,8 +105,8 @@ class CWordLibDlg : public QWidget {
   // What the details of each grid row lead with (an added form's relation; empty for the
   // others), beside word_ids_.
   std::vector<std::string> row_leads_;
-  // The status line's text while spelling suggestions are shown instead.
-  std::optional<std::string> status_before_suggestions_;
+  // The status line's text while the search's message (suggestions, nothing found) is shown.
+  std::optional<std::string> status_before_message_;
   // Children, owned by Qt's parent chain; made in the order of the view's items: the search box,
   // the page buttons (previous, next, last, first), the category menu, the details, the grid and
   // the status line.

@@ -16,6 +16,7 @@
 #include "controls/TextLabel.h"
 #include "library/view/SearchAdditions.h"
 #include "library/view/WordLibDlg.h"
+#include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
 #include "platform/text/Gbk.h"
 
@@ -89,7 +90,38 @@ TEST_F(WordLibSearchTest, AFormThatIsNoHeadwordShowsItsWordMarked) {
   EXPECT_EQ(Status(), status) << "a form is no suggestion";
 }
 
-TEST_F(WordLibSearchTest, AFormThatIsAHeadwordListsItsWordAfterTheRows) {
+TEST_F(WordLibSearchTest, AnExactFormLeadsMarkedAndTheRowsItBeginsFollow) {
+  const struct {
+    const char* typed;
+    const char* relation;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"went", "went: go 的过去式", {"go"}},
+      {"mice", "mice: mouse 的复数", {"mouse"}},
+      {"were", "were: be 的变化形式", {"be"}},
+      {"am", "am: be 的变化形式", {"be"}},
+      {"was", "was: be 的过去式", {"be", "wash", "wasp", "waste"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(QString::fromLatin1(c.typed));
+    EXPECT_EQ(Column(kWordColumn), c.words);
+    EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), kAddedWordColour);
+    EXPECT_EQ(grid().GetItemText(1, kExplanationColumn).rfind(std::string(c.relation) + "  ", 0),
+              0u);
+    for (int row = 2; row <= static_cast<int>(c.words.size()); ++row) {
+      EXPECT_EQ(grid().GetItemFgColour(row, kWordColumn), CLR_DEFAULT) << row;
+      EXPECT_EQ(grid().GetItemText(row, kExplanationColumn).find(c.typed), std::string::npos);
+    }
+    EXPECT_EQ(view_->selected_row(), 1);
+    EXPECT_EQ(Details().rfind(Lead(c.relation), 0), 0u) << Details();
+  }
+  Click(2);  // wash: its own details, led by nothing
+  EXPECT_EQ(Details().find("was: be"), std::string::npos);
+  EXPECT_NE(Details().find("<font size=14>wash</font>"), std::string::npos);
+}
+
+TEST_F(WordLibSearchTest, AFormThatIsAHeadwordListsItsWordAfterItsOwnRow) {
   Type(QStringLiteral("studied"));
   EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"studied", "study"}));
   EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), Explanation("studied"));
@@ -130,6 +162,48 @@ TEST_F(WordLibSearchTest, NothingFoundShowsSuggestionsUntilSomethingIsFound) {
             status.substr(0, status.rfind("1/")) + "2/" + status.substr(status.rfind("1/") + 2));
 }
 
+TEST_F(WordLibSearchTest, CapitalsBlanksAndFullWidthLettersFindTheWordAndNothingSaysSo) {
+  const std::string page_status = Status();
+  const struct {
+    const char* name;
+    QString typed;
+    std::vector<std::string> words;
+    const char* status;  // null: the page status
+  } cases[] = {
+      {"capitals", QStringLiteral("ABANDON"), {"abandon"}, nullptr},
+      {"a blank before", QStringLiteral(" abandon"), {"abandon"}, nullptr},
+      {"blanks after", QStringLiteral("abandon  "), {"abandon"}, nullptr},
+      {"full-width letters", QStringLiteral(u"ａｂａｎｄｏｎ"), {"abandon"}, nullptr},
+      {"full-width capitals and an ideographic space",
+       QStringLiteral(u"ＡＢＡＮＤＯＮ　"),
+       {"abandon"},
+       nullptr},
+      {"a form in capitals", QStringLiteral("WAS"), {"be", "wash", "wasp", "waste"}, nullptr},
+      {"a full-width form", QStringLiteral(u"ｍｉｃｅ"), {"mouse"}, nullptr},
+      {"a misspelling in capitals",
+       QStringLiteral("RECIEVE"),
+       {"receive", "relieve", "believe"},
+       kSuggestionStatus},
+      {"punctuation alone", QStringLiteral("!!!"), {}, kNothingFoundStatus},
+      {"Chinese that is nowhere", QStringLiteral(u"龘"), {}, kNothingFoundStatus},
+      {"blanks alone", QStringLiteral("  "), {}, kNothingFoundStatus},
+      {"found again", QStringLiteral("Abandon"), {"abandon"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Type(c.typed);
+    EXPECT_EQ(Column(kWordColumn), c.words);
+    EXPECT_EQ(Status(), c.status != nullptr ? std::string(c.status) : page_status);
+    if (c.words.empty()) {
+      EXPECT_NE(Details().find(kDetailsPlaceholder), std::string::npos) << Details();
+    } else {
+      EXPECT_NE(Details().find("<font size=14>" + c.words[0] + "</font>"), std::string::npos);
+    }
+  }
+  Type(QStringLiteral("ABANDON"));
+  EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), CLR_DEFAULT) << "a row, not an addition";
+}
+
 TEST_F(WordLibSearchTest, AChineseSearchListsTheExplanationSearchsRows) {
   Type(QStringLiteral("放弃"));
   std::vector<WordRow> rows;
@@ -156,8 +230,13 @@ TEST(WordLibSearchOld, ADictionaryWithoutTheSearchTablesAddsNothing) {
       view->search_box().SetTextQuietly("");
       QTest::keyClicks(&view->search_box(), QString::fromLatin1(text));
       EXPECT_EQ(view->grid().GetRowCount(), 1) << text;
-      EXPECT_EQ(view->status_line().WindowText(), status);
+      EXPECT_EQ(view->status_line().WindowText(), kNothingFoundStatus);
     }
+    // Case still folds: the prefix search of the text in lower case.
+    view->search_box().SetTextQuietly("");
+    QTest::keyClicks(&view->search_box(), QStringLiteral("ABANDON"));
+    EXPECT_EQ(view->grid().GetItemText(1, kWordColumn), "abandon");
+    EXPECT_EQ(view->status_line().WindowText(), status);
   }
   CloseDictionary(db);
 }

@@ -281,6 +281,128 @@ TEST_F(EcdictFixture, TheSearchTablesHoldTheWordsFormsAndFrequencies) {
   EXPECT_NE(plan[0].find("USING INDEX"), std::string::npos) << plan[0];
 }
 
+TEST(WordNetExceptions, EachBaseOfALineIsAPairOfAKindTheListTells) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> pairs;
+  };
+  const Case cases[] = {
+      {"one pair a line", "went go\nmice mouse\n", {"went>go", "mice>mouse"}},
+      {"every base of a line", "axes axis axe\n", {"axes>axis", "axes>axe"}},
+      {"the form itself is no base", "after after\nis is be\n", {"is>be"}},
+      {"underscores are spaces",
+       "attorneys_general attorney_general\n",
+       {"attorneys general>attorney general"}},
+      {"a line without a base, blanks, no last line break", "lonely\n\n  \r\nwas\tbe ", {"was>be"}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> pairs;
+    for (const ExceptionPair& pair : ExceptionPairs(c.text))
+      pairs.push_back(pair.form + ">" + pair.base);
+    EXPECT_EQ(pairs, c.pairs) << c.name;
+  }
+
+  struct KindCase {
+    ExceptionPart part;
+    const char* form;
+    char kind;
+  };
+  const KindCase kinds[] = {
+      {ExceptionPart::kNoun, "mice", 's'},      {ExceptionPart::kNoun, "feet", 's'},
+      {ExceptionPart::kVerb, "abetting", 'i'},  {ExceptionPart::kVerb, "were", 'f'},
+      {ExceptionPart::kVerb, "bitten", 'f'},    {ExceptionPart::kAdjective, "better", 'r'},
+      {ExceptionPart::kAdjective, "best", 't'}, {ExceptionPart::kAdjective, "halfways", 'f'},
+      {ExceptionPart::kAdverb, "hardest", 't'}, {ExceptionPart::kAdverb, "farther", 'r'},
+  };
+  for (const KindCase& c : kinds) EXPECT_EQ(ExceptionKind(c.part, c.form), c.kind) << c.form;
+}
+
+// WordNet's four exception lists in a folder of the test's own.
+class WordNetFixture : public EcdictFixture {
+ protected:
+  void WriteLists(const char* noun, const char* verb, const char* adj, const char* adv) {
+    const char* texts[] = {noun, verb, adj, adv};
+    for (int i = 0; i < kExceptionParts; ++i) {
+      if (texts[i] != nullptr) {
+        test::WriteFileBytes(wordnet_ + "/" + ExceptionFileName(static_cast<ExceptionPart>(i)),
+                             texts[i]);
+      }
+    }
+  }
+  std::string wordnet_ = dir_.path();
+};
+
+TEST_F(WordNetFixture, IrregularFormsEcdictLacksAreMergedWhereTheBaseIsAWord) {
+  WriteEcdict({
+      {"am", "", "abbr. x", "gk", 0, 0, 1192, -1, "s:ams"},
+      {"be", "", "v. x", "zk", 0, 1, 2, 2, "p:was/3:is/d:been/i:being"},
+      {"blue", "", "adj. x", "zk", 0, 0, 500, 500, "r:bluer/t:bluest"},
+      {"ELF", "", "abbr. x", "", 1, 0, 0},
+      {"go", "", "v. x", "zk", 0, 1, 35, 44, "p:went/d:gone/i:going/3:goes"},
+      {"good", "", "adj. x", "zk", 0, 1, 110, 73, "r:better/t:best"},
+      {"mouse", "", "n. x", "cet4", 0, 0, 3305, 2845, "s:mice"},
+      {"well", "", "adv. x", "zk", 0, 1, 100, 84, ""},
+  });
+  WriteLists("mice mouse\nelves elf\nteeth tooth\n",
+             "am be\nwas be\nwere be\nwent go\nabetting abet\n",
+             "bluer blue\nbetter good well\nbest good well\nhalfways halfway\n",
+             "better well\nbest well\n");
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(BuildDictionary(ecdict_, dict_, report, error, wordnet_)) << error;
+  EXPECT_EQ(test::QueryRows(dict_, "SELECT d_id, d_word FROM dict"),
+            (std::vector<std::string>{"1|am", "2|be", "3|blue", "4|ELF", "5|go", "6|good",
+                                      "7|mouse", "8|well"}));
+  EXPECT_EQ(
+      test::QueryRows(dict_, "SELECT form, d_id, kind FROM word_forms ORDER BY rowid"),
+      (std::vector<std::string>{
+          // ECDICT's, as before
+          "ams|1|s", "was|2|p", "is|2|3", "been|2|d", "being|2|i", "bluer|3|r", "bluest|3|t",
+          "went|5|p", "gone|5|d", "going|5|i", "goes|5|3", "better|6|r", "best|6|t", "mice|7|s",
+          // then WordNet's that ECDICT lacks; "am" is a word itself and keeps its own row
+          "am|2|f", "were|2|f", "better|8|r", "best|8|t"}));
+
+  const ExceptionFigures& noun = report.exceptions[0];
+  EXPECT_EQ((std::vector<int>{noun.pairs, noun.headword_base, noun.ecdict_had, noun.added}),
+            (std::vector<int>{3, 1, 1, 0}))
+      << "elves is no form of ELF, tooth is no word";
+  const ExceptionFigures& verb = report.exceptions[1];
+  EXPECT_EQ((std::vector<int>{verb.pairs, verb.headword_base, verb.ecdict_had, verb.added}),
+            (std::vector<int>{5, 4, 2, 2}));
+  const ExceptionFigures& adj = report.exceptions[2];
+  EXPECT_EQ((std::vector<int>{adj.pairs, adj.headword_base, adj.ecdict_had, adj.added}),
+            (std::vector<int>{6, 5, 3, 2}));
+  const ExceptionFigures& adv = report.exceptions[3];
+  EXPECT_EQ(
+      (std::vector<int>{adv.pairs, adv.headword_base, adv.ecdict_had, adv.repeated, adv.added}),
+      (std::vector<int>{2, 2, 0, 2, 0}))
+      << "the adjective list gave them already";
+  const std::string text = FormatReport(report);
+  EXPECT_NE(text.find("verb.exc: 5 pairs, 4 with a word of the dictionary as base: 2 ECDICT lists, "
+                      "2 added\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(WordNetFixture, AListThatCannotBeReadStopsTheRunBeforeAnythingIsWritten) {
+  WriteEcdict({{"be", "", "v. x", "zk", 0, 1, 2, 2, "p:was"}});
+  WriteLists("mice mouse\n", "were be\n", "better good\n", nullptr);
+  test::WriteFileBytes(dict_, "the dictionary before");
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(BuildDictionary(ecdict_, dict_, report, error, wordnet_));
+  EXPECT_NE(error.find("adv.exc"), std::string::npos) << error;
+  EXPECT_EQ(test::ReadFileBytes(dict_), "the dictionary before");
+
+  // Without the lists, ECDICT's forms alone, as before.
+  ASSERT_TRUE(BuildDictionary(ecdict_, dict_, report, error)) << error;
+  EXPECT_EQ(test::QueryRows(dict_, "SELECT form, d_id, kind FROM word_forms"),
+            std::vector<std::string>{"was|1|p"});
+  EXPECT_EQ(FormatReport(report).find("WordNet"), std::string::npos);
+}
+
 TEST_F(EcdictFixture, AMissingSourceIsReported) {
   ImportReport report;
   std::string error;
