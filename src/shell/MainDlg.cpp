@@ -16,6 +16,7 @@
 #include "app/VoicePlayer.h"
 #include "controls/IconButton.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/desktop/OwnerWindow.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
@@ -190,7 +191,8 @@ void CMainDlg::OnCommand(unsigned command) {
       if (options_.run_about) {
         options_.run_about(this);
       } else {
-        CAboutDlg about;
+        // Over the main window as the message boxes are (at the screen's centre while hidden).
+        CAboutDlg about(OwnerWindow());
         about.exec();
       }
       break;

@@ -15,7 +15,9 @@ close request a window manager sends:
                   left click) brings back the hidden window and keeps the shown one; ContextMenu
                   (a right click) shows the menu where the host asks for it, whose 退出 and 是
                   end the program; the host going away, or its watcher, shows the window; a
-                  watcher that restarts gets the icon again.
+                  watcher that restarts gets the icon again; the exit question and the About
+                  box open over the window wherever it was moved, at the screen's centre while
+                  it is hidden.
   xembed and statusnotifier also start the area 3 s after the program, as at a login where the
                   program comes up before the panel: until then the hide button leaves the
                   window on the screen, then it hides to the area, and the icon works.
@@ -301,17 +303,36 @@ def exit_question_geometry(desktop, program, open_menu):
     return kept_running(program, "否"), geometry
 
 
+def about_box_geometry(desktop, program, open_menu):
+    """The menu opened by `open_menu()`, 关于: the About box's geometry; it is closed again."""
+    problem = open_menu() or menu_then(desktop, program, "Up", "Up", "Return")
+    if problem:
+        return problem, None
+    about = wait_for(lambda: program.windows_named(ABOUT_CAPTION), PATIENCE)
+    if not about:
+        return "关于 showed no About box", None
+    geometry = desktop.geometry(about[0])
+    if not desktop.close_window(about[0]):
+        return "the About box takes no close request", None
+    if not wait_for(lambda: not program.windows_named(ABOUT_CAPTION), PATIENCE):
+        return "the About box did not close", None
+    return None, geometry
+
+
 @with_item
-def sni_exit_question_over_the_window(desktop, program, item, _):
-    """The window dragged by its caption band to each place, the exit question asked from the
-    caption band's menu and from the icon's; it opens centred over the window, or at the
-    screen's centre while the window is hidden."""
+def sni_boxes_over_the_window(desktop, program, item, _):
+    """The window dragged by its caption band to each place, the exit question (or the About
+    box) asked from the caption band's menu and from the icon's; it opens centred over the
+    window, or at the screen's centre while the window is hidden."""
     caption = lambda: caption_menu(desktop, program)  # noqa: E731
     icon = lambda: item.ContextMenu(900, 20)  # noqa: E731
-    rows = [("moved to the top left, the caption band's menu", (10, 10), caption),
-            ("moved to the bottom right, the icon's menu", (300, 160), icon),
-            ("hidden, the icon's menu", None, icon)]
-    for name, place, open_menu in rows:
+    rows = [("moved to the top left, the caption band's 退出", (10, 10), caption,
+             exit_question_geometry),
+            ("moved to the bottom right, the icon's 退出", (300, 160), icon,
+             exit_question_geometry),
+            ("moved to the top left again, the icon's 关于", (10, 10), icon, about_box_geometry),
+            ("hidden, the icon's 退出", None, icon, exit_question_geometry)]
+    for name, place, open_menu, box_geometry in rows:
         if place is None:
             problem = hide(desktop, program)
             if problem:
@@ -324,15 +345,15 @@ def sni_exit_question_over_the_window(desktop, program, item, _):
             if window[:2] != place:
                 return f"{name}: dragged to {place}, the window is at {window[:2]}"
             expected = centre(window)
-        problem, box = exit_question_geometry(desktop, program, open_menu)
+        problem, box = box_geometry(desktop, program, open_menu)
         if problem:
             return f"{name}: {problem}"
         # Qt leaves room above a box for the title bar a window manager would add (up to 40
         # pixels); this desktop has none.
         if max(abs(a - b) for a, b in zip(centre(box), expected)) > 48:
-            return f"{name}: the exit question at {box}, centred at {centre(box)}, not {expected}"
+            return f"{name}: the box at {box}, centred at {centre(box)}, not {expected}"
         if place is not None and not inside(box, window):
-            return f"{name}: the exit question at {box} is not over the window at {window}"
+            return f"{name}: the box at {box} is not over the window at {window}"
     return None
 
 
@@ -409,6 +430,8 @@ CASES = {
         ("the host starts 3 s after the program: the item registers, Activate and ContextMenu",
          late_area),
         ("ContextMenu(x, y) opens the menu at (x, y)", sni_context_menu_where_asked),
+        ("the exit question and the About box open over the moved window",
+         sni_boxes_over_the_window),
     ],
     NO_AREA: [
         ("the hide button keeps the window within reach", no_area_hide_button),
