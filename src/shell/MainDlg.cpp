@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,6 +16,7 @@
 #include "app/VoicePlayer.h"
 #include "controls/IconButton.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/desktop/OwnerWindow.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
@@ -125,12 +125,13 @@ void CMainDlg::OnInitDialog() {
   view_frame_ =
       QRect(w(kLeft), h(kTopLeft), W - w(kRight) - w(kLeft), H - h(kBottomLeft) - h(kTopLeft));
   saved_placement_ = geometry();
-  TrayIconAdd(this, kTrayIconId,
-              {.icon_resource = IDI_VOCABRIX,
-               .gbk_tooltip = kMainCaption,
-               .on_activated =
-                   [this](QSystemTrayIcon::ActivationReason reason) { OnTrayActivated(reason); },
-               .on_area_gone = [this] { OnTrayAreaGone(); }});
+  TrayIconAdd(
+      this, kTrayIconId,
+      {.icon_resource = IDI_VOCABRIX,
+       .gbk_tooltip = kMainCaption,
+       .on_activated = [this](QSystemTrayIcon::ActivationReason reason,
+                              QPoint screen_point) { OnTrayActivated(reason, screen_point); },
+       .on_area_gone = [this] { OnTrayAreaGone(); }});
 
   word_library_ = options_.make_word_library ? options_.make_word_library(this) : Placeholder(this);
   word_library_->setGeometry(view_frame_);
@@ -190,7 +191,8 @@ void CMainDlg::OnCommand(unsigned command) {
       if (options_.run_about) {
         options_.run_about(this);
       } else {
-        CAboutDlg about;
+        // Over the main window as the message boxes are (at the screen's centre while hidden).
+        CAboutDlg about(OwnerWindow());
         about.exec();
       }
       break;
@@ -207,10 +209,11 @@ void CMainDlg::ShowView(bool word_library) {
   study_->setVisible(!word_library);
 }
 
-void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point) {
   switch (reason) {
     case QSystemTrayIcon::Context:
-      ShowTrayMenu(QCursor::pos());
+      // Where the host asks for it: a panel puts the menu beside its icon.
+      ShowTrayMenu(screen_point);
       break;
     case QSystemTrayIcon::DoubleClick:
       RestoreFromTray();

@@ -10,7 +10,8 @@
 // the About box runs and whether the desktop has a notification area, so that tests open no
 // browser and wait for no wall clock. The buttons' clicks and the tray menu's choices end in
 // OnCommand (the buttons' ids, the menu's commands); the tray icon's activations reach it queued
-// (see TrayIcon.h): the context click shows the tray menu, a double click restores the window,
+// (see TrayIcon.h): the context click shows the tray menu at the point the click names (where a
+// StatusNotifierItem host asks for it, else the pointer), a double click restores the window,
 // a single click (all a StatusNotifierItem host sends) restores it too, or brings the shown
 // window to the front. The tray menu also opens from a right click on the caption band, for
 // desktops without a notification area. A hidden window comes back by itself when the
@@ -123,7 +124,7 @@ class CMainDlg : public QDialog {
   // Draws the skin and the caption into `dc` (W x H) and shapes the window from it.
   void PaintSkin(HDC dc, int width, int height);
   void ShapeWindow(HDC dc, int width, int height);
-  void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+  void OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point);
   void OnTrayAreaGone();
   void ShowTrayMenu(QPoint screen_point);
   bool TrayAvailable() const;

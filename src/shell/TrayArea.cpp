@@ -1,67 +1,52 @@
 #include "shell/TrayArea.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
-#include <QDBusServiceWatcher>
-#include <QSystemTrayIcon>
-#include <QVariant>
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+
+#include "shell/StatusNotifierItem.h"
 
 namespace vocabrix {
 namespace {
 
-const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
-constexpr int kBusTimeoutMs = 1000;
 constexpr int kPollMs = 1000;
-
-// Whether the session bus's StatusNotifierWatcher has a host registered now. Read as a plain
-// property call: no introspection, and no watcher started on the bus's behalf.
-bool StatusNotifierHostRegistered() {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return false;
-  QDBusMessage get = QDBusMessage::createMethodCall(
-      kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-      QStringLiteral("Get"));
-  get.setAutoStartService(false);
-  get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-  const QDBusReply<QVariant> reply = bus.call(get, QDBus::Block, kBusTimeoutMs);
-  return reply.isValid() && reply.value().toBool();
-}
-
-// The kind of area Qt puts the icons of this process in, decided as Qt decides it and, like Qt's
-// decision, once: the first icon is made just after (TrayIconAdd).
-bool UsesStatusNotifierHost() {
-  static const bool uses = StatusNotifierHostRegistered();
-  return uses;
-}
 
 }  // namespace
 
-CTrayArea::CTrayArea(QObject* parent) : QObject(parent) {
-  if (UsesStatusNotifierHost()) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* watcher = new QDBusServiceWatcher(kWatcherService, bus,
-                                            QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &CTrayArea::Recheck);
-    for (const char* change : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
-      bus.connect(kWatcherService, kWatcherPath, kWatcherService, QString::fromLatin1(change), this,
-                  SLOT(Recheck()));
-    }
-  } else {
-    connect(&poll_, &QTimer::timeout, this, &CTrayArea::Recheck);
+CTrayArea::CTrayArea(const QImage& icon, const QString& tooltip, QObject* parent)
+    : QObject(parent),
+      icon_(icon),
+      tooltip_(tooltip),
+      item_(new CStatusNotifierItem(icon, tooltip, this)) {
+  connect(item_, &CStatusNotifierItem::Activated, this, &CTrayArea::Activated);
+  connect(item_, &CStatusNotifierItem::HostChanged, this, &CTrayArea::Update);
+  connect(&poll_, &QTimer::timeout, this, &CTrayArea::Update);
+  Update();
+}
+
+CTrayArea::~CTrayArea() = default;
+
+bool CTrayArea::Available() const {
+  if (item_->HostShown()) return true;
+  // Asked only once Qt's icon exists: Qt makes its choice of the kind of area on the first ask.
+  return qt_icon_ != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CTrayArea::Update() {
+  if (item_->HostShown()) {
+    qt_icon_.reset();
+    poll_.stop();
+  } else if (qt_icon_ == nullptr) {
+    qt_icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(icon_)));
+    qt_icon_->setToolTip(tooltip_);
+    // The pointer is where the click was; read now, not when the owner gets to it.
+    connect(qt_icon_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+              emit Activated(reason, QCursor::pos());
+            });
+    qt_icon_->show();
     poll_.start(kPollMs);
   }
-  available_ = Available();
-}
-
-bool CTrayArea::Available() {
-  // On the bus, a watcher without a host shows nothing: Qt's own test counts the watcher alone.
-  if (UsesStatusNotifierHost()) return StatusNotifierHostRegistered();
-  return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-void CTrayArea::Recheck() {
   const bool was_available = available_;
   available_ = Available();
   if (was_available && !available_) emit Gone();

@@ -1,41 +1,61 @@
-// The desktop's notification area, of either kind Qt puts an icon in: a StatusNotifierItem host
-// on the session bus (KDE Plasma, Ubuntu's GNOME with AppIndicator, most panels: the
-// org.kde.StatusNotifierWatcher service with a host registered) or an XEmbed area on the X
-// server (older panels, trayer). Qt's Unix desktops choose the kind once a process, when the
-// first icon is made: the bus's if a host is registered then, else XEmbed. CTrayArea::Available
-// asks the same of the kind chosen, so that a watcher left behind by a panel that went away does
-// not count.
+// The program's icon in the desktop's notification area, of either kind: a StatusNotifierItem
+// host on the session bus (KDE Plasma, Ubuntu's GNOME with AppIndicator, most panels; our
+// CStatusNotifierItem) or an XEmbed area on the X server (older panels, trayer; Qt's
+// QSystemTrayIcon). At login a program started with the session often comes up before its
+// panel: the icon goes to whichever area is there, and to one that comes later.
 //
-// A CTrayArea emits Gone when the area it started with (or found later) goes away: a panel that
-// quits or restarts. On the bus it hears that at once (the watcher leaving the bus, or its host
-// unregistering); an XEmbed area is looked for every second, as Qt tells of that one only inside
-// its X11 plugin. User-interface thread only.
+// Contract. The StatusNotifierItem is on the bus for the whole life of a CTrayArea and goes to
+// every watcher that comes. While no host shows it, Qt's icon stands in: Qt puts that one in an
+// XEmbed area, one there now or one that comes later. Qt's icon is made only while no host is
+// registered, as Qt on a Unix desktop decides once a process, when its first icon is made,
+// between a D-Bus icon of its own (a host registered then) and XEmbed; it is removed when a host
+// comes. Available says whether an area shows the icon now. Gone is emitted when the area that
+// showed the icon goes away (a panel that quits or restarts) and no other shows it: on the bus it
+// is heard at once, an XEmbed area is looked for every second (Qt tells of that one only inside
+// its X11 plugin). Activated carries a click on the icon and the screen point it belongs to:
+// where a StatusNotifierItem host asks for the menu, or the pointer at a click on Qt's icon.
+// User-interface thread only.
 #pragma once
 
+#include <memory>
+
+#include <QImage>
 #include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace vocabrix {
+
+class CStatusNotifierItem;
 
 class CTrayArea : public QObject {
   Q_OBJECT
 
  public:
-  explicit CTrayArea(QObject* parent = nullptr);
+  CTrayArea(const QImage& icon, const QString& tooltip, QObject* parent = nullptr);
+  ~CTrayArea() override;
 
-  // Whether the desktop shows notification-area icons now.
-  static bool Available();
+  // Whether an area shows the icon now.
+  bool Available() const;
+  const QString& toolTip() const { return tooltip_; }
 
  signals:
-  // The area that was there has gone; emitted once for each going.
+  void Activated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point);
+  // The area that showed the icon has gone; emitted once for each going.
   void Gone();
 
- private slots:
-  void Recheck();
-
  private:
-  bool available_ = false;
+  // Chooses Qt's icon or none after a change, and tells of an area that went.
+  void Update();
+
+  QImage icon_;
+  QString tooltip_;
+  CStatusNotifierItem* item_;
+  std::unique_ptr<QSystemTrayIcon> qt_icon_;
   QTimer poll_;
+  bool available_ = false;
 };
 
 }  // namespace vocabrix

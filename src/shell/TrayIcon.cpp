@@ -3,9 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include <QIcon>
-#include <QPixmap>
-
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
 #include "shell/TrayArea.h"
@@ -14,9 +11,7 @@ namespace vocabrix {
 namespace {
 
 struct Tray {
-  // The area first: Qt decides on the icon's kind of area when the icon is made.
-  std::unique_ptr<CTrayArea> area;
-  std::unique_ptr<QSystemTrayIcon> icon;
+  std::unique_ptr<CTrayArea> icon;
   const QObject* owner = nullptr;
   unsigned id = 0;
 };
@@ -39,21 +34,18 @@ auto QueuedWhileIconExists(std::function<void(Args...)> call) {
 bool TrayIconAdd(QObject* owner, unsigned id, TrayIconSpec spec) {
   Tray& tray = TheTray();
   if (tray.icon) return false;
-  tray.area = std::make_unique<CTrayArea>();
-  tray.icon = std::make_unique<QSystemTrayIcon>(
-      QIcon(QPixmap::fromImage(LoadIconResourceImage(spec.icon_resource))));
+  tray.icon = std::make_unique<CTrayArea>(LoadIconResourceImage(spec.icon_resource),
+                                          GbkToQString(spec.gbk_tooltip));
   tray.owner = owner;
   tray.id = id;
-  tray.icon->setToolTip(GbkToQString(spec.gbk_tooltip));
   // Queued to the owner rather than run by the icon: the owner shows the tray menu and the exit
   // question from here, and their answer may remove the icon. Run synchronously, that happened
   // inside Qt's mouse handler of the icon's own window, which then went on inside a deleted
   // object (a crash on every exit through the tray menu).
-  QObject::connect(tray.icon.get(), &QSystemTrayIcon::activated, owner,
+  QObject::connect(tray.icon.get(), &CTrayArea::Activated, owner,
                    QueuedWhileIconExists(std::move(spec.on_activated)), Qt::QueuedConnection);
-  QObject::connect(tray.area.get(), &CTrayArea::Gone, owner,
+  QObject::connect(tray.icon.get(), &CTrayArea::Gone, owner,
                    QueuedWhileIconExists(std::move(spec.on_area_gone)), Qt::QueuedConnection);
-  tray.icon->show();
   return true;
 }
 
@@ -61,18 +53,17 @@ bool TrayIconDelete(const QObject* owner, unsigned id) {
   Tray& tray = TheTray();
   if (!tray.icon || tray.owner != owner || tray.id != id) return false;
   tray.icon.reset();
-  tray.area.reset();
   tray.owner = nullptr;
   tray.id = 0;
   return true;
 }
 
-QSystemTrayIcon* TrayIconObject() {
+CTrayArea* TrayIconObject() {
   return TheTray().icon.get();
 }
 
 bool TrayIconAvailable() {
-  return CTrayArea::Available();
+  return TheTray().icon != nullptr && TheTray().icon->Available();
 }
 
 }  // namespace vocabrix

@@ -25,6 +25,7 @@
 #include "platform/raster/GdiRegion.h"
 #include "resources/Menus.h"
 #include "shell/MainDlg.h"
+#include "shell/TrayArea.h"
 #include "shell/TrayIcon.h"
 
 namespace vocabrix {
@@ -200,8 +201,10 @@ TEST_F(MainDlgTest, TheWebsiteOpensAtTheFirstTickThenOnlyAfterSixHoursBetweenTic
 
 unsigned g_menu_shown = 0;
 unsigned g_menu_choice = 0;
-unsigned ChooseFromMenu(const CPopupMenu& menu, QPoint) {
+QPoint g_menu_point;
+unsigned ChooseFromMenu(const CPopupMenu& menu, QPoint screen_point) {
   g_menu_shown = static_cast<unsigned>(menu.entries().size());
+  g_menu_point = screen_point;
   return g_menu_choice;
 }
 
@@ -230,7 +233,7 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
   window.show();
   window.move(80, 70);
   window.HideToTray();
-  QSystemTrayIcon* tray = TrayIconObject();
+  CTrayArea* tray = TrayIconObject();
   ASSERT_NE(tray, nullptr);
   // The icon names the program as the window does.
   EXPECT_EQ(tray->toolTip(), QStringLiteral("Vocabrix英语"));
@@ -238,16 +241,18 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
 
   // The middle button does nothing.
   g_menu_shown = 0;
-  emit tray->activated(QSystemTrayIcon::MiddleClick);
+  emit tray->Activated(QSystemTrayIcon::MiddleClick, QPoint());
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(g_menu_shown, 0u);
 
-  // The context click shows the tray menu while the window is hidden; its About works hidden.
+  // The context click shows the tray menu while the window is hidden, where the click says (a
+  // panel's icon at the top right); its About works hidden.
   g_menu_choice = ID_TRAY_ABOUT;
-  emit tray->activated(QSystemTrayIcon::Context);
+  emit tray->Activated(QSystemTrayIcon::Context, QPoint(612, 5));
   QCoreApplication::processEvents();
   EXPECT_EQ(g_menu_shown, LoadMenuPopup(IDR_MENUS, 0).size());
+  EXPECT_EQ(g_menu_point, QPoint(612, 5));
   EXPECT_EQ(abouts_, 1);
   EXPECT_FALSE(window.isVisible());
 
@@ -256,13 +261,13 @@ TEST_F(MainDlgTest, TrayClicksRestoreOrShowTheMenu) {
   for (const QSystemTrayIcon::ActivationReason reason :
        {QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Trigger}) {
     window.HideToTray();
-    emit tray->activated(reason);
+    emit tray->Activated(reason, QPoint());
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isVisible()) << reason;
     EXPECT_EQ(window.pos(), QPoint(80, 70)) << reason;
   }
   window.move(90, 90);
-  emit tray->activated(QSystemTrayIcon::Trigger);
+  emit tray->Activated(QSystemTrayIcon::Trigger, QPoint());
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.pos(), QPoint(90, 90));
@@ -333,9 +338,9 @@ TEST_F(MainDlgTest, TheWindowManagersCloseHidesToTheTrayOrAsksTheExitQuestion) {
 void ChooseFromTrayMenu(unsigned command) {
   const MenuChooser previous = SetMenuChooser(ChooseFromMenu);
   g_menu_choice = command;
-  QSystemTrayIcon* tray = TrayIconObject();
+  CTrayArea* tray = TrayIconObject();
   ASSERT_NE(tray, nullptr);
-  emit tray->activated(QSystemTrayIcon::Context);
+  emit tray->Activated(QSystemTrayIcon::Context, QPoint());
   QCoreApplication::processEvents();
   SetMenuChooser(previous);
 }
@@ -343,7 +348,7 @@ void ChooseFromTrayMenu(unsigned command) {
 TEST_F(MainDlgTest, ADoubleClickBeforeAnyHidingRestoresTheStartPlacement) {
   CMainDlg window(Options());
   window.show();
-  emit TrayIconObject()->activated(QSystemTrayIcon::DoubleClick);
+  emit TrayIconObject()->Activated(QSystemTrayIcon::DoubleClick, QPoint());
   window.move(30, 30);  // the activation is queued: it comes after this
   QCoreApplication::processEvents();
   EXPECT_EQ(window.geometry(), QRect(0, 0, 720, 600));
@@ -353,7 +358,7 @@ TEST_F(MainDlgTest, AnActivationThatWaitedForARemovedIconIsDropped) {
   auto window = std::make_unique<CMainDlg>(Options());
   window->show();
   window->move(30, 30);
-  emit TrayIconObject()->activated(QSystemTrayIcon::DoubleClick);
+  emit TrayIconObject()->Activated(QSystemTrayIcon::DoubleClick, QPoint());
   window.reset();  // removes the icon and its owner before the notice is delivered
   QCoreApplication::processEvents();
   EXPECT_EQ(TrayIconObject(), nullptr);

@@ -36,6 +36,7 @@
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "resources/Menus.h"
+#include "shell/TrayArea.h"
 #include "shell/TrayIcon.h"
 #include "study/view/ArchiveDlg.h"
 #include "study/view/StudyDlg.h"
@@ -222,9 +223,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
 
   // Out through the tray menu's exit question.
   g_choices = {ID_TRAY_EXIT};
-  QSystemTrayIcon* tray = TrayIconObject();
+  CTrayArea* tray = TrayIconObject();
   ASSERT_NE(tray, nullptr);
-  emit tray->activated(QSystemTrayIcon::Context);
+  emit tray->Activated(QSystemTrayIcon::Context, QPoint());
   QCoreApplication::processEvents();  // the tray's notice comes through the event loop
   EXPECT_FALSE(window.isVisible());
   ASSERT_FALSE(messages.messages().empty());

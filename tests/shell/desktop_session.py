@@ -167,6 +167,16 @@ class Desktop:
         values = dict(line.split("=", 1) for line in text.split() if "=" in line)
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
+    def drag(self, start, end):
+        """The left button pressed at `start`, moved to `end` and released there."""
+        self.xdo("mousemove", "--sync", *map(str, start))
+        self.xdo("mousedown", "1")
+        for step in (1, 2, 3, 4):
+            point = (a + (b - a) * step // 4 for a, b in zip(start, end))
+            self.xdo("mousemove", "--sync", *map(str, point))
+            time.sleep(0.05)
+        self.xdo("mouseup", "1")
+
     def click(self, x, y, button, repeat=1):
         # A menu takes a click only after the pointer has moved over it: come from a little way off.
         self.xdo("mousemove", "--sync", str(x - 8), str(y))
@@ -217,6 +227,7 @@ class Program:
 
     def __init__(self, desktop, program_dir):
         self.desktop = desktop
+        self.started = time.monotonic()
         self.process = start([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
                              env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              text=True)

@@ -13,8 +13,14 @@ close request a window manager sends:
                   manager's close hides the window to the area; the area going away shows it.
   statusnotifier  the icon registers with the host, its tooltip names the program; Activate (a
                   left click) brings back the hidden window and keeps the shown one; ContextMenu
-                  (a right click) shows the menu, whose 退出 and 是 end the program; the host
-                  going away, or its watcher, shows the window.
+                  (a right click) shows the menu where the host asks for it, whose 退出 and 是
+                  end the program; the host going away, or its watcher, shows the window; a
+                  watcher that restarts gets the icon again; the exit question and the About
+                  box open over the window wherever it was moved, at the screen's centre while
+                  it is hidden.
+  xembed and statusnotifier also start the area 3 s after the program, as at a login where the
+                  program comes up before the panel: until then the hide button leaves the
+                  window on the screen, then it hides to the area, and the icon works.
   none            the hide button leaves the window on the screen; a right click on the caption
                   band opens the menu: 关于 shows the About box, 退出 and 是 end the program; the
                   window manager's close asks the exit question (否 keeps the program).
@@ -190,6 +196,173 @@ def sni_context_menu_exit(desktop, program, item, _):
     return problem or ended_with_status_0(program)
 
 
+def area_starts_late(case):
+    """A case whose notification area starts 3 s after the program."""
+    case.late = True
+    return case
+
+
+@area_starts_late
+def late_area(desktop, program):
+    problem = no_area_hide_button(desktop, program)
+    if problem:
+        return "before the area came: " + problem
+    time.sleep(max(0.0, program.started + 3 - time.monotonic()))
+    desktop.start_area()
+    if desktop.area == STATUS_NOTIFIER:
+        if not wait_for(lambda: desktop.items, PATIENCE):
+            return "the item never registered with the host that came later"
+        item, _ = desktop.status_notifier_item(desktop.items[-1])
+        restore, open_menu = (lambda: item.Activate(0, 0)), (lambda: item.ContextMenu(0, 0))
+    else:
+        restore = lambda: click_icon(desktop, program, "1")  # noqa: E731
+        open_menu = lambda: click_icon(desktop, program, "3")  # noqa: E731
+        if not wait_for(program.tray_icon, PATIENCE):
+            return "the icon never appeared in the area that came later"
+    problem = hide(desktop, program) or restore()
+    if problem:
+        return problem
+    if not shown_again(program):
+        return "the icon did not bring the window back"
+    problem = (hide(desktop, program) or open_menu() or menu_then(desktop, program, "Up", "Return")
+               or answer(desktop, program, "Return"))
+    return problem or ended_with_status_0(program)
+
+
+@with_item
+def sni_watcher_restarts(desktop, program, *_):
+    desktop.stop_area()
+    desktop.items.clear()
+    desktop.start_area()
+    if not wait_for(lambda: desktop.items, PATIENCE):
+        return "the item did not register with the watcher that came back"
+    item, _ = desktop.status_notifier_item(desktop.items[-1])
+    problem = hide(desktop, program)
+    if problem:
+        return problem
+    item.Activate(0, 0)
+    return None if shown_again(program) else "Activate did not bring the window back"
+
+
+def menu_geometry(desktop, program):
+    menus = wait_for(program.menu, PATIENCE)
+    return desktop.geometry(menus[0]) if menus else None
+
+
+def touches_at_a_corner(rect, point, slack=2):
+    x, y, width, height = rect
+    return any(abs(cx - point[0]) <= slack and abs(cy - point[1]) <= slack
+               for cx in (x, x + width) for cy in (y, y + height))
+
+
+@with_item
+def sni_context_menu_where_asked(desktop, program, item, _):
+    """ContextMenu(x, y) opens the menu with a corner at (x, y), wholly on the screen, wherever
+    the pointer is."""
+    rows = [("a panel at the top left", (300, 200)),
+            ("a panel at the bottom right", (1000, 740)),
+            ("the middle of the screen", (512, 384))]
+    problem = hide(desktop, program)
+    if problem:
+        return problem
+    for name, point in rows:
+        desktop.xdo("mousemove", "--sync", "40", "600")  # the pointer elsewhere
+        item.ContextMenu(*point)
+        menu = menu_geometry(desktop, program)
+        if menu is None:
+            return f"{name}: no menu"
+        desktop.key("Escape")
+        if not wait_for(lambda: not program.menu(), PATIENCE):
+            return f"{name}: Escape did not close the menu"
+        x, y, width, height = menu
+        if not touches_at_a_corner(menu, point):
+            return f"{name}: asked at {point}, the menu is at ({x}, {y}), {width} x {height}"
+        if x < 0 or y < 0 or x + width > 1024 or y + height > 768:
+            return f"{name}: the menu at ({x}, {y}), {width} x {height} leaves the screen"
+    return None
+
+
+def centre(rect):
+    x, y, width, height = rect
+    return x + width / 2, y + height / 2
+
+
+def exit_question_geometry(desktop, program, open_menu):
+    """The menu opened by `open_menu()`, 退出: the exit question's geometry; it is answered 否."""
+    problem = open_menu() or menu_then(desktop, program, "Up", "Return")
+    if problem:
+        return problem, None
+    box = wait_for(lambda: program.windows_named("提示"), PATIENCE)
+    if not box:
+        return "no exit question", None
+    geometry = desktop.geometry(box[0])
+    desktop.xdo("windowactivate", "--sync", box[0])
+    desktop.key("Escape")
+    if not wait_for(lambda: not program.windows_named("提示"), PATIENCE):
+        return "否 left the exit question open", None
+    return kept_running(program, "否"), geometry
+
+
+def about_box_geometry(desktop, program, open_menu):
+    """The menu opened by `open_menu()`, 关于: the About box's geometry; it is closed again."""
+    problem = open_menu() or menu_then(desktop, program, "Up", "Up", "Return")
+    if problem:
+        return problem, None
+    about = wait_for(lambda: program.windows_named(ABOUT_CAPTION), PATIENCE)
+    if not about:
+        return "关于 showed no About box", None
+    geometry = desktop.geometry(about[0])
+    if not desktop.close_window(about[0]):
+        return "the About box takes no close request", None
+    if not wait_for(lambda: not program.windows_named(ABOUT_CAPTION), PATIENCE):
+        return "the About box did not close", None
+    return None, geometry
+
+
+@with_item
+def sni_boxes_over_the_window(desktop, program, item, _):
+    """The window dragged by its caption band to each place, the exit question (or the About
+    box) asked from the caption band's menu and from the icon's; it opens centred over the
+    window, or at the screen's centre while the window is hidden."""
+    caption = lambda: caption_menu(desktop, program)  # noqa: E731
+    icon = lambda: item.ContextMenu(900, 20)  # noqa: E731
+    rows = [("moved to the top left, the caption band's 退出", (10, 10), caption,
+             exit_question_geometry),
+            ("moved to the bottom right, the icon's 退出", (300, 160), icon,
+             exit_question_geometry),
+            ("moved to the top left again, the icon's 关于", (10, 10), icon, about_box_geometry),
+            ("hidden, the icon's 退出", None, icon, exit_question_geometry)]
+    for name, place, open_menu, box_geometry in rows:
+        if place is None:
+            problem = hide(desktop, program)
+            if problem:
+                return problem
+            expected = (512, 384)
+        else:
+            x, y, _, _ = desktop.geometry(program.main_window())
+            desktop.drag((x + 300, y + 12), (place[0] + 300, place[1] + 12))
+            window = desktop.geometry(program.main_window())
+            if window[:2] != place:
+                return f"{name}: dragged to {place}, the window is at {window[:2]}"
+            expected = centre(window)
+        problem, box = box_geometry(desktop, program, open_menu)
+        if problem:
+            return f"{name}: {problem}"
+        # Qt leaves room above a box for the title bar a window manager would add (up to 40
+        # pixels); this desktop has none.
+        if max(abs(a - b) for a, b in zip(centre(box), expected)) > 48:
+            return f"{name}: the box at {box}, centred at {centre(box)}, not {expected}"
+        if place is not None and not inside(box, window):
+            return f"{name}: the box at {box} is not over the window at {window}"
+    return None
+
+
+def inside(rect, outer):
+    x, y, width, height = rect
+    ox, oy, owidth, oheight = outer
+    return ox <= x and oy <= y and x + width <= ox + owidth and y + height <= oy + oheight
+
+
 def no_area_hide_button(desktop, program):
     x, y, width, _ = desktop.geometry(program.main_window())
     desktop.click(x + width - 14, y + 14, "1")
@@ -199,9 +372,10 @@ def no_area_hide_button(desktop, program):
 
 
 def caption_menu(desktop, program, *keys):
+    """A right click on the caption band, then `keys` on the menu; a problem or None."""
     x, y, _, _ = desktop.geometry(program.main_window())
     desktop.click(x + 200, y + 12, "3")
-    return menu_then(desktop, program, *keys)
+    return menu_then(desktop, program, *keys) if keys else None
 
 
 def no_area_caption_menu(desktop, program):
@@ -243,6 +417,7 @@ CASES = {
         ("the window manager's close hides to the tray", xembed_window_manager_close),
         ("the area goes away: the hidden window is shown",
          area_goes_away(Desktop.stop_area)),
+        ("the area starts 3 s after the program: the hide button hides to it", late_area),
     ],
     STATUS_NOTIFIER: [
         ("the tooltip; Activate brings the window back, keeps it shown", sni_activate),
@@ -251,6 +426,12 @@ CASES = {
          with_item(area_goes_away(Desktop.drop_host))),
         ("the watcher goes away: the hidden window is shown",
          with_item(area_goes_away(Desktop.stop_area))),
+        ("the watcher restarts: the item registers again", sni_watcher_restarts),
+        ("the host starts 3 s after the program: the item registers, Activate and ContextMenu",
+         late_area),
+        ("ContextMenu(x, y) opens the menu at (x, y)", sni_context_menu_where_asked),
+        ("the exit question and the About box open over the moved window",
+         sni_boxes_over_the_window),
     ],
     NO_AREA: [
         ("the hide button keeps the window within reach", no_area_hide_button),
@@ -282,11 +463,15 @@ def main():
                 subprocess.run([mksample, os.path.join(program_dir, "Vocabrix.dll")], check=True,
                                stdout=subprocess.DEVNULL)
                 desktop.items.clear()  # the items of programs before this one
+                if getattr(case, "late", False):
+                    desktop.stop_area()  # the case starts it
                 program = Program(desktop, program_dir)
                 try:
                     problem = case(desktop, program)
                 finally:
                     program.stop()
+                    if desktop.area_process is None:
+                        desktop.start_area()
                 print(f"FAIL {name}: {problem}" if problem else f"ok   {name}", flush=True)
                 if problem:
                     failures.append(name)

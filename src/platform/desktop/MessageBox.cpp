@@ -1,7 +1,9 @@
 #include "platform/desktop/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
+#include "platform/desktop/OwnerWindow.h"
 #include "platform/raster/GbkQt.h"
 
 namespace vocabrix {
@@ -18,21 +20,23 @@ MessageBoxPresenter& Presenter() {
 }
 
 int ShowQtMessageBox(std::string_view gbk_text, const QString& caption, unsigned type) {
-  QMessageBox box;
-  box.setWindowTitle(caption);
-  box.setText(GbkToQString(gbk_text));
+  // Over the window it belongs to (Qt centres a dialog over its parent); made on the heap, as
+  // that window could be destroyed while the box is open, and the box with it.
+  const QPointer<QMessageBox> box = new QMessageBox(OwnerWindow());
+  box->setWindowTitle(caption);
+  box->setText(GbkToQString(gbk_text));
   switch (type & 0xF0) {
     case MB_ICONERROR:
-      box.setIcon(QMessageBox::Critical);
+      box->setIcon(QMessageBox::Critical);
       break;
     case MB_ICONQUESTION:
-      box.setIcon(QMessageBox::Question);
+      box->setIcon(QMessageBox::Question);
       break;
     case MB_ICONWARNING:
-      box.setIcon(QMessageBox::Warning);
+      box->setIcon(QMessageBox::Warning);
       break;
     case MB_ICONINFORMATION:
-      box.setIcon(QMessageBox::Information);
+      box->setIcon(QMessageBox::Information);
       break;
     default:
       break;
@@ -42,18 +46,31 @@ int ShowQtMessageBox(std::string_view gbk_text, const QString& caption, unsigned
   // the focus).
   switch (type & 0x0F) {
     case MB_OKCANCEL:
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      box.setDefaultButton(QMessageBox::Ok);
+      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box->setDefaultButton(QMessageBox::Ok);
       break;
     case MB_YESNO:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
+      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box->setDefaultButton(QMessageBox::Yes);
       break;
     default:
-      box.setStandardButtons(QMessageBox::Ok);
+      box->setStandardButtons(QMessageBox::Ok);
       break;
   }
-  switch (box.exec()) {
+  const int answer = box->exec();
+  if (box == nullptr) {
+    // Gone with its window before the learner answered: the answer that changes nothing.
+    switch (type & 0x0F) {
+      case MB_OKCANCEL:
+        return IDCANCEL;
+      case MB_YESNO:
+        return IDNO;
+      default:
+        return IDOK;
+    }
+  }
+  delete box;
+  switch (answer) {
     case QMessageBox::Cancel:
       return IDCANCEL;
     case QMessageBox::Yes:

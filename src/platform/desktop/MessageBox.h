@@ -1,9 +1,11 @@
 // Modal message boxes with the program's GBK texts.
 //
 // ShowMessageBox converts the GBK text at the edge and shows a modal Qt message box with the
-// program's caption and the icon the type asks for. Tests (and the command-line companion)
-// replace the presenter with SetMessageBoxPresenter to record messages instead of showing them.
-// User-interface thread only.
+// program's caption and the icon the type asks for, centred over the window it belongs to
+// (OwnerWindow.h: the main window wherever it was moved, or the dialog open over it), or at the
+// centre of the screen when no window is shown (hidden to the notification area). Tests (and the
+// command-line companion) replace the presenter with SetMessageBoxPresenter to record messages
+// instead of showing them. User-interface thread only.
 #pragma once
 
 #include <functional>

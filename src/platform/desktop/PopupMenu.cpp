@@ -1,12 +1,35 @@
 #include "platform/desktop/PopupMenu.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include "platform/raster/GbkQt.h"
 
 namespace vocabrix {
 namespace {
+
+// Where a menu of `size` asked for at `point` goes: a corner at the point, on the side of it where
+// the menu fits on the point's screen (to the left of it, above it, near the right and bottom
+// edges: a panel's icon at the bottom right gets its menu above and left of where it asked),
+// and within the screen when it fits on neither side. Qt's own placement would push the menu
+// over the point instead.
+QPoint MenuPosition(QPoint point, QSize size) {
+  const QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return point;
+  const QRect area = screen->availableGeometry();
+  const auto place = [](int at, int extent, int low, int high) {
+    if (at + extent - 1 <= high) return at;
+    if (at - extent >= low) return at - extent;
+    return std::max(low, high - extent + 1);
+  };
+  return QPoint(place(point.x(), size.width(), area.left(), area.right()),
+                place(point.y(), size.height(), area.top(), area.bottom()));
+}
 
 unsigned ShowQtMenu(const CPopupMenu& popup, QPoint screen_point) {
   QMenu menu;
@@ -23,7 +46,7 @@ unsigned ShowQtMenu(const CPopupMenu& popup, QPoint screen_point) {
       action->setChecked(true);
     }
   }
-  const QAction* chosen = menu.exec(screen_point);
+  const QAction* chosen = menu.exec(MenuPosition(screen_point, menu.sizeHint()));
   return chosen != nullptr ? chosen->data().toUInt() : 0;
 }
 

@@ -1,5 +1,6 @@
 // Pop-up menus: a list of entries (command number and GBK text, 0 for a separator) shown at a
-// screen point, each entry enabled or greyed, checked or not. Track returns the chosen command
+// screen point (a corner of the menu there, on the side of the point where it fits on the
+// screen), each entry enabled or greyed, checked or not. Track returns the chosen command
 // once the menu has closed, and the caller acts on it; a greyed entry can never be chosen.
 // User-interface thread only.
 #pragma once

@@ -1,0 +1,64 @@
+// The program's icon on a StatusNotifierItem host (KDE Plasma, Ubuntu's GNOME with AppIndicator,
+// most panels): an org.kde.StatusNotifierItem object on the session bus, at /StatusNotifierItem
+// under a name of this process's own, registered with the org.kde.StatusNotifierWatcher service.
+//
+// Contract. The item is exported for its whole life and registers whenever there is a watcher
+// to take it: at once when one is on the bus, and again each time one comes (a panel that starts
+// after the program, or restarts), and each time the watcher says a host has registered. At
+// start the registration and the question whether a host is there are answered before the
+// constructor returns (a second at most each), as the caller chooses the kind of area from it;
+// later ones are asked without waiting, so that a panel that hangs never stops the window.
+// HostShown says whether a host shows the item now (the watcher took it and has a host);
+// HostChanged is emitted when that changes. A host's Activate, SecondaryActivate and ContextMenu
+// come out as Activated with the reason Trigger, MiddleClick and Context and the screen point the
+// host gave (where it wants the menu). Without a session bus the item exists but nothing shows it.
+// User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include <QDBusConnection>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QSystemTrayIcon>
+
+namespace vocabrix {
+
+class CStatusNotifierItem : public QObject {
+  Q_OBJECT
+
+ public:
+  CStatusNotifierItem(const QImage& icon, const QString& title, QObject* parent = nullptr);
+  ~CStatusNotifierItem() override;
+
+  bool HostShown() const { return host_shown_; }
+  // The bus name the item is registered under; empty when it is not on a bus.
+  const QString& service() const { return service_; }
+
+  const QImage& icon() const { return icon_; }
+  const QString& title() const { return title_; }
+
+ signals:
+  void Activated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point);
+  void HostChanged();
+
+ private slots:
+  // Registers with the watcher and asks whether a host is there, without waiting.
+  void Refresh();
+
+ private:
+  void OnWatcherOwnerChanged(const QString& new_owner);
+  void SetHostShown(bool shown);
+
+  QDBusConnection bus_;
+  QString service_;
+  QImage icon_;
+  QString title_;
+  bool host_shown_ = false;
+  // Each question to the watcher gets the next number; only the answer to the latest counts.
+  std::uint64_t question_ = 0;
+};
+
+}  // namespace vocabrix
