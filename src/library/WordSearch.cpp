@@ -97,10 +97,13 @@ void WordSearch::AddForms(std::string_view text, const std::string& folded, int 
   for (const FormBase& base : bases) ids.push_back(base.d_id);
   std::vector<WordRow> rows;
   if (ids.empty() || !FetchWordsById(db_, ids, category, rows)) return;
-  // The words stand where the learner looks for the text itself: after its own row when it is a
-  // word (always the first of a prefix search), else at the head of the list.
+  // A text that is no word itself is looked for as the word it is a form of: that word leads.
+  // A text that is a word (its own row always first of a prefix search) keeps its rows as the
+  // query gives them, and the words it is a form of follow them.
   auto at = result.words.begin();
-  if (at != result.words.end() && FoldSearchText(FieldText(at->row.d_word)) == folded) ++at;
+  if (at != result.words.end() && FoldSearchText(FieldText(at->row.d_word)) == folded) {
+    at = result.words.end();
+  }
   std::vector<FoundWord> forms;
   for (WordRow& row : rows) {
     auto base = std::find_if(bases.begin(), bases.end(),

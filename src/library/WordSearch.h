@@ -3,9 +3,9 @@
 // at the ends, full-width letters and capitals do not count): first the words the folded text
 // begins, in any case, that the rows lack ("ABANDON", "ａｂａｎｄｏｎ", "asian" -> Asian; for a
 // folded Chinese text its explanation search). An English text that is an inflected form adds
-// the words it is a form of that the list does not hold ("went" -> go): right after the text's
-// own row when the text is a word itself ("better": better, good, betterment), else at the head
-// of the list ("was": be, wash, wasp, ...). An English text that finds nothing at all gets
+// the words it is a form of that the list does not hold ("went" -> go): after the rows when the
+// text is a word itself ("better": better, betterment, good), else at the head of the list
+// ("was": be, wash, wasp, ...). An English text that finds nothing at all gets
 // spelling suggestions ("recieve" -> receive). Every word carries how it was found, so a view or
 // the command-line tool can show the additions apart from the rows.
 //
