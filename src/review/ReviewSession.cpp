@@ -1,7 +1,6 @@
 #include "review/ReviewSession.h"
 
 #include "review/Parts.h"
-#include "study/ArchiveFiles.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <limits>
 
 namespace vocabrix::review {
 namespace {
@@ -17,43 +16,6 @@ namespace {
 // Records derived together when a log is read: a long log is read in stretches of this many,
 // so that the session never holds more of it than 1 MB.
 constexpr std::size_t kFoldRecords = std::size_t{1} << 16;
-
-// What a read of the log from an offset on gives.
-struct LogRead {
-  std::uint64_t end = 0;   // the offset past the last whole record
-  int skipped = 0;         // damaged records among those read
-  bool torn = false;       // a part of a record at the end
-  bool restarted = false;  // the log is shorter than the offset: replaced or cut short
-};
-
-// Hands the log's records from byte `from` on to `visit`, in file order; no log is an empty
-// one. The one place the session reads the log.
-bool ReadLogFrom(const std::string& path, std::uint64_t from,
-                 const std::function<void(const ReviewEntry&)>& visit, LogRead& read) {
-  read = LogRead();
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, OtherNames::kRefused)) {
-    if (errno != ENOENT) return false;
-    bytes.clear();
-  }
-  const std::uint64_t whole = bytes.size() / kReviewRecordSize * kReviewRecordSize;
-  if (from > whole) {
-    read.restarted = true;
-    return true;
-  }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::uint64_t at = from; at < whole; at += kReviewRecordSize) {
-    ReviewEntry entry;
-    if (DecodeReview(data + at, entry)) {
-      visit(entry);
-    } else {
-      ++read.skipped;
-    }
-  }
-  read.end = whole;
-  read.torn = bytes.size() != whole;
-  return true;
-}
 
 bool IndexFileExists(const std::string& path) {
   struct stat info {};
@@ -97,15 +59,17 @@ void ReviewSession::Reset() {
 }
 
 bool ReviewSession::ReadLog() {
-  // A log replaced or cut short since the last read is read again from its start.
+  // A log replaced or cut short since the last read is read again from its start, on a
+  // session emptied first.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (reread_) Reset();
     std::vector<ReviewEntry> stretch;
     bool visited = false;
-    int dropped = 0;
+    std::int64_t dropped = 0;
+    // The reader hands on only records that check: times within the bounds among them.
     const auto visit = [&](const ReviewEntry& entry) {
       visited = true;
-      if (entry.position > word_count() || !IsReviewTime(entry.time)) {
+      if (entry.position > word_count()) {
         ++dropped;
         return;
       }
@@ -115,20 +79,21 @@ bool ReviewSession::ReadLog() {
         stretch.clear();
       }
     };
-    LogRead read;
-    const bool ok = ReadLogFrom(log_path_, log_end_, visit, read);
+    ReviewLogRead read;
+    const bool ok = ReadReviewLog(log_path_, log_end_, visit, read);
     Fold(stretch);
     if (!ok) {
       // What was taken in has no end to go on from: the next read starts again.
       if (visited) reread_ = true;
       return false;
     }
-    if (read.restarted) {
+    if (read.restarted && log_end_ != 0) {
       reread_ = true;
       continue;
     }
     log_end_ = read.end;
-    skipped_ += read.skipped + dropped;
+    skipped_ = static_cast<int>(
+        std::min<std::int64_t>(skipped_ + read.damaged + dropped, std::numeric_limits<int>::max()));
     torn_ = read.torn;
     return true;
   }
@@ -257,6 +222,13 @@ std::vector<int> ReviewSession::Queue(std::int64_t now) const {
 std::optional<std::int64_t> ReviewSession::NextDue() const {
   if (due_.empty()) return std::nullopt;
   return due_.begin()->falls_due;
+}
+
+std::optional<std::int64_t> ReviewSession::NextDueAfter(std::int64_t now) const {
+  const auto next = due_.upper_bound(
+      {now, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<int>::max()});
+  if (next == due_.end()) return std::nullopt;
+  return next->falls_due;
 }
 
 std::array<Card, kRatingCount> ReviewSession::Preview(int position, std::int64_t now) const {

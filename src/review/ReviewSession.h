@@ -94,6 +94,10 @@ class ReviewSession {
   // When the earliest word that has been reviewed falls due (the start of its review day, or
   // its step's time); nothing before a first review.
   std::optional<std::int64_t> NextDue() const;
+  // When the next word falls due after `now`; nothing when none will.
+  std::optional<std::int64_t> NextDueAfter(std::int64_t now) const;
+  // When the review day after the one holding `now` begins, bringing its new words.
+  std::int64_t NextDayStart(std::int64_t now) const;
   // The cards each rating of the word at `position` would give at `now`, Again first; `now`
   // is taken into the times a rating can have (within the bounds, not before the word's last
   // review).
@@ -137,8 +141,6 @@ class ReviewSession {
   DueWord DueWordOf(int position) const;
   void PlaceDue(int position);
   void AdvanceFirstNew();
-  // The first second of the review day after the one holding `now`.
-  std::int64_t NextDayStart(std::int64_t now) const;
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
 

@@ -400,6 +400,9 @@ TEST_F(ReviewSessionTest, AReviewWordIsDueFromTheStartOfItsDueDay) {
     const std::int64_t start =
         Local(2027, c.day_start.month, c.day_start.day, c.day_start.hour, c.day_start.minute);
     EXPECT_EQ(session.NextDue(), start);
+    EXPECT_EQ(session.NextDueAfter(rated), start);
+    EXPECT_EQ(session.NextDueAfter(start), std::nullopt);
+    EXPECT_EQ(session.NextDayStart(start - 1), start);
     EXPECT_EQ(session.Next(start - 1), 0);
     EXPECT_EQ(session.Next(start), 1);
     EXPECT_EQ(session.Queue(start), std::vector<int>{1});
@@ -491,7 +494,7 @@ TEST_F(ReviewSessionTest, ImpossibleTimesInTheLogAreSkippedAndExtremeTimesOverfl
                                          {6, kLatestReviewTime, Rating::Good}}));
   test::ScopedTimeZone zone("America/New_York");
   const ReviewSession session = OpenSession();
-  EXPECT_EQ(session.skipped_records(), 5);
+  EXPECT_EQ(session.skipped_records(), 2);  // stretches of damage: the four, the last
   for (int position : {1, 2, 3, 4, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
   EXPECT_EQ(session.card(5).reps, 1);
   EXPECT_EQ(session.NextDue(),
