@@ -82,4 +82,9 @@ std::int64_t DayLookup::DayOf(std::int64_t time) {
   return day_;
 }
 
+std::int64_t DayLookup::DayStartOf(std::int64_t time) {
+  const std::int64_t day = DayOf(time);
+  return start_ != end_ ? start_ : calendar_.DayStart(day);
+}
+
 }  // namespace vocabrix::review

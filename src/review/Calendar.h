@@ -53,6 +53,8 @@ class DayLookup {
  public:
   explicit DayLookup(const ReviewCalendar& calendar) : calendar_(calendar) {}
   std::int64_t DayOf(std::int64_t time);
+  // The first second of the review day holding `time`.
+  std::int64_t DayStartOf(std::int64_t time);
 
  private:
   const ReviewCalendar& calendar_;

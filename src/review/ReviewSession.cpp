@@ -63,7 +63,8 @@ bool ReviewSession::ReadLog() {
   // session emptied first.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (reread_) Reset();
-    std::vector<ReviewEntry> stretch;
+    stretch_.clear();
+    std::size_t folded = 0;
     bool visited = false;
     std::int64_t dropped = 0;
     // The reader hands on only records that check: times within the bounds among them.
@@ -73,15 +74,23 @@ bool ReviewSession::ReadLog() {
         ++dropped;
         return;
       }
-      stretch.push_back(entry);
-      if (stretch.size() == kFoldRecords) {
-        Fold(stretch);
-        stretch.clear();
+      stretch_.push_back(entry);
+      if (stretch_.size() == kFoldRecords) {
+        Fold(stretch_);
+        folded += stretch_.size();
+        stretch_.clear();
       }
     };
     ReviewLogRead read;
     const bool ok = ReadReviewLog(log_path_, log_end_, visit, read);
-    Fold(stretch);
+    Fold(stretch_);
+    // The order of review: a few records move their words, many give the order anew.
+    if (folded == 0 && stretch_.size() < cards_.size() / 8) {
+      for (const ReviewEntry& entry : stretch_) PlaceDue(entry.position);
+    } else {
+      OrderDue();
+    }
+    stretch_.clear();
     if (!ok) {
       // What was taken in has no end to go on from: the next read starts again.
       if (visited) reread_ = true;
@@ -139,24 +148,25 @@ void ReviewSession::Fold(const std::vector<ReviewEntry>& entries) {
     ++counts->reviews;
     counts->recalled += entry.rating != Rating::Again ? 1 : 0;
   }
-  // The order of review: a few records move their words, many give the order anew.
-  if (entries.size() < words / 8) {
-    for (const ReviewEntry& entry : entries) PlaceDue(entry.position);
-  } else {
-    std::vector<std::pair<std::int64_t, int>> reviewed;  // (due, position)
-    for (std::size_t i = 0; i < words; ++i) {
-      if (cards_[i].state != CardState::New) reviewed.emplace_back(cards_[i].due, i + 1);
+}
+
+void ReviewSession::OrderDue() {
+  std::vector<std::pair<std::int64_t, int>> reviewed;  // (due, position)
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    if (cards_[i].state != CardState::New) {
+      reviewed.emplace_back(cards_[i].due, static_cast<int>(i) + 1);
     }
-    std::ranges::sort(reviewed);
-    due_.clear();
-    DayLookup due_days(calendar_);
-    for (const auto& [due, position] : reviewed) {
-      const Card& card = this->card(position);
-      const std::int64_t falls_due =
-          card.state == CardState::Review ? calendar_.DayStart(due_days.DayOf(due)) : due;
-      placed_[static_cast<std::size_t>(position - 1)] = {falls_due, due, position};
-      due_.insert(placed_[static_cast<std::size_t>(position - 1)]);
-    }
+  }
+  // In order of due time, the days' starts are each worked out once.
+  std::ranges::sort(reviewed);
+  due_.clear();
+  DayLookup due_days(calendar_);
+  for (const auto& [due, position] : reviewed) {
+    const std::int64_t falls_due =
+        card(position).state == CardState::Review ? due_days.DayStartOf(due) : due;
+    DueWord& placed = placed_[static_cast<std::size_t>(position - 1)];
+    placed = {falls_due, due, position};
+    due_.insert(due_.end(), placed);
   }
   AdvanceFirstNew();
 }
@@ -172,6 +182,7 @@ void ReviewSession::PlaceDue(int position) {
   if (placed.position != 0) due_.erase(placed);
   placed = DueWordOf(position);
   due_.insert(placed);
+  AdvanceFirstNew();
 }
 
 void ReviewSession::AdvanceFirstNew() {
@@ -264,6 +275,7 @@ bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* ma
   // The review is taken in from the log, after whatever another process appended before it.
   if (!Refresh()) {
     Fold({entry});
+    PlaceDue(position);
     reread_ = true;
   }
   const bool marks = StoreMarks(rating, before, position);

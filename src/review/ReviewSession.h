@@ -136,10 +136,14 @@ class ReviewSession {
   void Reset();
   // Reads the log from where the last read ended, deriving what it holds.
   bool ReadLog();
-  // Derives the cards and the days' counts of `entries`, the next records of the log.
+  // Derives the cards and the days' counts of `entries`, the next records of the log; the
+  // order of review follows by PlaceDue or OrderDue.
   void Fold(const std::vector<ReviewEntry>& entries);
   DueWord DueWordOf(int position) const;
+  // Puts the word at `position` in its place in the order of review.
   void PlaceDue(int position);
+  // Gives every reviewed word its place in the order of review anew.
+  void OrderDue();
   void AdvanceFirstNew();
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
@@ -149,8 +153,9 @@ class ReviewSession {
   ReviewCalendar calendar_;
   StudyArchive archive_;
   std::string log_path_;
-  std::uint64_t log_end_ = 0;  // where the last read of the log ended
-  bool reread_ = false;        // the next read starts again from the log's start
+  std::uint64_t log_end_ = 0;         // where the last read of the log ended
+  bool reread_ = false;               // the next read starts again from the log's start
+  std::vector<ReviewEntry> stretch_;  // records read and not yet derived, kept for its room
   std::vector<Card> cards_;
   std::vector<std::int64_t> first_review_;  // 0 for a word never reviewed
   std::vector<DueWord> placed_;             // each word's place in due_
