@@ -4,13 +4,16 @@
 #include "review/ReviewSession.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -615,6 +618,61 @@ TEST_F(ReviewSessionTest, RefreshFollowsATornRecordAndALogCutShort) {
   EXPECT_EQ(session.card(1).state, CardState::New);
   EXPECT_EQ(session.NextDue(), std::nullopt);
   EXPECT_EQ(session.Progress(kNow).reviewed, 0);
+}
+
+// A log of more reviews than the process may hold in memory opens: the session keeps the cards
+// and the days' counts, not the records. In a child process whose address space is limited to
+// what it has mapped and 24 MiB more; the log holds 2,097,152 reviews (32 MiB), a minute apart.
+TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr int kReviews = 1 << 21;
+  {
+    std::ofstream out(LogPath(), std::ios::binary);
+    std::vector<ReviewEntry> piece;
+    for (int i = 0; i < kReviews; ++i) {
+      piece.push_back({i % 6 + 1, kNow + i * kMinute, static_cast<Rating>(i % 4 + 1)});
+      if (piece.size() == 65536) {
+        out << LogOf(piece);
+        piece.clear();
+      }
+    }
+    ASSERT_TRUE(out.good());
+  }
+  const std::int64_t last = kNow + (kReviews - 1) * kMinute;
+  const int status = test::ExitStatusInChild([&] {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages)) return test::kSkippedStatus;
+    const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 24 * kMiB;
+    const rlimit as{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &as) != 0) return test::kSkippedStatus;
+    try {  // the limit bites: the log's records do not fit
+      char* volatile whole = new char[kReviews * kReviewRecordSize];
+      delete[] whole;
+      return 10;
+    } catch (const std::bad_alloc&) {
+    }
+    ReviewSession session(store_);
+    StudyArchive archive;
+    if (!store_.OpenArchive(archive, entry_.index_path)) return 11;
+    try {
+      if (!session.Open(archive)) return 12;
+    } catch (const std::bad_alloc&) {
+      return 13;
+    }
+    if (session.card(1).reps != kReviews / 6 + 1 || session.card(6).reps != kReviews / 6) {
+      return 14;
+    }
+    // A review a minute (at 20 seconds past) from 4:00 of the last review's day (UTC).
+    const std::int64_t day_start = (last - 4 * 3600) / kDay * kDay + 4 * 3600;
+    if (session.Progress(last).reviewed != (last - day_start - 20) / kMinute + 1) return 15;
+    return 0;
+  });
+  if (status == test::kSkippedStatus) GTEST_SKIP() << "no address space limit here";
+  EXPECT_EQ(status, 0);
 }
 
 TEST(IntervalTextTest, AsTheButtonsShowIt) {
