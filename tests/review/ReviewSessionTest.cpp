@@ -4,6 +4,7 @@
 #include "review/ReviewSession.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -622,13 +623,14 @@ TEST_F(ReviewSessionTest, RefreshFollowsATornRecordAndALogCutShort) {
 
 // A log of more reviews than the process may hold in memory opens: the session keeps the cards
 // and the days' counts, not the records. In a child process whose address space is limited to
-// what it has mapped and 24 MiB more; the log holds 2,097,152 reviews (32 MiB), a minute apart.
+// what it has mapped and 24 MiB more; the log holds 4,718,592 reviews a minute apart (72 MiB:
+// more than the C library ever takes from address space it has already reserved).
 TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
 #endif
   constexpr std::size_t kMiB = std::size_t{1} << 20;
-  constexpr int kReviews = 1 << 21;
+  constexpr int kReviews = 9 << 19;
   {
     std::ofstream out(LogPath(), std::ios::binary);
     std::vector<ReviewEntry> piece;
@@ -643,6 +645,7 @@ TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
   }
   const std::int64_t last = kNow + (kReviews - 1) * kMinute;
   const int status = test::ExitStatusInChild([&] {
+    ::malloc_trim(0);  // what earlier tests freed goes back, not to be taken again below
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0;
     if (!(statm >> pages)) return test::kSkippedStatus;
@@ -663,8 +666,8 @@ TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
     } catch (const std::bad_alloc&) {
       return 13;
     }
-    if (session.card(1).reps != kReviews / 6 + 1 || session.card(6).reps != kReviews / 6) {
-      return 14;
+    for (int position = 1; position <= 6; ++position) {
+      if (session.card(position).reps != (kReviews - position + 6) / 6) return 14;
     }
     // A review a minute (at 20 seconds past) from 4:00 of the last review's day (UTC).
     const std::int64_t day_start = (last - 4 * 3600) / kDay * kDay + 4 * 3600;
