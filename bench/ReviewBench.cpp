@@ -3,7 +3,8 @@
 // archive, then the log read and every card derived from it), a rating with what the next card
 // needs (the log appended, the marks, the next word, its four intervals, the day's counts), and
 // the log's size for each review. Apart from that archive: reading a long log of 4,194,304
-// records (64 MiB), the records gathered in a vector or handed to a visitor that keeps nothing.
+// records (64 MiB), the records gathered in a vector or handed to a visitor that keeps nothing,
+// and opening the review of the archive with a log of 3,752,000 records (60 MB).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -163,6 +164,22 @@ void BM_VisitLongLog(benchmark::State& state) {
                           static_cast<std::int64_t>(kLongLogRecords * review::kReviewRecordSize));
 }
 BENCHMARK(BM_VisitLongLog)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A long log: 500 reviews of each word, 3,752,000 records (60 MB), as years of daily reviews of
+// several archives' worth would give. The opening's time, and the process's peak memory after
+// it (run this benchmark alone, --benchmark_filter=BM_OpenLongReview, for the figure to be its
+// own).
+void BM_OpenLongReview(benchmark::State& state) {
+  static ReviewedArchive reviewed(500);
+  review::ReviewSession session(reviewed.store);
+  for (auto _ : state) {
+    if (!session.Open(reviewed.archive)) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(session.Next(reviewed.now));
+  }
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+  state.counters["reviews"] = static_cast<double>(kWords) * reviewed.reviews_per_word;
+}
+BENCHMARK(BM_OpenLongReview)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vocabrix::bench

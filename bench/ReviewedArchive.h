@@ -18,22 +18,27 @@ inline constexpr int kReviewsPerWord = 20;
 inline constexpr std::int64_t kStart = 1700000000;
 inline constexpr std::int64_t kDay = 86400;
 
-// An archive of kWords words with a log of kReviewsPerWord reviews of each: every word is
-// reviewed once in each round, rounds three days apart, with seeded random ratings.
+// An archive of kWords words with a log of `reviews_per_word` reviews of each: every word is
+// reviewed once in each round, rounds three days apart, with seeded random ratings. The log is
+// written a round at a time, so that making a long one takes little memory.
 struct ReviewedArchive {
   BenchDictionary dict{kWords};
   CArchiveStore store{dict.db(), dict.program_dir()};
   ArchiveEntry entry;
   StudyArchive archive;
-  std::int64_t now = kStart + kReviewsPerWord * 3 * kDay;
+  int reviews_per_word;
+  std::int64_t now;
 
-  ReviewedArchive() {
+  explicit ReviewedArchive(int reviews = kReviewsPerWord)
+      : reviews_per_word(reviews), now(kStart + reviews * 3 * kDay) {
     store.CreateArchive("bench", 0, ArchiveOrder::Alphabetical, entry);
     store.OpenArchive(archive, entry.index_path);
     std::mt19937 rng(7);
+    std::ofstream out(CArchiveStore::ReviewLogPath(entry.index_path), std::ios::binary);
     std::string log;
-    log.reserve(static_cast<std::size_t>(kWords) * kReviewsPerWord * review::kReviewRecordSize);
-    for (int round = 0; round < kReviewsPerWord; ++round) {
+    log.reserve(static_cast<std::size_t>(kWords) * review::kReviewRecordSize);
+    for (int round = 0; round < reviews_per_word; ++round) {
+      log.clear();
       for (int position = 1; position <= kWords; ++position) {
         const review::ReviewEntry e{
             position, kStart + round * 3 * kDay + position,
@@ -42,8 +47,8 @@ struct ReviewedArchive {
         review::EncodeReview(e, bytes);
         log.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
       }
+      out << log;
     }
-    std::ofstream(CArchiveStore::ReviewLogPath(entry.index_path), std::ios::binary) << log;
   }
   ~ReviewedArchive() { store.DeleteArchive(entry.index_path); }
 };

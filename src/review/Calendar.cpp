@@ -25,11 +25,6 @@ std::int64_t DayNumber(int year, unsigned month, unsigned day) {
   return date.time_since_epoch().count();
 }
 
-std::chrono::year_month_day DateOf(std::int64_t day) {
-  return std::chrono::year_month_day{
-      std::chrono::sys_days{std::chrono::days{static_cast<std::chrono::days::rep>(day)}}};
-}
-
 }  // namespace
 
 ReviewCalendar::ReviewCalendar(int day_start_hour)
@@ -45,13 +40,21 @@ std::int64_t ReviewCalendar::DayOf(std::int64_t time) const {
   return local.tm_hour < day_start_hour_ ? date - 1 : date;
 }
 
+LocalDate ReviewCalendar::DateOf(std::int64_t day) {
+  day = std::clamp(day, -kFarDay, kFarDay);
+  const std::chrono::year_month_day date{
+      std::chrono::sys_days{std::chrono::days{static_cast<std::chrono::days::rep>(day)}}};
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
 std::int64_t ReviewCalendar::DayStart(std::int64_t day) const {
   day = std::clamp(day, -kFarDay, kFarDay);
-  const std::chrono::year_month_day date = DateOf(day);
+  const LocalDate date = DateOf(day);
   std::tm local{};
-  local.tm_year = static_cast<int>(date.year()) - 1900;
-  local.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-  local.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+  local.tm_year = date.year - 1900;
+  local.tm_mon = date.month - 1;
+  local.tm_mday = date.day;
   local.tm_hour = day_start_hour_;
   local.tm_isdst = -1;  // summer time or not, as the date has it
   const std::time_t made = std::mktime(&local);
@@ -77,6 +80,11 @@ std::int64_t DayLookup::DayOf(std::int64_t time) {
   end_ = calendar_.DayStart(day_ + 1);
   if (time < start_ || time >= end_) start_ = end_;  // a day out of order: nothing kept
   return day_;
+}
+
+std::int64_t DayLookup::DayStartOf(std::int64_t time) {
+  const std::int64_t day = DayOf(time);
+  return start_ != end_ ? start_ : calendar_.DayStart(day);
 }
 
 }  // namespace vocabrix::review

@@ -17,6 +17,13 @@ namespace vocabrix::review {
 // The local hour at which a review day begins unless the learner chooses another.
 inline constexpr int kDefaultDayStartHour = 4;
 
+// A date of the (proleptic Gregorian) calendar.
+struct LocalDate {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+};
+
 class ReviewCalendar {
  public:
   // `day_start_hour` is taken into 0 to 23.
@@ -27,6 +34,8 @@ class ReviewCalendar {
   std::int64_t DayOf(std::int64_t time) const;
   // The first second of review day `day`.
   std::int64_t DayStart(std::int64_t day) const;
+  // The local date review day `day` begins on.
+  static LocalDate DateOf(std::int64_t day);
   // The review days from the one holding `from` to the one holding `to`: negative when `to`
   // is on an earlier day.
   std::int64_t DaysBetween(std::int64_t from, std::int64_t to) const {
@@ -44,6 +53,8 @@ class DayLookup {
  public:
   explicit DayLookup(const ReviewCalendar& calendar) : calendar_(calendar) {}
   std::int64_t DayOf(std::int64_t time);
+  // The first second of the review day holding `time`.
+  std::int64_t DayStartOf(std::int64_t time);
 
  private:
   const ReviewCalendar& calendar_;

@@ -1,7 +1,6 @@
 #include "review/ReviewSession.h"
 
 #include "review/Parts.h"
-#include "study/ArchiveFiles.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <limits>
 
 namespace vocabrix::review {
 namespace {
@@ -17,43 +16,6 @@ namespace {
 // Records derived together when a log is read: a long log is read in stretches of this many,
 // so that the session never holds more of it than 1 MB.
 constexpr std::size_t kFoldRecords = std::size_t{1} << 16;
-
-// What a read of the log from an offset on gives.
-struct LogRead {
-  std::uint64_t end = 0;   // the offset past the last whole record
-  int skipped = 0;         // damaged records among those read
-  bool torn = false;       // a part of a record at the end
-  bool restarted = false;  // the log is shorter than the offset: replaced or cut short
-};
-
-// Hands the log's records from byte `from` on to `visit`, in file order; no log is an empty
-// one. The one place the session reads the log.
-bool ReadLogFrom(const std::string& path, std::uint64_t from,
-                 const std::function<void(const ReviewEntry&)>& visit, LogRead& read) {
-  read = LogRead();
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, OtherNames::kRefused)) {
-    if (errno != ENOENT) return false;
-    bytes.clear();
-  }
-  const std::uint64_t whole = bytes.size() / kReviewRecordSize * kReviewRecordSize;
-  if (from > whole) {
-    read.restarted = true;
-    return true;
-  }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  for (std::uint64_t at = from; at < whole; at += kReviewRecordSize) {
-    ReviewEntry entry;
-    if (DecodeReview(data + at, entry)) {
-      visit(entry);
-    } else {
-      ++read.skipped;
-    }
-  }
-  read.end = whole;
-  read.torn = bytes.size() != whole;
-  return true;
-}
 
 bool IndexFileExists(const std::string& path) {
   struct stat info {};
@@ -97,38 +59,50 @@ void ReviewSession::Reset() {
 }
 
 bool ReviewSession::ReadLog() {
-  // A log replaced or cut short since the last read is read again from its start.
+  // A log replaced or cut short since the last read is read again from its start, on a
+  // session emptied first.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (reread_) Reset();
-    std::vector<ReviewEntry> stretch;
+    stretch_.clear();
+    std::size_t folded = 0;
     bool visited = false;
-    int dropped = 0;
+    std::int64_t dropped = 0;
+    // The reader hands on only records that check: times within the bounds among them.
     const auto visit = [&](const ReviewEntry& entry) {
       visited = true;
-      if (entry.position > word_count() || !IsReviewTime(entry.time)) {
+      if (entry.position > word_count()) {
         ++dropped;
         return;
       }
-      stretch.push_back(entry);
-      if (stretch.size() == kFoldRecords) {
-        Fold(stretch);
-        stretch.clear();
+      stretch_.push_back(entry);
+      if (stretch_.size() == kFoldRecords) {
+        Fold(stretch_);
+        folded += stretch_.size();
+        stretch_.clear();
       }
     };
-    LogRead read;
-    const bool ok = ReadLogFrom(log_path_, log_end_, visit, read);
-    Fold(stretch);
+    ReviewLogRead read;
+    const bool ok = ReadReviewLog(log_path_, log_end_, visit, read);
+    Fold(stretch_);
+    // The order of review: a few records move their words, many give the order anew.
+    if (folded == 0 && stretch_.size() < cards_.size() / 8) {
+      for (const ReviewEntry& entry : stretch_) PlaceDue(entry.position);
+    } else {
+      OrderDue();
+    }
+    stretch_.clear();
     if (!ok) {
       // What was taken in has no end to go on from: the next read starts again.
       if (visited) reread_ = true;
       return false;
     }
-    if (read.restarted) {
+    if (read.restarted && log_end_ != 0) {
       reread_ = true;
       continue;
     }
     log_end_ = read.end;
-    skipped_ += read.skipped + dropped;
+    skipped_ = static_cast<int>(
+        std::min<std::int64_t>(skipped_ + read.damaged + dropped, std::numeric_limits<int>::max()));
     torn_ = read.torn;
     return true;
   }
@@ -174,24 +148,25 @@ void ReviewSession::Fold(const std::vector<ReviewEntry>& entries) {
     ++counts->reviews;
     counts->recalled += entry.rating != Rating::Again ? 1 : 0;
   }
-  // The order of review: a few records move their words, many give the order anew.
-  if (entries.size() < words / 8) {
-    for (const ReviewEntry& entry : entries) PlaceDue(entry.position);
-  } else {
-    std::vector<std::pair<std::int64_t, int>> reviewed;  // (due, position)
-    for (std::size_t i = 0; i < words; ++i) {
-      if (cards_[i].state != CardState::New) reviewed.emplace_back(cards_[i].due, i + 1);
+}
+
+void ReviewSession::OrderDue() {
+  std::vector<std::pair<std::int64_t, int>> reviewed;  // (due, position)
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    if (cards_[i].state != CardState::New) {
+      reviewed.emplace_back(cards_[i].due, static_cast<int>(i) + 1);
     }
-    std::ranges::sort(reviewed);
-    due_.clear();
-    DayLookup due_days(calendar_);
-    for (const auto& [due, position] : reviewed) {
-      const Card& card = this->card(position);
-      const std::int64_t falls_due =
-          card.state == CardState::Review ? calendar_.DayStart(due_days.DayOf(due)) : due;
-      placed_[static_cast<std::size_t>(position - 1)] = {falls_due, due, position};
-      due_.insert(placed_[static_cast<std::size_t>(position - 1)]);
-    }
+  }
+  // In order of due time, the days' starts are each worked out once.
+  std::ranges::sort(reviewed);
+  due_.clear();
+  DayLookup due_days(calendar_);
+  for (const auto& [due, position] : reviewed) {
+    const std::int64_t falls_due =
+        card(position).state == CardState::Review ? due_days.DayStartOf(due) : due;
+    DueWord& placed = placed_[static_cast<std::size_t>(position - 1)];
+    placed = {falls_due, due, position};
+    due_.insert(due_.end(), placed);
   }
   AdvanceFirstNew();
 }
@@ -207,6 +182,7 @@ void ReviewSession::PlaceDue(int position) {
   if (placed.position != 0) due_.erase(placed);
   placed = DueWordOf(position);
   due_.insert(placed);
+  AdvanceFirstNew();
 }
 
 void ReviewSession::AdvanceFirstNew() {
@@ -259,6 +235,13 @@ std::optional<std::int64_t> ReviewSession::NextDue() const {
   return due_.begin()->falls_due;
 }
 
+std::optional<std::int64_t> ReviewSession::NextDueAfter(std::int64_t now) const {
+  const auto next = due_.upper_bound(
+      {now, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<int>::max()});
+  if (next == due_.end()) return std::nullopt;
+  return next->falls_due;
+}
+
 std::array<Card, kRatingCount> ReviewSession::Preview(int position, std::int64_t now) const {
   // At a time a rating could have: within the bounds, not before the word's last review.
   const Card& word = card(position);
@@ -292,6 +275,7 @@ bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* ma
   // The review is taken in from the log, after whatever another process appended before it.
   if (!Refresh()) {
     Fold({entry});
+    PlaceDue(position);
     reread_ = true;
   }
   const bool marks = StoreMarks(rating, before, position);

@@ -94,6 +94,10 @@ class ReviewSession {
   // When the earliest word that has been reviewed falls due (the start of its review day, or
   // its step's time); nothing before a first review.
   std::optional<std::int64_t> NextDue() const;
+  // When the next word falls due after `now`; nothing when none will.
+  std::optional<std::int64_t> NextDueAfter(std::int64_t now) const;
+  // When the review day after the one holding `now` begins, bringing its new words.
+  std::int64_t NextDayStart(std::int64_t now) const;
   // The cards each rating of the word at `position` would give at `now`, Again first; `now`
   // is taken into the times a rating can have (within the bounds, not before the word's last
   // review).
@@ -132,13 +136,15 @@ class ReviewSession {
   void Reset();
   // Reads the log from where the last read ended, deriving what it holds.
   bool ReadLog();
-  // Derives the cards and the days' counts of `entries`, the next records of the log.
+  // Derives the cards and the days' counts of `entries`, the next records of the log; the
+  // order of review follows by PlaceDue or OrderDue.
   void Fold(const std::vector<ReviewEntry>& entries);
   DueWord DueWordOf(int position) const;
+  // Puts the word at `position` in its place in the order of review.
   void PlaceDue(int position);
+  // Gives every reviewed word its place in the order of review anew.
+  void OrderDue();
   void AdvanceFirstNew();
-  // The first second of the review day after the one holding `now`.
-  std::int64_t NextDayStart(std::int64_t now) const;
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
 
@@ -147,8 +153,9 @@ class ReviewSession {
   ReviewCalendar calendar_;
   StudyArchive archive_;
   std::string log_path_;
-  std::uint64_t log_end_ = 0;  // where the last read of the log ended
-  bool reread_ = false;        // the next read starts again from the log's start
+  std::uint64_t log_end_ = 0;         // where the last read of the log ended
+  bool reread_ = false;               // the next read starts again from the log's start
+  std::vector<ReviewEntry> stretch_;  // records read and not yet derived, kept for its room
   std::vector<Card> cards_;
   std::vector<std::int64_t> first_review_;  // 0 for a word never reviewed
   std::vector<DueWord> placed_;             // each word's place in due_

@@ -4,13 +4,17 @@
 #include "review/ReviewSession.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -400,6 +404,9 @@ TEST_F(ReviewSessionTest, AReviewWordIsDueFromTheStartOfItsDueDay) {
     const std::int64_t start =
         Local(2027, c.day_start.month, c.day_start.day, c.day_start.hour, c.day_start.minute);
     EXPECT_EQ(session.NextDue(), start);
+    EXPECT_EQ(session.NextDueAfter(rated), start);
+    EXPECT_EQ(session.NextDueAfter(start), std::nullopt);
+    EXPECT_EQ(session.NextDayStart(start - 1), start);
     EXPECT_EQ(session.Next(start - 1), 0);
     EXPECT_EQ(session.Next(start), 1);
     EXPECT_EQ(session.Queue(start), std::vector<int>{1});
@@ -491,7 +498,7 @@ TEST_F(ReviewSessionTest, ImpossibleTimesInTheLogAreSkippedAndExtremeTimesOverfl
                                          {6, kLatestReviewTime, Rating::Good}}));
   test::ScopedTimeZone zone("America/New_York");
   const ReviewSession session = OpenSession();
-  EXPECT_EQ(session.skipped_records(), 5);
+  EXPECT_EQ(session.skipped_records(), 2);  // stretches of damage: the four, the last
   for (int position : {1, 2, 3, 4, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
   EXPECT_EQ(session.card(5).reps, 1);
   EXPECT_EQ(session.NextDue(),
@@ -612,6 +619,63 @@ TEST_F(ReviewSessionTest, RefreshFollowsATornRecordAndALogCutShort) {
   EXPECT_EQ(session.card(1).state, CardState::New);
   EXPECT_EQ(session.NextDue(), std::nullopt);
   EXPECT_EQ(session.Progress(kNow).reviewed, 0);
+}
+
+// A log of more reviews than the process may hold in memory opens: the session keeps the cards
+// and the days' counts, not the records. In a child process whose address space is limited to
+// what it has mapped and 24 MiB more; the log holds 4,718,592 reviews a minute apart (72 MiB:
+// more than the C library ever takes from address space it has already reserved).
+TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#endif
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr int kReviews = 9 << 19;
+  {
+    std::ofstream out(LogPath(), std::ios::binary);
+    std::vector<ReviewEntry> piece;
+    for (int i = 0; i < kReviews; ++i) {
+      piece.push_back({i % 6 + 1, kNow + i * kMinute, static_cast<Rating>(i % 4 + 1)});
+      if (piece.size() == 65536) {
+        out << LogOf(piece);
+        piece.clear();
+      }
+    }
+    ASSERT_TRUE(out.good());
+  }
+  const std::int64_t last = kNow + (kReviews - 1) * kMinute;
+  const int status = test::ExitStatusInChild([&] {
+    ::malloc_trim(0);  // what earlier tests freed goes back, not to be taken again below
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages)) return test::kSkippedStatus;
+    const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + 24 * kMiB;
+    const rlimit as{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &as) != 0) return test::kSkippedStatus;
+    try {  // the limit bites: the log's records do not fit
+      char* volatile whole = new char[kReviews * kReviewRecordSize];
+      delete[] whole;
+      return 10;
+    } catch (const std::bad_alloc&) {
+    }
+    ReviewSession session(store_);
+    StudyArchive archive;
+    if (!store_.OpenArchive(archive, entry_.index_path)) return 11;
+    try {
+      if (!session.Open(archive)) return 12;
+    } catch (const std::bad_alloc&) {
+      return 13;
+    }
+    for (int position = 1; position <= 6; ++position) {
+      if (session.card(position).reps != (kReviews - position + 6) / 6) return 14;
+    }
+    // A review a minute (at 20 seconds past) from 4:00 of the last review's day (UTC).
+    const std::int64_t day_start = (last - 4 * 3600) / kDay * kDay + 4 * 3600;
+    if (session.Progress(last).reviewed != (last - day_start - 20) / kMinute + 1) return 15;
+    return 0;
+  });
+  if (status == test::kSkippedStatus) GTEST_SKIP() << "no address space limit here";
+  EXPECT_EQ(status, 0);
 }
 
 TEST(IntervalTextTest, AsTheButtonsShowIt) {

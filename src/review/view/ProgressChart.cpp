@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <numeric>
 
 #include <QBarCategoryAxis>
@@ -46,18 +45,18 @@ QChartView* MakeChart(const QString& title, QBarSet* set, QBarCategoryAxis* days
 }
 
 void Fill(QBarSet& set, QBarCategoryAxis& days, QValueAxis& counts,
-          const std::array<int, kChartDays>& values, std::int64_t now, int first_day) {
+          const std::array<int, kChartDays>& values, std::int64_t first_day) {
   set.remove(0, set.count());
   QStringList labels;
   for (int i = 0; i < kChartDays; ++i) {
     set.append(values[static_cast<std::size_t>(i)]);
     // The day of the month under each bar; the title gives the months.
-    labels << DayLabel(now, first_day + i).section(QLatin1Char('/'), 1);
+    labels << DayLabel(first_day + i).section(QLatin1Char('/'), 1);
   }
   days.clear();
   days.append(labels);
   days.setTitleText(QStringLiteral("日期（%1 至 %2）")
-                        .arg(DayLabel(now, first_day), DayLabel(now, first_day + kChartDays - 1)));
+                        .arg(DayLabel(first_day), DayLabel(first_day + kChartDays - 1)));
   const int top = *std::max_element(values.begin(), values.end());
   counts.setRange(0, std::max(top, 4));
   counts.applyNiceNumbers();
@@ -66,21 +65,13 @@ void Fill(QBarSet& set, QBarCategoryAxis& days, QValueAxis& counts,
 }  // namespace
 
 ProgressFigures FiguresOf(const ReviewSession& session, std::int64_t now) {
-  return {session.ReviewsPerDay(now), session.DuePerDay(now), session.Retention(now), now};
+  return {session.ReviewsPerDay(now), session.DuePerDay(now), session.Retention(now),
+          session.calendar().DayOf(now)};
 }
 
-QString DayLabel(std::int64_t now, int days) {
-  const std::time_t t = static_cast<std::time_t>(now);
-  std::tm local{};
-  if (!::localtime_r(&t, &local)) return {};
-  // Noon of the day `days` on, normalised by mktime: a change of summer time never moves it.
-  local.tm_mday += days;
-  local.tm_hour = 12;
-  local.tm_min = local.tm_sec = 0;
-  local.tm_isdst = -1;
-  const std::time_t day = std::mktime(&local);
-  if (day == static_cast<std::time_t>(-1) || !::localtime_r(&day, &local)) return {};
-  return QStringLiteral("%1/%2").arg(local.tm_mon + 1).arg(local.tm_mday);
+QString DayLabel(std::int64_t day) {
+  const LocalDate date = ReviewCalendar::DateOf(day);
+  return QStringLiteral("%1/%2").arg(date.month).arg(date.day);
 }
 
 QString RetentionText(const ProgressFigures& figures) {
@@ -116,8 +107,9 @@ ProgressChart::ProgressChart(QWidget* parent) : QWidget(parent) {
 
 void ProgressChart::Show(const ProgressFigures& figures) {
   retention_->setText(RetentionText(figures));
-  Fill(*reviews_, *past_days_, *past_counts_, figures.reviews_per_day, figures.now, 1 - kChartDays);
-  Fill(*due_, *coming_days_, *coming_counts_, figures.due_per_day, figures.now, 0);
+  Fill(*reviews_, *past_days_, *past_counts_, figures.reviews_per_day,
+       figures.today + 1 - kChartDays);
+  Fill(*due_, *coming_days_, *coming_counts_, figures.due_per_day, figures.today);
 }
 
 }  // namespace vocabrix::review

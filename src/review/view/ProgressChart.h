@@ -23,7 +23,7 @@ struct ProgressFigures {
   std::array<int, kChartDays> reviews_per_day{};  // the oldest day first, today last
   std::array<int, kChartDays> due_per_day{};      // today (and the overdue) first
   std::optional<double> retention;
-  std::int64_t now = 0;  // UTC seconds: the days' dates follow from it
+  std::int64_t today = 0;  // the review day (Calendar.h) the figures end or start with
 };
 
 // The figures of `session` at `now`.
@@ -52,8 +52,9 @@ class ProgressChart : public QWidget {
   QValueAxis* coming_counts_ = nullptr;
 };
 
-// The day's label on the charts' axes: "12/17" for the local day `days` after the one of `now`.
-QString DayLabel(std::int64_t now, int days);
+// The day's label on the charts' axes: "12/17" for the review day `day` (Calendar.h), named by
+// the local date it begins on.
+QString DayLabel(std::int64_t day);
 // "保持率：92%（近30天，1,234 次复习）", or "保持率：还没有复习" without reviews.
 QString RetentionText(const ProgressFigures& figures);
 

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <limits>
 
-#include <QDateTime>
 #include <QEvent>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -37,23 +36,6 @@ const DictConnection kNoDictionary;
 
 // Changes to the log come in bursts (a writer's lock, its append): one update after them.
 constexpr int kLogSettleMs = 50;
-
-// The next time after `now` at which a reviewed word falls due, if any.
-std::optional<std::int64_t> NextFallingDue(const ReviewSession& session, std::int64_t now) {
-  std::optional<std::int64_t> next;
-  for (int position = 1; position <= session.word_count(); ++position) {
-    const Card& card = session.card(position);
-    if (card.state != CardState::New && card.due > now && (!next || card.due < *next)) {
-      next = card.due;
-    }
-  }
-  return next;
-}
-
-// The start of the local day after the one holding `now`.
-std::int64_t NextLocalDay(std::int64_t now) {
-  return QDateTime::fromSecsSinceEpoch(now).date().addDays(1).startOfDay().toSecsSinceEpoch();
-}
 
 QString FileName(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
@@ -312,8 +294,10 @@ void CReviewDlg::Update() {
 
 void CReviewDlg::ArmDueTimer() {
   const std::int64_t now = Now();
-  std::int64_t next = NextLocalDay(now);
-  if (const auto due = NextFallingDue(*session_, now)) next = std::min(next, *due);
+  // The next review day brings new words; a word falling due comes at the start of its day
+  // or at its step's time.
+  std::int64_t next = session_->NextDayStart(now);
+  if (const auto due = session_->NextDueAfter(now)) next = std::min(next, *due);
   // At least a second ahead (both times are later than now); an interval is an int of
   // milliseconds.
   const std::int64_t ms =

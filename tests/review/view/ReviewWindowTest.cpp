@@ -180,10 +180,13 @@ TEST_F(ReviewWindowTest, TheChartShowsTheReviewsOfTheLastDaysWhatFallsDueAndTheR
   int due = 0;
   for (int day = 0; day < kChartDays; ++day) due += static_cast<int>(chart.due().at(day));
   EXPECT_EQ(due, 3);  // every reviewed word falls due within the month
-  // The days under the bars, in the learner's calendar.
-  EXPECT_EQ(DayLabel(kNow, 0), QStringLiteral("11/14"));
-  EXPECT_EQ(DayLabel(kNow, -29), QStringLiteral("10/16"));
-  EXPECT_EQ(DayLabel(kNow, 17), QStringLiteral("12/1"));
+  // The days under the bars, in the learner's calendar: review days, named by the date they
+  // begin on, so that 2:13 the next night is still on 11/14's.
+  const std::int64_t today = FiguresOf(window_->session(), kNow).today;
+  EXPECT_EQ(DayLabel(today), QStringLiteral("11/14"));
+  EXPECT_EQ(DayLabel(today - 29), QStringLiteral("10/16"));
+  EXPECT_EQ(DayLabel(today + 17), QStringLiteral("12/1"));
+  EXPECT_EQ(FiguresOf(window_->session(), kNow + 4 * 3600).today, today);
 }
 
 TEST_F(ReviewWindowTest, ARatingThatCannotBeStoredIsNamedAndTheWordStays) {
@@ -455,8 +458,8 @@ TEST_F(ReviewWindowTest, AWordFallingDueShowsWithoutAKey) {
   EXPECT_EQ(LogRecords(), 2);
 }
 
-// The day's words done, the window waits for the next local day, which brings new words: in
-// New York the day of the spring clock change has 23 hours.
+// The day's words done, the window waits for the next review day (from 4:00 local time), which
+// brings new words: in New York the night of the spring clock change is an hour shorter.
 struct NewDayCase {
   const char* name;
   const char* zone;
@@ -496,9 +499,9 @@ TEST_P(NewDayTest, ANewDayBringsNewWordsWithoutAKey) {
 INSTANTIATE_TEST_SUITE_P(
     Zones, NewDayTest,
     ::testing::Values(
-        NewDayCase{"Utc", "UTC", kNow, 1700006400},  // 2023-11-15 00:00
-                                                     // 2024-03-10 00:30 EST, 2024-03-11 00:00 EDT
-        NewDayCase{"NewYorkSpringForward", "America/New_York", 1710048600, 1710129600}),
+        NewDayCase{"Utc", "UTC", kNow, 1700020800},  // 2023-11-15 04:00
+                                                     // 2024-03-09 22:00 EST, 2024-03-10 04:00 EDT
+        NewDayCase{"NewYorkSpringForward", "America/New_York", 1710039600, 1710057600}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
