@@ -217,6 +217,21 @@ bool CopyOut(zip_source_t* buffer, const ByteSink& sink) {
   return ok;
 }
 
+// Anki's deck names are paths whose parts "::" separates: a theme holding it would become decks
+// inside decks. Each "::" becomes a full-width colon, which reads as a colon in a Chinese title.
+std::string DeckName(const std::string& theme) {
+  std::string name;
+  for (std::size_t i = 0; i < theme.size(); ++i) {
+    if (theme.compare(i, 2, "::") == 0) {
+      name += "\xEF\xBC\x9A";  // U+FF1A
+      ++i;
+    } else {
+      name += theme[i];
+    }
+  }
+  return name;
+}
+
 }  // namespace
 
 ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
@@ -247,7 +262,7 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
   collection.now_ms = now * 1000;
   collection.crt = CollectionStart(now);
   collection.deck_id = collection.now_ms;
-  collection.deck_name = GbkToUtf8(FieldText(archive.header.name));
+  collection.deck_name = DeckName(GbkToUtf8(FieldText(archive.header.name)));
   const std::string category = HtmlEscape(GbkToUtf8(CategoryName(archive.header.category)));
   const std::string index_name = archive.index_path.substr(archive.index_path.rfind('/') + 1);
   const auto explanations = DictionaryExplanations(db, archive.header.category);

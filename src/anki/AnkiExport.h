@@ -12,8 +12,10 @@
 //
 // The package replaces `out_path` atomically (study/ArchiveFiles.h): on any failure or a cancel
 // nothing is left behind and a file that was there stays as it was. An archive whose data file
-// lacks records is refused rather than exported in part. The user-interface thread or any one
-// thread (it uses the dictionary connection). Errors arrive as the status, with errno telling
+// lacks records is refused rather than exported in part. Theme names become the deck's name with
+// each "::" (Anki's separator of nested decks) made a full-width colon "：", so that the package
+// holds one deck. The user-interface thread or any one thread (it uses the dictionary
+// connection). Errors arrive as the status, with errno telling
 // why a write failed.
 #pragma once
 

@@ -237,6 +237,33 @@ TEST_F(AnkiExportTest, AFolderThatCannotBeWrittenGetsNoFile) {
   EXPECT_TRUE(Folder(folder).empty());
 }
 
+// Anki reads "::" in a deck's name as the step into a deck inside another: a theme holding it
+// became nested decks. Each "::" becomes a full-width colon, and the package holds one deck.
+TEST_F(AnkiExportTest, AThemeWithAnkisDeckSeparatorStaysOneDeck) {
+  struct Case {
+    const char* theme;  // GBK
+    const char* deck;   // GBK
+  };
+  const Case cases[] = {
+      {"GRE::核心词汇", "GRE：核心词汇"},
+      {"a:::b", "a：:b"},
+      {"::四级::", "：四级："},
+      {"10:30 复习", "10:30 复习"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deck);
+    ArchiveEntry entry;
+    ASSERT_TRUE(store_.CreateArchive(c.theme, 4, ArchiveOrder::Alphabetical, entry));
+    archive_ = Open(store_, entry.index_path);
+    const std::string out = dir_.File("out.apkg");
+    ASSERT_EQ(Export(out), ExportStatus::kOk);
+    const auto decks = test::QueryRows(Collection(out), "SELECT decks FROM col");
+    ASSERT_EQ(decks.size(), 1u);
+    EXPECT_NE(decks[0].find("\"name\":\"" + Utf8(c.deck) + "\""), std::string::npos) << decks[0];
+    EXPECT_EQ(decks[0].find("::"), std::string::npos) << decks[0];
+  }
+}
+
 TEST_F(AnkiExportTest, CancellingLeavesNoFileAndAnArchiveMissingRecordsIsRefused) {
   const std::string out = dir_.File("out.apkg");
   int calls = 0;
