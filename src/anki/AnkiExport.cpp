@@ -16,6 +16,7 @@
 #include "anki/AnkiText.h"
 #include "app/Phonetic.h"
 #include "app/WordText.h"
+#include "library/WordQueries.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 #include "review/ReviewSession.h"
@@ -46,23 +47,6 @@ std::int64_t CollectionStart(std::int64_t now) {
   local.tm_sec = 0;
   local.tm_isdst = -1;
   return static_cast<std::int64_t>(std::mktime(&local));
-}
-
-// The explanations of the archive's category as the details panel reads them (FetchDetails):
-// the stored text cut after the last whole character of its 256 bytes.
-std::unordered_map<int, std::string> DictionaryExplanations(const DictConnection& db,
-                                                            int category) {
-  std::unordered_map<int, std::string> explanations;
-  QueryTable table;
-  if (!table.Run(db, "SELECT d_id, d_comment FROM dict WHERE " + CategoryCondition(category))) {
-    return explanations;
-  }
-  for (int row = 0; row < table.rows(); ++row) {
-    char comment[256] = {};
-    table.CopyWholeCharacters(row, 1, comment);
-    explanations.emplace(table.IntCell(row, 0), std::string(FieldText(comment)));
-  }
-  return explanations;
 }
 
 // Where each word's recording lies in the voice file, as far as the file holds it (a stored
@@ -265,7 +249,7 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
   collection.deck_name = DeckName(GbkToUtf8(FieldText(archive.header.name)));
   const std::string category = HtmlEscape(GbkToUtf8(CategoryName(archive.header.category)));
   const std::string index_name = archive.index_path.substr(archive.index_path.rfind('/') + 1);
-  const auto explanations = DictionaryExplanations(db, archive.header.category);
+  const auto explanations = FetchExplanations(db, archive.header.category);
   const auto recordings = Recordings(db, voice_file);
 
   Progress progress(report, static_cast<int>(records.size()));
@@ -282,10 +266,7 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
     note.sort_field = GbkToUtf8(FieldText(r.word));
     note.fields[0] = HtmlEscape(note.sort_field);
     note.fields[1] = HtmlEscape(PhoneticToIpa(FieldText(r.phonetic)));
-    const auto explanation = explanations.find(r.word_id);
-    note.fields[2] =
-        ExplanationHtml(explanation != explanations.end() ? std::string_view(explanation->second)
-                                                          : FieldText(r.explanation));
+    note.fields[2] = ExplanationHtml(explanations.Of(r.word_id, FieldText(r.explanation)));
     if (const auto recording = recordings.find(r.word_id); recording != recordings.end()) {
       const std::string name = MediaName(r.word_id);
       note.fields[3] = "[sound:" + name + "]";

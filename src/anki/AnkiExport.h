@@ -3,8 +3,8 @@
 // recordings, cut from the voice file and stored as they are (MP3 does not deflate).
 //
 // One note a word, in the archive's order: 单词 and 音标 (IPA) from the archive, 释义 the
-// dictionary's explanation as the details panel shows it (its lines joined by <br>; the
-// archive's own shorter text when the dictionary lacks the word), 发音 its recording, 分类 the
+// dictionary's explanation as the details panel shows it (FetchExplanations, its lines joined by
+// <br>; the archive's own shorter text when the dictionary lacks the word), 发音 its recording, 分类 the
 // archive's category; tags "hard" and "learned" from the marks. The schedule of the first card
 // (单词 → 释义) and the review log come from the archive's review log (AnkiSchedule.h); the
 // second card is new. Texts are GBK in the archive and UTF-8 in the package; media names are

@@ -1,8 +1,9 @@
 // archive export INDEX: every record as CSV (RFC 4180, UTF-8) for flashcard programs, without
-// a heading line: word, phonetic in IPA, explanation (one part of speech a line), tags. With
-// --apkg OUT (before or after INDEX): an Anki package at OUT instead (anki/AnkiExport.h), and a
-// line of what it holds. An archive whose data file lacks records is refused rather than
-// exported in part.
+// a heading line: word, phonetic in IPA, explanation (one part of speech a line: the
+// dictionary's whole explanation as the details panel shows it, the record's own first 63 bytes
+// only for a word the dictionary no longer has), tags. With --apkg OUT (before or after INDEX):
+// an Anki package at OUT instead (anki/AnkiExport.h), and a line of what it holds. An archive
+// whose data file lacks records is refused rather than exported in part.
 #include <cerrno>
 #include <ctime>
 
@@ -12,6 +13,7 @@
 #include "app/Phonetic.h"
 #include "app/SpeakWord.h"
 #include "app/WordText.h"
+#include "library/WordQueries.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix::cli {
@@ -55,14 +57,17 @@ int ArchiveExportCommand(CliContext& context, Args args) {
   StudyArchive archive;
   if (!OpenForCommand(context, *store, index, archive)) return kExitFailure;
   if (!apkg.empty()) return ExportPackage(context, *store, archive, apkg);
-  if (!CheckDataFile(context, archive)) return kExitFailure;
+  if (!CheckDataFile(context, archive) || !context.OpenDictionary()) return kExitFailure;
+  const auto explanations = FetchExplanations(context.db(), archive.header.category);
   std::string csv;
   auto sink = [&](const WordRecord& r, int) {
     std::string tags;
     if (r.learned) tags = "learned";
     if (r.hard) tags += tags.empty() ? "hard" : " hard";
-    AppendCsvLine(csv, {GbkToUtf8(FieldText(r.word)), PhoneticToIpa(FieldText(r.phonetic)),
-                        GbkToUtf8(ExplanationLines(FieldText(r.explanation))), tags});
+    AppendCsvLine(
+        csv,
+        {GbkToUtf8(FieldText(r.word)), PhoneticToIpa(FieldText(r.phonetic)),
+         GbkToUtf8(ExplanationLines(explanations.Of(r.word_id, FieldText(r.explanation)))), tags});
   };
   for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
     if (!store->ReadPage(archive, page, sink)) {

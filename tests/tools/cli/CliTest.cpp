@@ -757,6 +757,28 @@ TEST_F(CliTest, ArchiveExport) {
                        ipa_dont + GbkToUtf8(",abbr.不要\t(缩写),\r\n"));
 }
 
+// The CSV cut explanations where the archive record's 63 bytes end. It gives the dictionary's
+// explanation as the details panel shows it, and the record's text only for a word the
+// dictionary no longer has.
+TEST_F(CliTest, ExportGivesTheDictionarysWholeExplanation) {
+  // 28 characters after "abbr.\\n" fill the record's 63 bytes exactly.
+  std::string chars;
+  for (int i = 0; i < 40; ++i) chars += i % 2 ? "弃" : "放";
+  const std::string long_abandon = "vt.\\n" + chars + "\\nn.\\n放任, 无拘束, 狂热";
+  const std::string long_dont = "abbr.\\n" + chars + "\\n(缩写)";
+  ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                                    {{1, "abandon", "XPbCndXn", 1, long_abandon, 1 | 4},
+                                     {3, "don't", "dXUnt", 2, long_dont, 1 | 4}}));
+  const std::string index = CreateArchive();
+  // don't leaves the dictionary after the archive was made.
+  ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                                    {{1, "abandon", "XPbCndXn", 1, long_abandon, 1 | 4}}));
+  ASSERT_EQ(Run({"archive", "export", index}), kExitOk) << err();
+  EXPECT_EQ(out(), "abandon," + kIpaAbandon +
+                       GbkToUtf8(",\"vt.  " + chars + "\nn.   放任, 无拘束, 狂热\",\r\n") +
+                       "don't," + kIpaDont + GbkToUtf8(",abbr." + chars.substr(0, 56) + ",\r\n"));
+}
+
 TEST_F(CliTest, FailuresAndUsage) {
   std::ostringstream out;
   std::ostringstream err;
