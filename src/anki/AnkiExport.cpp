@@ -216,12 +216,21 @@ std::string DeckName(const std::string& theme) {
   return name;
 }
 
-}  // namespace
+// The export as ExportAnkiPackage describes it, with errno going to `error` where a write fails
+// (the objects this destroys on the way out may change errno).
+ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
+                    const std::string& voice_file, const StudyArchive& archive,
+                    const std::string& out_path, std::int64_t now, const ExportProgress& report,
+                    ExportSummary* summary, int& error) {
+  // The target is looked at before any work: a name that cannot take the package is told at
+  // once, and what stands there is never opened.
+  const WriteTarget target = FindWriteTarget(out_path);
+  if (!target.replaceable() || target.folder_error != 0) {
+    error = target.type == S_IFDIR ? EISDIR : target.folder_error;
+    return target.replaceable() || target.type == S_IFDIR ? ExportStatus::kWriteFailed
+                                                          : ExportStatus::kNotAFile;
+  }
 
-ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
-                               const std::string& voice_file, const StudyArchive& archive,
-                               const std::string& out_path, std::int64_t now,
-                               const ExportProgress& report, ExportSummary* summary) {
   std::vector<WordRecord> records;
   bool complete = true;
   for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
@@ -296,22 +305,25 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
 
   std::string database;
   if (!WriteCollection(collection, database)) return ExportStatus::kBuildFailed;
-  zip_error_t error;
-  zip_error_init(&error);
-  ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
-  zip_error_fini(&error);
+  zip_error_t zip_error;
+  zip_error_init(&zip_error);
+  ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &zip_error), &zip_source_free);
+  zip_error_fini(&zip_error);
   if (!buffer || !MakeZip(buffer.get(), database, media, voice_file, progress)) {
     return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kBuildFailed;
   }
   database = std::string();
   std::int64_t written = 0;
-  const bool stored = ReplaceFileAtomicallyFrom(out_path, [&](const ByteSink& sink) {
+  const bool stored = ReplaceFileAtomicallyFrom(target.path, [&](const ByteSink& sink) {
     return CopyOut(buffer.get(), [&](std::string_view piece) {
       written += static_cast<std::int64_t>(piece.size());
       return sink(piece);
     });
   });
-  if (!stored) return ExportStatus::kWriteFailed;
+  if (!stored) {
+    error = errno;
+    return ExportStatus::kWriteFailed;
+  }
   if (summary != nullptr) {
     summary->notes = static_cast<int>(collection.notes.size());
     summary->media = static_cast<int>(media.files.size());
@@ -319,6 +331,19 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
     summary->bytes = written;
   }
   return ExportStatus::kOk;
+}
+
+}  // namespace
+
+ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
+                               const std::string& voice_file, const StudyArchive& archive,
+                               const std::string& out_path, std::int64_t now,
+                               const ExportProgress& report, ExportSummary* summary) {
+  int error = 0;
+  const ExportStatus status =
+      Export(store, db, voice_file, archive, out_path, now, report, summary, error);
+  errno = error;
+  return status;
 }
 
 std::string ExportFailureText(ExportStatus status, int error) {
@@ -332,6 +357,8 @@ std::string ExportFailureText(ExportStatus status, int error) {
       return "无法读取档案的复习记录, 无法导出!";
     case ExportStatus::kBuildFailed:
       return "生成Anki卡片包失败(内存不足或语音库无法读取)!";
+    case ExportStatus::kNotAFile:
+      return "导出到Anki失败: 该名称是设备、管道或套接字, 不是普通文件, 不能覆盖!";
     case ExportStatus::kWriteFailed:
       break;
   }
@@ -339,12 +366,16 @@ std::string ExportFailureText(ExportStatus status, int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS:
       why = "没有写入该文件夹的权限";
       break;
+    case EROFS:
+      why = "该文件夹在只读的磁盘上";
+      break;
     case ENOENT:
-    case ENOTDIR:
       why = "保存的文件夹不存在";
+      break;
+    case ENOTDIR:
+      why = "保存的路径中有一项不是文件夹";
       break;
     case ENOSPC:
     case EDQUOT:

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -346,7 +348,18 @@ bool ReplaceFileAtomicallyFrom(const std::string& path,
   // A private folder's files must not become readable by others through a rewrite.
   mode_t mode = 0644;
   struct stat old {};
-  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+  if (::lstat(path.c_str(), &old) == 0) {
+    // A link is replaced as a name, never followed; anything else is never replaced.
+    if (S_ISDIR(old.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    if (S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+  }
   std::string temp;
   // Made 0600, so that the bytes are never readable by more than the old file allowed.
   Fd fd(CreateHeldTemporary(DirectoryOf(path), temp, 0600));
@@ -358,6 +371,23 @@ bool ReplaceFileAtomicallyFrom(const std::string& path,
   const bool ok = held.get() >= 0 && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) RemoveKeepingErrno(temp);
   return ok;
+}
+
+WriteTarget FindWriteTarget(const std::string& path) {
+  WriteTarget target{path};
+  struct stat info {};
+  // A name that leads nowhere (nothing there, a link to nothing) is a place for a new file.
+  if (::stat(path.c_str(), &info) == 0) {
+    target.type = info.st_mode & S_IFMT;
+    if (!target.replaceable()) return target;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (real) target.path = real.get();
+  }
+  const std::string dir = DirectoryOf(target.path);
+  if (::faccessat(AT_FDCWD, dir.empty() ? "." : dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    target.folder_error = errno;
+  }
+  return target;
 }
 
 bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char value) {

@@ -14,6 +14,8 @@
 // CreateFileWhole is making), and clean-ups remove only files whose lock they can take.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -90,10 +92,12 @@ bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_
 // Replaces the whole of `path` by `data` so that a crash of the program leaves either the old
 // file or the new one: the bytes go to a temporary file in the same directory, named
 // ".tmp-vocabrix-" and six letters or digits (so listings never take it for an archive), whose
-// lock is held until the temporary file has been renamed over `path`. The new file keeps the
-// permission bits of the file it replaces (0644 when there is none). There is no flush to the disk:
-// the rename alone keeps a crash from leaving a short file, and the data are not worth a wait for
-// the disk on every mark. On failure `path` is untouched and the temporary file removed.
+// lock is held until the temporary file has been renamed over `path`. Only a regular file, a
+// symbolic link (replaced as a name, never followed) or nothing is replaced: a folder (errno
+// EISDIR) or a device, FIFO or socket (errno EINVAL) is refused and never opened. The new file
+// keeps the permission bits of the file it replaces (0644 when there is none). There is no flush to
+// the disk: the rename alone keeps a crash from leaving a short file, and the data are not worth a
+// wait for the disk on every mark. On failure `path` is untouched and the temporary file removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 
 // Receives the bytes of a file piece by piece; false when a piece cannot be written.
@@ -104,6 +108,19 @@ using ByteSink = std::function<bool(std::string_view piece)>;
 // temporary file removed.
 bool ReplaceFileAtomicallyFrom(const std::string& path,
                                const std::function<bool(const ByteSink&)>& produce);
+
+// What stands at a name that a file the learner asked for (an export, a recording) is to be
+// written to, by the rule every such write follows: a symbolic link is followed to what it leads
+// to; nothing there or a regular file may be written (the file replaced whole); anything else (a
+// folder, a device, a FIFO, a socket) is never replaced, and nothing is opened to find out.
+struct WriteTarget {
+  std::string path;      // where the file goes: the name with its links followed
+  mode_t type = 0;       // what stands there (the S_IFMT bits), 0 for nothing
+  int folder_error = 0;  // errno telling why no file can be made in path's folder, else 0
+  bool replaceable() const { return type == 0 || type == S_IFREG; }
+};
+// Looks at `path`; folder_error only for a replaceable target (EACCES, EROFS, ENOENT, ENOTDIR...).
+WriteTarget FindWriteTarget(const std::string& path);
 
 // Removes from `dir` (empty for the current directory, else ending with '/') the temporary
 // files that ReplaceFileAtomically and CreateFileWhole left when their process died before the

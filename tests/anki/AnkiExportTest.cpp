@@ -5,11 +5,13 @@
 #include "anki/AnkiExport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -225,16 +227,40 @@ TEST_F(AnkiExportTest, AFailingWriteLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(Folder(dir_.File("a-folder")), std::vector<std::string>{"out.apkg"});
 }
 
+// A folder no file can be made in, each told by its own cause (a read-only disk was told as a
+// lack of permission).
 TEST_F(AnkiExportTest, AFolderThatCannotBeWrittenGetsNoFile) {
   const std::string folder = dir_.File("locked");
   std::filesystem::create_directory(folder);
-  const int status = test::ExitStatusInChild([&] {
-    if (!test::MakeFolderReadOnlyHere(folder)) return test::kSkippedStatus;
-    return Export(folder + "/out.apkg") == ExportStatus::kWriteFailed && errno == EROFS ? 0 : 1;
-  });
-  if (status == test::kSkippedStatus) GTEST_SKIP() << "no private read-only mount here";
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(Folder(folder).empty());
+  struct Case {
+    const char* name;
+    std::function<bool()> condition;  // set up in the child; false: cannot be had here
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"read-only disk", [&] { return test::MakeFolderReadOnlyHere(folder); }, EROFS,
+       "导出到Anki失败: 该文件夹在只读的磁盘上!"},
+      {"no write permission",
+       [&] { return ::chmod(folder.c_str(), 0555) == 0 && test::ObeyPermissionBitsHere(); }, EACCES,
+       "导出到Anki失败: 没有写入该文件夹的权限!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = test::ExitStatusInChild([&] {
+      if (!c.condition()) return test::kSkippedStatus;
+      const ExportStatus exported = Export(folder + "/out.apkg");
+      const int error = errno;
+      return exported == ExportStatus::kWriteFailed && error == c.error &&
+                     ExportFailureText(exported, error) == c.message
+                 ? 0
+                 : 1;
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (status == test::kSkippedStatus) continue;  // no private mount or capabilities here
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Folder(folder).empty());
+  }
 }
 
 // Anki reads "::" in a deck's name as the step into a deck inside another: a theme holding it

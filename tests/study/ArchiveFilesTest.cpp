@@ -159,5 +159,59 @@ TEST_F(ArchiveFilesTest, ByteIsNeverWrittenThroughASecondName) {
   EXPECT_EQ(byte, 'X');
 }
 
+// A replacement renamed its file over a device, a FIFO or a socket just as over a file (as root,
+// over a system's device node). Only a regular file, a link (as a name) or nothing is replaced;
+// anything else stays as it was and is never opened (a FIFO would block the open).
+TEST_F(ArchiveFilesTest, ReplaceLeavesWhatIsNotARegularFileAsItIs) {
+  const std::string path = Path("target");
+  const std::string linked = Path("linked");
+  struct Case {
+    const char* name;
+    std::function<bool()> make;  // false: cannot be made here, the row is skipped
+    int error;                   // 0: replaced
+    bool exists = true;          // something stands at the name before
+  };
+  const Case cases[] = {
+      {"char_device", [&] { return test::MakeCharDevice(path); }, EINVAL},
+      {"fifo", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, EINVAL},
+      {"socket", [&] { return test::MakeSocketFile(path); }, EINVAL},
+      {"folder", [&] { return std::filesystem::create_directory(path); }, EISDIR},
+      {"nothing", [] { return true; }, 0, false},
+      {"regular_file",
+       [&] {
+         test::WriteFileBytes(path, "old");
+         return ::chmod(path.c_str(), 0600) == 0;
+       },
+       0},
+      // The link's name takes the file; what it leads to is untouched.
+      {"link_to_a_file", [&] { return ::symlink(linked.c_str(), path.c_str()) == 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    test::WriteFileBytes(linked, "linked");
+    if (!c.make()) continue;  // a device node needs CAP_MKNOD
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before) == 0, c.exists);
+    errno = 0;
+    EXPECT_EQ(ReplaceFileAtomically(path, "new"), c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(errno, c.error);
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    if (c.error != 0) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    } else {
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      EXPECT_EQ(test::ReadFileBytes(path), "new");
+      EXPECT_EQ(after.st_mode & 0777, S_ISREG(before.st_mode) ? before.st_mode & 0777 : 0644);
+    }
+    EXPECT_EQ(test::ReadFileBytes(linked), "linked");
+    EXPECT_EQ(Names(), (std::set<std::string>{"target", "linked"}));
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix
