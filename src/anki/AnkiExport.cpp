@@ -25,8 +25,9 @@
 namespace vocabrix::anki {
 namespace {
 
-// Progress steps of the zip's writing, after one step a word.
+// Progress steps of the zip's making and of the file's writing, after one step a word.
 constexpr int kZipSteps = 100;
+constexpr int kWriteSteps = 100;
 constexpr int kProgressEvery = 64;  // words
 constexpr std::size_t kCopyChunk = 1 << 20;
 
@@ -96,20 +97,26 @@ std::string MediaName(int word_id) {
   return "vocabrix-" + std::to_string(word_id) + ".mp3";
 }
 
-// Reports progress; false once the learner has cancelled.
+// Reports progress (each word, then the zip's making, then the file's writing); false once the
+// learner has cancelled.
 class Progress {
  public:
-  Progress(const ExportProgress& report, int words) : report_(report), total_(words + kZipSteps) {}
+  Progress(const ExportProgress& report, int words)
+      : report_(report), words_(words), total_(words + kZipSteps + kWriteSteps) {}
   bool Word(int done) {
     if (done % kProgressEvery == 0) Tell(done);
     return !cancelled_;
   }
   // Every word is done.
   bool WordsDone() {
-    Tell(total_ - kZipSteps);
+    Tell(words_);
     return !cancelled_;
   }
-  void Zip(double fraction) { Tell(total_ - kZipSteps + static_cast<int>(fraction * kZipSteps)); }
+  void Zip(double fraction) { Tell(words_ + static_cast<int>(fraction * kZipSteps)); }
+  bool Write(double fraction) {
+    Tell(words_ + kZipSteps + static_cast<int>(fraction * kWriteSteps));
+    return !cancelled_;
+  }
   bool cancelled() const { return cancelled_; }
 
  private:
@@ -117,6 +124,7 @@ class Progress {
     if (report_ && !cancelled_ && !report_(done, total_)) cancelled_ = true;
   }
   const ExportProgress& report_;
+  int words_;
   int total_;
   bool cancelled_ = false;
 };
@@ -181,16 +189,25 @@ bool MakeZip(zip_source_t* buffer, const std::string& collection, const Media& m
   return false;
 }
 
-// Copies the zip made in memory into the file through `sink`.
-bool CopyOut(zip_source_t* buffer, const ByteSink& sink) {
-  if (zip_source_open(buffer) != 0) return false;
+// Copies the zip made in memory into the file through `sink`, telling `progress` how far; false
+// when a piece cannot be written or the learner cancels.
+bool CopyOut(zip_source_t* buffer, const ByteSink& sink, Progress& progress) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(buffer, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+      zip_source_open(buffer) != 0) {
+    return false;
+  }
   std::string chunk(kCopyChunk, '\0');
+  std::uint64_t copied = 0;
   bool ok = true;
   for (;;) {
     const zip_int64_t n = zip_source_read(buffer, chunk.data(), chunk.size());
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) {
+    copied += static_cast<std::uint64_t>(n);
+    if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(n))) ||
+        !progress.Write(stat.size == 0 ? 1.0 : static_cast<double>(copied) / stat.size)) {
       ok = false;
       break;
     }
@@ -313,16 +330,21 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
     return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kBuildFailed;
   }
   database = std::string();
+  // What an export killed before its rename left (where the file system has no unnamed files).
+  RemoveStaleTemporaries(DirectoryOf(target.path));
   std::int64_t written = 0;
   const bool stored = ReplaceFileAtomicallyFrom(target.path, [&](const ByteSink& sink) {
-    return CopyOut(buffer.get(), [&](std::string_view piece) {
-      written += static_cast<std::int64_t>(piece.size());
-      return sink(piece);
-    });
+    return CopyOut(
+        buffer.get(),
+        [&](std::string_view piece) {
+          written += static_cast<std::int64_t>(piece.size());
+          return sink(piece);
+        },
+        progress);
   });
   if (!stored) {
     error = errno;
-    return ExportStatus::kWriteFailed;
+    return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kWriteFailed;
   }
   if (summary != nullptr) {
     summary->notes = static_cast<int>(collection.notes.size());

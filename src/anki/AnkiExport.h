@@ -13,12 +13,13 @@
 // The package goes where `out_path` leads, by the rule of FindWriteTarget (study/ArchiveFiles.h):
 // a regular file there (a link followed) is replaced atomically, anything else is refused before
 // any work and never opened, and a folder where no file can be made is told before any work too.
-// On any failure or a cancel nothing is left behind and a file that was there stays as it was.
-// An archive whose data file lacks records is refused rather than exported in part. Theme names
-// become the deck's name with each "::" (Anki's separator of nested decks) made a full-width
-// colon "：", so that the package holds one deck. The user-interface thread or any one thread
-// (it uses the dictionary connection). Errors arrive as the status, with errno telling why a
-// write failed (0 for the other failures).
+// On any failure, a cancel (also while the file is written) or a kill nothing is left behind and
+// a file that was there stays as it was; what an earlier export killed in the same folder left
+// is removed. An archive whose data file lacks records is refused rather than exported in part.
+// Theme names become the deck's name with each "::" (Anki's separator of nested decks) made a
+// full-width colon "：", so that the package holds one deck. The user-interface thread or any
+// one thread (it uses the dictionary connection). Errors arrive as the status, with errno
+// telling why a write failed (0 for the other failures).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,8 @@ enum class ExportStatus {
   kCancelled,
 };
 
-// Told how far the export is (`done` of `total`); returns false to cancel.
+// Told how far the export is (`done` of `total`: the words, the zip's making, the file's
+// writing); returns false to cancel.
 using ExportProgress = std::function<bool(int done, int total)>;
 
 struct ExportSummary {

@@ -61,7 +61,7 @@ class AnkiExportTest : public test::ArchiveStoreFixture {
     tone2_ = test::ToneBytes(test::kToneMpeg2);
     const std::int64_t at2 = 16 + static_cast<std::int64_t>(tone1_.size());
     test::WriteFileBytes(voice_file_, std::string(16, 'V') + tone1_ + tone2_);
-    test::DictionaryContents contents;
+    test::DictionaryContents& contents = contents_;
     contents.words = {
         {5, "abandon", "X'bCndXn", 1, "vt.\\n放弃, 抛弃\\nn.\\n放任, 无拘束", 1 | 16},
         {7, "a<b & \"c\"", "s", 1, "n.\\n<引号> & '撇号'", 16},
@@ -95,6 +95,7 @@ class AnkiExportTest : public test::ArchiveStoreFixture {
     return names;
   }
 
+  test::DictionaryContents contents_;  // the dictionary SetUp writes
   std::string voice_file_ = dir_.File("voclib.dat");
   std::string tone1_, tone2_;
   CArchiveStore store_ = Store();
@@ -260,6 +261,65 @@ TEST_F(AnkiExportTest, AFolderThatCannotBeWrittenGetsNoFile) {
     if (status == test::kSkippedStatus) continue;  // no private mount or capabilities here
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(Folder(folder).empty());
+  }
+}
+
+// An export killed while it wrote its package left the temporary file, megabytes each time, in
+// the learner's folder for good. Killed while the bytes are being written (the progress tells
+// it, with a file of this process in the folder holding some), it leaves nothing; where the
+// file system has no files without a name, the temporary file it leaves is removed by the next
+// export into the folder. The package there before stays as it was.
+TEST_F(AnkiExportTest, AKilledExportLeavesNothingBehind) {
+  // Recordings of two megabytes each make a package of several megabytes.
+  constexpr std::int64_t kRecording = 2 << 20;
+  test::WriteFileBytes(voice_file_, std::string(16, 'V') + test::RandomBytes(2 * kRecording, 1));
+  contents_.voices = {{5, 16, kRecording}, {7, 16 + kRecording, kRecording}};
+  CloseDictionary(db_);
+  ASSERT_TRUE(DictionaryTest::Write(contents_));
+  const std::string folder = dir_.File("a-folder");
+  const std::string out = folder + "/out.apkg";
+  // The bytes a file of this process in the folder (other than `out`) holds: the package being
+  // written, named or not.
+  auto bytes_being_written = [&] {
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::string file = std::filesystem::read_symlink(fd.path(), error).string();
+      if (!error && file.starts_with(folder + "/") && file != out) {
+        return std::filesystem::file_size(fd.path(), error);
+      }
+    }
+    return std::uintmax_t{0};
+  };
+  struct Case {
+    const char* name;
+    bool unnamed_files;  // the file system has them
+  };
+  for (const Case& c : {Case{"unnamed file", true}, Case{"named fallback", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    test::WriteFileBytes(out, "the old package");
+    const int killed = test::KillInChild([&](const std::function<void()>& killed_here) {
+      if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return test::kSkippedStatus;
+      Export(out, [&](int, int) {
+        if (bytes_being_written() > 0) killed_here();
+        return true;
+      });
+      return 1;  // the package was written without the moment being seen
+    });
+    if (killed == test::kSkippedStatus) GTEST_SKIP() << "no seccomp filter here";
+    ASSERT_EQ(killed, 0);
+    EXPECT_EQ(test::ReadFileBytes(out), "the old package");
+    std::vector<std::string> left = Folder(folder);
+    if (c.unnamed_files) {
+      EXPECT_EQ(left, std::vector<std::string>{"out.apkg"});
+    } else {
+      EXPECT_EQ(left.size(), 2u);
+    }
+    ASSERT_EQ(Export(out), ExportStatus::kOk);
+    EXPECT_EQ(Folder(folder), std::vector<std::string>{"out.apkg"});
+    EXPECT_GT(summary_.bytes, 2 * kRecording);
+    EXPECT_EQ(ZipEntries(out).at("1"), test::ReadFileBytes(voice_file_).substr(16, kRecording));
   }
 }
 

@@ -213,5 +213,56 @@ TEST_F(ArchiveFilesTest, ReplaceLeavesWhatIsNotARegularFileAsItIs) {
   }
 }
 
+// A replacement killed while it wrote left its temporary file (an export: megabytes) in the
+// folder for good. Its bytes now go to a file without a name, which a kill takes away; where
+// the file system has none, to a named temporary file that the folder's next sweep removes.
+TEST_F(ArchiveFilesTest, KilledReplaceLeavesNothingBehind) {
+  const std::string path = Path("package");
+  const std::string piece(1 << 20, 'n');
+  struct Case {
+    const char* name;
+    bool unnamed_files;  // the file system has them
+  };
+  for (const Case& c : {Case{"unnamed_file", true}, Case{"named_fallback", false}}) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(path, "the old package");
+    const int killed = test::KillInChild([&](const std::function<void()>& killed_here) {
+      if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return test::kSkippedStatus;
+      ReplaceFileAtomicallyFrom(path, [&](const ByteSink& sink) {
+        for (int i = 0; i < 4; ++i) {
+          if (!sink(piece)) return false;
+        }
+        killed_here();  // four megabytes written
+        return false;
+      });
+      return 1;
+    });
+    if (killed == test::kSkippedStatus) GTEST_SKIP() << "no seccomp filter here";
+    ASSERT_EQ(killed, 0);
+    EXPECT_EQ(test::ReadFileBytes(path), "the old package");
+    std::set<std::string> left = Names();
+    left.erase("package");
+    if (c.unnamed_files) {
+      EXPECT_TRUE(left.empty());
+    } else {
+      // The named temporary file, whole as far as it got, with its lock gone.
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_TRUE(left.begin()->starts_with(".tmp-vocabrix-")) << *left.begin();
+      EXPECT_EQ(std::filesystem::file_size(Path(*left.begin())), 4 * piece.size());
+      RemoveStaleTemporaries(folder_);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"package"});
+
+    // The same way, a replacement that completes leaves the new file and nothing else.
+    EXPECT_EQ(test::ExitStatusInChild([&] {
+                if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return 2;
+                return ReplaceFileAtomically(path, "the new package") ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(test::ReadFileBytes(path), "the new package");
+    EXPECT_EQ(Names(), std::set<std::string>{"package"});
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix

@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -13,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include <csignal>
 #include <cstdlib>
@@ -53,6 +59,46 @@ bool MakeFolderReadOnlyHere(const std::string& folder) {
          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          ::mount(path, path, nullptr, MS_BIND, nullptr) == 0 &&
          ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+bool RefuseUnnamedFilesHere() {
+#if defined(__x86_64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  // O_TMPFILE holds O_DIRECTORY; the bit of its own is what a plain directory open lacks.
+  constexpr std::uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+  constexpr std::uint32_t kRefuse = SECCOMP_RET_ERRNO | EOPNOTSUPP;
+  auto flags_of = [](int arg) {
+    return static_cast<std::uint32_t>(offsetof(seccomp_data, args) + arg * sizeof(std::uint64_t));
+  };
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      // openat(dir, path, flags): the flags' low half (little-endian) holds the bit.
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags_of(2)),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, kRefuse),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+#ifdef SYS_open
+      // open(path, flags)
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags_of(1)),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, kRefuse),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+#endif
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 bool ObeyPermissionBitsHere() {
@@ -96,6 +142,29 @@ int ExitStatusInChild(const std::function<int()>& body) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+int KillInChild(const std::function<int(const std::function<void()>& killed_here)>& body) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    ::_exit(body([&] {
+      const bool told = ::write(ready[1], "k", 1) == 1;
+      while (told) ::pause();
+      ::_exit(-1);
+    }));
+  }
+  ::close(ready[1]);
+  char told = 0;
+  const bool reached = pid > 0 && ::read(ready[0], &told, 1) == 1;
+  ::close(ready[0]);
+  if (reached) ::kill(pid, SIGKILL);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  if (reached) return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool FileExists(const std::string& path) {
