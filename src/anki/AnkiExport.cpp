@@ -16,6 +16,7 @@
 #include "anki/AnkiText.h"
 #include "app/Phonetic.h"
 #include "app/WordText.h"
+#include "library/WordQueries.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 #include "review/ReviewSession.h"
@@ -24,8 +25,9 @@
 namespace vocabrix::anki {
 namespace {
 
-// Progress steps of the zip's writing, after one step a word.
+// Progress steps of the zip's making and of the file's writing, after one step a word.
 constexpr int kZipSteps = 100;
+constexpr int kWriteSteps = 100;
 constexpr int kProgressEvery = 64;  // words
 constexpr std::size_t kCopyChunk = 1 << 20;
 
@@ -46,23 +48,6 @@ std::int64_t CollectionStart(std::int64_t now) {
   local.tm_sec = 0;
   local.tm_isdst = -1;
   return static_cast<std::int64_t>(std::mktime(&local));
-}
-
-// The explanations of the archive's category as the details panel reads them (FetchDetails):
-// the stored text cut after the last whole character of its 256 bytes.
-std::unordered_map<int, std::string> DictionaryExplanations(const DictConnection& db,
-                                                            int category) {
-  std::unordered_map<int, std::string> explanations;
-  QueryTable table;
-  if (!table.Run(db, "SELECT d_id, d_comment FROM dict WHERE " + CategoryCondition(category))) {
-    return explanations;
-  }
-  for (int row = 0; row < table.rows(); ++row) {
-    char comment[256] = {};
-    table.CopyWholeCharacters(row, 1, comment);
-    explanations.emplace(table.IntCell(row, 0), std::string(FieldText(comment)));
-  }
-  return explanations;
 }
 
 // Where each word's recording lies in the voice file, as far as the file holds it (a stored
@@ -112,20 +97,26 @@ std::string MediaName(int word_id) {
   return "vocabrix-" + std::to_string(word_id) + ".mp3";
 }
 
-// Reports progress; false once the learner has cancelled.
+// Reports progress (each word, then the zip's making, then the file's writing); false once the
+// learner has cancelled.
 class Progress {
  public:
-  Progress(const ExportProgress& report, int words) : report_(report), total_(words + kZipSteps) {}
+  Progress(const ExportProgress& report, int words)
+      : report_(report), words_(words), total_(words + kZipSteps + kWriteSteps) {}
   bool Word(int done) {
     if (done % kProgressEvery == 0) Tell(done);
     return !cancelled_;
   }
   // Every word is done.
   bool WordsDone() {
-    Tell(total_ - kZipSteps);
+    Tell(words_);
     return !cancelled_;
   }
-  void Zip(double fraction) { Tell(total_ - kZipSteps + static_cast<int>(fraction * kZipSteps)); }
+  void Zip(double fraction) { Tell(words_ + static_cast<int>(fraction * kZipSteps)); }
+  bool Write(double fraction) {
+    Tell(words_ + kZipSteps + static_cast<int>(fraction * kWriteSteps));
+    return !cancelled_;
+  }
   bool cancelled() const { return cancelled_; }
 
  private:
@@ -133,6 +124,7 @@ class Progress {
     if (report_ && !cancelled_ && !report_(done, total_)) cancelled_ = true;
   }
   const ExportProgress& report_;
+  int words_;
   int total_;
   bool cancelled_ = false;
 };
@@ -197,16 +189,25 @@ bool MakeZip(zip_source_t* buffer, const std::string& collection, const Media& m
   return false;
 }
 
-// Copies the zip made in memory into the file through `sink`.
-bool CopyOut(zip_source_t* buffer, const ByteSink& sink) {
-  if (zip_source_open(buffer) != 0) return false;
+// Copies the zip made in memory into the file through `sink`, telling `progress` how far; false
+// when a piece cannot be written or the learner cancels.
+bool CopyOut(zip_source_t* buffer, const ByteSink& sink, Progress& progress) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(buffer, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+      zip_source_open(buffer) != 0) {
+    return false;
+  }
   std::string chunk(kCopyChunk, '\0');
+  std::uint64_t copied = 0;
   bool ok = true;
   for (;;) {
     const zip_int64_t n = zip_source_read(buffer, chunk.data(), chunk.size());
     if (n < 0) ok = false;
     if (n <= 0) break;
-    if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) {
+    copied += static_cast<std::uint64_t>(n);
+    if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(n))) ||
+        !progress.Write(stat.size == 0 ? 1.0 : static_cast<double>(copied) / stat.size)) {
       ok = false;
       break;
     }
@@ -217,12 +218,36 @@ bool CopyOut(zip_source_t* buffer, const ByteSink& sink) {
   return ok;
 }
 
-}  // namespace
+// Anki's deck names are paths whose parts "::" separates: a theme holding it would become decks
+// inside decks. Each "::" becomes a full-width colon, which reads as a colon in a Chinese title.
+std::string DeckName(const std::string& theme) {
+  std::string name;
+  for (std::size_t i = 0; i < theme.size(); ++i) {
+    if (theme.compare(i, 2, "::") == 0) {
+      name += "\xEF\xBC\x9A";  // U+FF1A
+      ++i;
+    } else {
+      name += theme[i];
+    }
+  }
+  return name;
+}
 
-ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
-                               const std::string& voice_file, const StudyArchive& archive,
-                               const std::string& out_path, std::int64_t now,
-                               const ExportProgress& report, ExportSummary* summary) {
+// The export as ExportAnkiPackage describes it, with errno going to `error` where a write fails
+// (the objects this destroys on the way out may change errno).
+ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
+                    const std::string& voice_file, const StudyArchive& archive,
+                    const std::string& out_path, std::int64_t now, const ExportProgress& report,
+                    ExportSummary* summary, int& error) {
+  // The target is looked at before any work: a name that cannot take the package is told at
+  // once, and what stands there is never opened.
+  const WriteTarget target = FindWriteTarget(out_path);
+  if (!target.replaceable() || target.folder_error != 0) {
+    error = target.type == S_IFDIR ? EISDIR : target.folder_error;
+    return target.replaceable() || target.type == S_IFDIR ? ExportStatus::kWriteFailed
+                                                          : ExportStatus::kNotAFile;
+  }
+
   std::vector<WordRecord> records;
   bool complete = true;
   for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
@@ -247,10 +272,10 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
   collection.now_ms = now * 1000;
   collection.crt = CollectionStart(now);
   collection.deck_id = collection.now_ms;
-  collection.deck_name = GbkToUtf8(FieldText(archive.header.name));
+  collection.deck_name = DeckName(GbkToUtf8(FieldText(archive.header.name)));
   const std::string category = HtmlEscape(GbkToUtf8(CategoryName(archive.header.category)));
   const std::string index_name = archive.index_path.substr(archive.index_path.rfind('/') + 1);
-  const auto explanations = DictionaryExplanations(db, archive.header.category);
+  const auto explanations = FetchExplanations(db, archive.header.category);
   const auto recordings = Recordings(db, voice_file);
 
   Progress progress(report, static_cast<int>(records.size()));
@@ -267,10 +292,7 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
     note.sort_field = GbkToUtf8(FieldText(r.word));
     note.fields[0] = HtmlEscape(note.sort_field);
     note.fields[1] = HtmlEscape(PhoneticToIpa(FieldText(r.phonetic)));
-    const auto explanation = explanations.find(r.word_id);
-    note.fields[2] =
-        ExplanationHtml(explanation != explanations.end() ? std::string_view(explanation->second)
-                                                          : FieldText(r.explanation));
+    note.fields[2] = ExplanationHtml(explanations.Of(r.word_id, FieldText(r.explanation)));
     if (const auto recording = recordings.find(r.word_id); recording != recordings.end()) {
       const std::string name = MediaName(r.word_id);
       note.fields[3] = "[sound:" + name + "]";
@@ -300,22 +322,30 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
 
   std::string database;
   if (!WriteCollection(collection, database)) return ExportStatus::kBuildFailed;
-  zip_error_t error;
-  zip_error_init(&error);
-  ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error), &zip_source_free);
-  zip_error_fini(&error);
+  zip_error_t zip_error;
+  zip_error_init(&zip_error);
+  ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &zip_error), &zip_source_free);
+  zip_error_fini(&zip_error);
   if (!buffer || !MakeZip(buffer.get(), database, media, voice_file, progress)) {
     return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kBuildFailed;
   }
   database = std::string();
+  // What an export killed before its rename left (where the file system has no unnamed files).
+  RemoveStaleTemporaries(DirectoryOf(target.path));
   std::int64_t written = 0;
-  const bool stored = ReplaceFileAtomicallyFrom(out_path, [&](const ByteSink& sink) {
-    return CopyOut(buffer.get(), [&](std::string_view piece) {
-      written += static_cast<std::int64_t>(piece.size());
-      return sink(piece);
-    });
+  const bool stored = ReplaceFileAtomicallyFrom(target.path, [&](const ByteSink& sink) {
+    return CopyOut(
+        buffer.get(),
+        [&](std::string_view piece) {
+          written += static_cast<std::int64_t>(piece.size());
+          return sink(piece);
+        },
+        progress);
   });
-  if (!stored) return ExportStatus::kWriteFailed;
+  if (!stored) {
+    error = errno;
+    return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kWriteFailed;
+  }
   if (summary != nullptr) {
     summary->notes = static_cast<int>(collection.notes.size());
     summary->media = static_cast<int>(media.files.size());
@@ -323,6 +353,19 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
     summary->bytes = written;
   }
   return ExportStatus::kOk;
+}
+
+}  // namespace
+
+ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
+                               const std::string& voice_file, const StudyArchive& archive,
+                               const std::string& out_path, std::int64_t now,
+                               const ExportProgress& report, ExportSummary* summary) {
+  int error = 0;
+  const ExportStatus status =
+      Export(store, db, voice_file, archive, out_path, now, report, summary, error);
+  errno = error;
+  return status;
 }
 
 std::string ExportFailureText(ExportStatus status, int error) {
@@ -336,6 +379,8 @@ std::string ExportFailureText(ExportStatus status, int error) {
       return "无法读取档案的复习记录, 无法导出!";
     case ExportStatus::kBuildFailed:
       return "生成Anki卡片包失败(内存不足或语音库无法读取)!";
+    case ExportStatus::kNotAFile:
+      return "导出到Anki失败: 该名称是设备、管道或套接字, 不是普通文件, 不能覆盖!";
     case ExportStatus::kWriteFailed:
       break;
   }
@@ -343,12 +388,16 @@ std::string ExportFailureText(ExportStatus status, int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS:
       why = "没有写入该文件夹的权限";
       break;
+    case EROFS:
+      why = "该文件夹在只读的磁盘上";
+      break;
     case ENOENT:
-    case ENOTDIR:
       why = "保存的文件夹不存在";
+      break;
+    case ENOTDIR:
+      why = "保存的路径中有一项不是文件夹";
       break;
     case ENOSPC:
     case EDQUOT:

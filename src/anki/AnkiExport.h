@@ -3,18 +3,23 @@
 // recordings, cut from the voice file and stored as they are (MP3 does not deflate).
 //
 // One note a word, in the archive's order: 单词 and 音标 (IPA) from the archive, 释义 the
-// dictionary's explanation as the details panel shows it (its lines joined by <br>; the
-// archive's own shorter text when the dictionary lacks the word), 发音 its recording, 分类 the
-// archive's category; tags "hard" and "learned" from the marks. The schedule of the first card
-// (单词 → 释义) and the review log come from the archive's review log (AnkiSchedule.h); the
+// dictionary's explanation as the details panel shows it (FetchExplanations, its lines joined by
+// <br>; the archive's own shorter text when the dictionary lacks the word), 发音 its recording,
+// 分类 the archive's category; tags "hard" and "learned" from the marks. The schedule of the first
+// card (单词 → 释义) and the review log come from the archive's review log (AnkiSchedule.h); the
 // second card is new. Texts are GBK in the archive and UTF-8 in the package; media names are
 // made from word ids alone.
 //
-// The package replaces `out_path` atomically (study/ArchiveFiles.h): on any failure or a cancel
-// nothing is left behind and a file that was there stays as it was. An archive whose data file
-// lacks records is refused rather than exported in part. The user-interface thread or any one
-// thread (it uses the dictionary connection). Errors arrive as the status, with errno telling
-// why a write failed.
+// The package goes where `out_path` leads, by the rule of FindWriteTarget (study/ArchiveFiles.h):
+// a regular file there (a link followed) is replaced atomically, anything else is refused before
+// any work and never opened, and a folder where no file can be made is told before any work too.
+// On any failure, a cancel (also while the file is written) or a kill nothing is left behind and
+// a file that was there stays as it was; what an earlier export killed in the same folder left
+// is removed. An archive whose data file lacks records is refused rather than exported in part.
+// Theme names become the deck's name with each "::" (Anki's separator of nested decks) made a
+// full-width colon "：", so that the package holds one deck. The user-interface thread or any
+// one thread (it uses the dictionary connection). Errors arrive as the status, with errno
+// telling why a write failed (0 for the other failures).
 #pragma once
 
 #include <cstdint>
@@ -31,11 +36,13 @@ enum class ExportStatus {
   kIncompleteArchive,  // the data file cannot be read or lacks records
   kReviewLogUnreadable,
   kBuildFailed,  // the collection or the zip could not be made in memory
-  kWriteFailed,  // the package could not be written at out_path
+  kWriteFailed,  // the package could not be written at out_path (a folder there: EISDIR)
+  kNotAFile,     // out_path is a device, a FIFO or a socket (or a link to one): never replaced
   kCancelled,
 };
 
-// Told how far the export is (`done` of `total`); returns false to cancel.
+// Told how far the export is (`done` of `total`: the words, the zip's making, the file's
+// writing); returns false to cancel.
 using ExportProgress = std::function<bool(int done, int total)>;
 
 struct ExportSummary {

@@ -143,6 +143,25 @@ bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details) {
   return true;
 }
 
+CategoryExplanations FetchExplanations(const DictConnection& db, int category) {
+  CategoryExplanations explanations;
+  QueryTable table;
+  if (!table.Run(db, "SELECT d_id, d_comment FROM dict WHERE " + CategoryCondition(category))) {
+    return explanations;
+  }
+  for (int row = 0; row < table.rows(); ++row) {
+    char comment[sizeof WordDetails::d_comment] = {};
+    table.CopyWholeCharacters(row, 1, comment);
+    explanations.by_id.emplace(table.IntCell(row, 0), std::string(FieldText(comment)));
+  }
+  return explanations;
+}
+
+std::string_view CategoryExplanations::Of(int word_id, std::string_view stored) const {
+  const auto found = by_id.find(word_id);
+  return found != by_id.end() ? std::string_view(found->second) : stored;
+}
+
 std::string PageStatusText(const PageState& state) {
   return FormatText("【%d】单词 【%d/%d】页", state.count, state.page + 1, state.pages);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/Database.h"
@@ -66,6 +67,17 @@ bool FetchWordsById(const DictConnection& db, const std::vector<int>& ids, int c
                     std::vector<WordRow>& rows);
 // One word by d_id; false when the query fails or finds no word.
 bool FetchDetails(const DictConnection& db, int word_id, WordDetails& details);
+// The explanations of a category's words, each as the details panel reads it (FetchDetails: the
+// stored text cut after the last whole character of 255 bytes): what an export gives, where an
+// archive's record keeps only its first 63 bytes.
+struct CategoryExplanations {
+  std::unordered_map<int, std::string> by_id;
+  // The word's explanation, or `stored` (the archive record's text) for a word the dictionary
+  // no longer has.
+  std::string_view Of(int word_id, std::string_view stored) const;
+};
+// Empty when the query fails.
+CategoryExplanations FetchExplanations(const DictConnection& db, int category);
 
 // The search text as it goes between the quotes of the SQL: quotes doubled, cut so that it
 // fits kSearchTextBuffer with its NUL, never inside a character or a doubled quote.

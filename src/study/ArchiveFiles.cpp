@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -415,23 +417,94 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data) {
   return ReplaceFileAtomicallyFrom(path, [data](const ByteSink& sink) { return sink(data); });
 }
 
+namespace {
+
+// Opens a file without a name in `dir` (O_TMPFILE) and holds its lock: a kill before it is
+// named leaves nothing behind. -1 where the file system or the kernel has no such files (or
+// /proc, through which it gets its name), and on any other failure: the named temporary file
+// then reports the real error.
+int CreateUnnamedFile(const std::string& dir, mode_t mode) {
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+  if (fd.get() < 0) return -1;
+  while (::flock(fd.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return -1;
+  }
+  return fd.Release();
+}
+
+// Gives the unnamed file `fd` a temporary name in `dir` (its path goes to `temp`): it keeps its
+// lock, so that a kill before the rename leaves a file RemoveStaleTemporaries takes away.
+bool NameUnnamedFile(int fd, const std::string& dir, std::string& temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int taken = 0; taken < kTempNameAttempts; ++taken) {
+    temp = TemporaryName(dir);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ReplaceFileAtomicallyFrom(const std::string& path,
                                const std::function<bool(const ByteSink&)>& produce) {
   // A private folder's files must not become readable by others through a rewrite.
   mode_t mode = 0644;
   struct stat old {};
-  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+  if (::lstat(path.c_str(), &old) == 0) {
+    // A link is replaced as a name, never followed; anything else is never replaced.
+    if (S_ISDIR(old.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+      errno = EINVAL;
+      return false;
+    }
+    if (S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+  }
+  const std::string dir = DirectoryOf(path);
   std::string temp;
-  // Made 0600, so that the bytes are never readable by more than the old file allowed.
-  Fd fd(CreateHeldTemporary(DirectoryOf(path), temp, 0600));
+  // Made 0600, so that the bytes are never readable by more than the old file allowed. The
+  // bytes go to a file without a name where the file system has them, else to a held temporary
+  // file that a kill leaves for RemoveStaleTemporaries.
+  const int unnamed_fd = CreateUnnamedFile(dir, 0600);
+  const bool unnamed = unnamed_fd >= 0;
+  Fd fd(unnamed ? unnamed_fd : CreateHeldTemporary(dir, temp, 0600));
   if (fd.get() < 0) return false;
   // No flush to the disk before the rename: a mark must stay cheap, and the rename alone keeps a
   // crash of the program from ever leaving a short header (file systems such as ext4 also write
   // a replacing file's data before the rename that puts it in place).
   Fd held(::fchmod(fd.get(), mode) == 0 ? WriteKeepingLock(fd, produce) : -1);
-  const bool ok = held.get() >= 0 && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (held.get() < 0) {
+    if (!unnamed) RemoveKeepingErrno(temp);
+    return false;
+  }
+  // The rename is what replaces the old file whole: the unnamed file is named first.
+  if (unnamed && !NameUnnamedFile(held.get(), dir, temp)) return false;
+  const bool ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) RemoveKeepingErrno(temp);
   return ok;
+}
+
+WriteTarget FindWriteTarget(const std::string& path) {
+  WriteTarget target{path};
+  struct stat info {};
+  // A name that leads nowhere (nothing there, a link to nothing) is a place for a new file.
+  if (::stat(path.c_str(), &info) == 0) {
+    target.type = info.st_mode & S_IFMT;
+    if (!target.replaceable()) return target;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (real) target.path = real.get();
+  }
+  const std::string dir = DirectoryOf(target.path);
+  if (::faccessat(AT_FDCWD, dir.empty() ? "." : dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    target.folder_error = errno;
+  }
+  return target;
 }
 
 bool WriteByteAt(const std::string& path, std::size_t offset, unsigned char value) {

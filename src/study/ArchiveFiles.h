@@ -14,6 +14,8 @@
 // CreateFileWhole is making), and clean-ups remove only files whose lock they can take.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -119,27 +121,46 @@ bool AppendRecord(const std::string& path, std::string_view record,
 bool RemoveUnlessHeld(const std::string& path, const std::function<bool()>& may_remove);
 
 // Replaces the whole of `path` by `data` so that a crash of the program leaves either the old
-// file or the new one: the bytes go to a temporary file in the same directory, named
-// ".tmp-vocabrix-" and six letters or digits (so listings never take it for an archive), whose
-// lock is held until the temporary file has been renamed over `path`. The new file keeps the
-// permission bits of the file it replaces (0644 when there is none). There is no flush to the disk:
-// the rename alone keeps a crash from leaving a short file, and the data are not worth a wait for
-// the disk on every mark. On failure `path` is untouched and the temporary file removed.
+// file or the new one. The bytes go to a file without a name in the same directory (O_TMPFILE),
+// so that a kill while they are written leaves nothing; where the file system has no such
+// files, to a temporary file named ".tmp-vocabrix-" and six letters or digits (so listings never
+// take it for an archive), which a kill leaves for RemoveStaleTemporaries. Either way the file
+// is complete before it takes that temporary name (held by its lock until the rename) and is
+// renamed over `path`. Only a regular file, a symbolic link (replaced as a name, never followed)
+// or nothing is replaced: a folder (errno EISDIR) or a device, FIFO or socket (errno EINVAL) is
+// refused and never opened. The new file keeps the permission bits of the file it replaces
+// (0644 when there is none). There is no flush to the disk: the rename alone keeps a crash from
+// leaving a short file, and the data are not worth a wait for the disk on every mark. On failure
+// `path` is untouched and nothing is left behind.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data);
 
 // Receives the bytes of a file piece by piece; false when a piece cannot be written.
 using ByteSink = std::function<bool(std::string_view piece)>;
 // The same for bytes made piece by piece (a large file never held whole): `produce` hands them
 // to the sink it is given and returns whether it got through. When it gives up (a cancel, an
-// error of its own; errno as it leaves it) or a write fails, `path` is untouched and the
-// temporary file removed.
+// error of its own; errno as it leaves it) or a write fails, `path` is untouched and nothing is
+// left behind.
 bool ReplaceFileAtomicallyFrom(const std::string& path,
                                const std::function<bool(const ByteSink&)>& produce);
 
+// What stands at a name that a file the learner asked for (an export, a recording) is to be
+// written to, by the rule every such write follows: a symbolic link is followed to what it leads
+// to; nothing there or a regular file may be written (the file replaced whole); anything else (a
+// folder, a device, a FIFO, a socket) is never replaced, and nothing is opened to find out.
+struct WriteTarget {
+  std::string path;      // where the file goes: the name with its links followed
+  mode_t type = 0;       // what stands there (the S_IFMT bits), 0 for nothing
+  int folder_error = 0;  // errno telling why no file can be made in path's folder, else 0
+  bool replaceable() const { return type == 0 || type == S_IFREG; }
+};
+// Looks at `path`; folder_error only for a replaceable target (EACCES, EROFS, ENOENT, ENOTDIR...).
+WriteTarget FindWriteTarget(const std::string& path);
+
 // Removes from `dir` (empty for the current directory, else ending with '/') the temporary
 // files that ReplaceFileAtomically and CreateFileWhole left when their process died before the
-// rename: regular files with their name whose lock nobody holds. A write still running in
-// another process keeps its file; nothing else is ever touched.
+// rename (or the kill came between the name and the rename): regular files with their name whose
+// lock nobody holds. A write still running in another process keeps its file; nothing else is ever
+// touched.
 void RemoveStaleTemporaries(const std::string& dir);
 
 // Writes one byte at `offset` of an existing file without truncating or extending it; false

@@ -5,11 +5,13 @@
 #include "anki/AnkiExport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,7 +61,7 @@ class AnkiExportTest : public test::ArchiveStoreFixture {
     tone2_ = test::ToneBytes(test::kToneMpeg2);
     const std::int64_t at2 = 16 + static_cast<std::int64_t>(tone1_.size());
     test::WriteFileBytes(voice_file_, std::string(16, 'V') + tone1_ + tone2_);
-    test::DictionaryContents contents;
+    test::DictionaryContents& contents = contents_;
     contents.words = {
         {5, "abandon", "X'bCndXn", 1, "vt.\\n放弃, 抛弃\\nn.\\n放任, 无拘束", 1 | 16},
         {7, "a<b & \"c\"", "s", 1, "n.\\n<引号> & '撇号'", 16},
@@ -93,6 +95,7 @@ class AnkiExportTest : public test::ArchiveStoreFixture {
     return names;
   }
 
+  test::DictionaryContents contents_;  // the dictionary SetUp writes
   std::string voice_file_ = dir_.File("voclib.dat");
   std::string tone1_, tone2_;
   CArchiveStore store_ = Store();
@@ -225,16 +228,126 @@ TEST_F(AnkiExportTest, AFailingWriteLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(Folder(dir_.File("a-folder")), std::vector<std::string>{"out.apkg"});
 }
 
+// A folder no file can be made in, each told by its own cause (a read-only disk was told as a
+// lack of permission).
 TEST_F(AnkiExportTest, AFolderThatCannotBeWrittenGetsNoFile) {
   const std::string folder = dir_.File("locked");
   std::filesystem::create_directory(folder);
-  const int status = test::ExitStatusInChild([&] {
-    if (!test::MakeFolderReadOnlyHere(folder)) return test::kSkippedStatus;
-    return Export(folder + "/out.apkg") == ExportStatus::kWriteFailed && errno == EROFS ? 0 : 1;
-  });
-  if (status == test::kSkippedStatus) GTEST_SKIP() << "no private read-only mount here";
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(Folder(folder).empty());
+  struct Case {
+    const char* name;
+    std::function<bool()> condition;  // set up in the child; false: cannot be had here
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"read-only disk", [&] { return test::MakeFolderReadOnlyHere(folder); }, EROFS,
+       "导出到Anki失败: 该文件夹在只读的磁盘上!"},
+      {"no write permission",
+       [&] { return ::chmod(folder.c_str(), 0555) == 0 && test::ObeyPermissionBitsHere(); }, EACCES,
+       "导出到Anki失败: 没有写入该文件夹的权限!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int status = test::ExitStatusInChild([&] {
+      if (!c.condition()) return test::kSkippedStatus;
+      const ExportStatus exported = Export(folder + "/out.apkg");
+      const int error = errno;
+      return exported == ExportStatus::kWriteFailed && error == c.error &&
+                     ExportFailureText(exported, error) == c.message
+                 ? 0
+                 : 1;
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (status == test::kSkippedStatus) continue;  // no private mount or capabilities here
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Folder(folder).empty());
+  }
+}
+
+// An export killed while it wrote its package left the temporary file, megabytes each time, in
+// the learner's folder for good. Killed while the bytes are being written (the progress tells
+// it, with a file of this process in the folder holding some), it leaves nothing; where the
+// file system has no files without a name, the temporary file it leaves is removed by the next
+// export into the folder. The package there before stays as it was.
+TEST_F(AnkiExportTest, AKilledExportLeavesNothingBehind) {
+  // Recordings of two megabytes each make a package of several megabytes.
+  constexpr std::int64_t kRecording = 2 << 20;
+  test::WriteFileBytes(voice_file_, std::string(16, 'V') + test::RandomBytes(2 * kRecording, 1));
+  contents_.voices = {{5, 16, kRecording}, {7, 16 + kRecording, kRecording}};
+  CloseDictionary(db_);
+  ASSERT_TRUE(DictionaryTest::Write(contents_));
+  const std::string folder = dir_.File("a-folder");
+  const std::string out = folder + "/out.apkg";
+  // The bytes a file of this process in the folder (other than `out`) holds: the package being
+  // written, named or not.
+  auto bytes_being_written = [&] {
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::string file = std::filesystem::read_symlink(fd.path(), error).string();
+      if (!error && file.starts_with(folder + "/") && file != out) {
+        return std::filesystem::file_size(fd.path(), error);
+      }
+    }
+    return std::uintmax_t{0};
+  };
+  struct Case {
+    const char* name;
+    bool unnamed_files;  // the file system has them
+  };
+  for (const Case& c : {Case{"unnamed file", true}, Case{"named fallback", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    test::WriteFileBytes(out, "the old package");
+    const int killed = test::KillInChild([&](const std::function<void()>& killed_here) {
+      if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return test::kSkippedStatus;
+      Export(out, [&](int, int) {
+        if (bytes_being_written() > 0) killed_here();
+        return true;
+      });
+      return 1;  // the package was written without the moment being seen
+    });
+    if (killed == test::kSkippedStatus) GTEST_SKIP() << "no seccomp filter here";
+    ASSERT_EQ(killed, 0);
+    EXPECT_EQ(test::ReadFileBytes(out), "the old package");
+    std::vector<std::string> left = Folder(folder);
+    if (c.unnamed_files) {
+      EXPECT_EQ(left, std::vector<std::string>{"out.apkg"});
+    } else {
+      EXPECT_EQ(left.size(), 2u);
+    }
+    ASSERT_EQ(Export(out), ExportStatus::kOk);
+    EXPECT_EQ(Folder(folder), std::vector<std::string>{"out.apkg"});
+    EXPECT_GT(summary_.bytes, 2 * kRecording);
+    EXPECT_EQ(ZipEntries(out).at("1"), test::ReadFileBytes(voice_file_).substr(16, kRecording));
+  }
+}
+
+// Anki reads "::" in a deck's name as the step into a deck inside another: a theme holding it
+// became nested decks. Each "::" becomes a full-width colon, and the package holds one deck.
+TEST_F(AnkiExportTest, AThemeWithAnkisDeckSeparatorStaysOneDeck) {
+  struct Case {
+    const char* theme;  // GBK
+    const char* deck;   // GBK
+  };
+  const Case cases[] = {
+      {"GRE::核心词汇", "GRE：核心词汇"},
+      {"a:::b", "a：:b"},
+      {"::四级::", "：四级："},
+      {"10:30 复习", "10:30 复习"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deck);
+    ArchiveEntry entry;
+    ASSERT_TRUE(store_.CreateArchive(c.theme, 4, ArchiveOrder::Alphabetical, entry));
+    archive_ = Open(store_, entry.index_path);
+    const std::string out = dir_.File("out.apkg");
+    ASSERT_EQ(Export(out), ExportStatus::kOk);
+    const auto decks = test::QueryRows(Collection(out), "SELECT decks FROM col");
+    ASSERT_EQ(decks.size(), 1u);
+    EXPECT_NE(decks[0].find("\"name\":\"" + Utf8(c.deck) + "\""), std::string::npos) << decks[0];
+    EXPECT_EQ(decks[0].find("::"), std::string::npos) << decks[0];
+  }
 }
 
 TEST_F(AnkiExportTest, CancellingLeavesNoFileAndAnArchiveMissingRecordsIsRefused) {

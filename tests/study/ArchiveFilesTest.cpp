@@ -196,5 +196,110 @@ TEST_F(ArchiveFilesTest, AnAppendCutsOnlyATornRecordAndIsNeverReadAsPartOfAnothe
   EXPECT_EQ(test::ReadFileBytes(Path("records")), "Rab.Rcd");
 }
 
+// A replacement renamed its file over a device, a FIFO or a socket just as over a file (as root,
+// over a system's device node). Only a regular file, a link (as a name) or nothing is replaced;
+// anything else stays as it was and is never opened (a FIFO would block the open).
+TEST_F(ArchiveFilesTest, ReplaceLeavesWhatIsNotARegularFileAsItIs) {
+  const std::string path = Path("target");
+  const std::string linked = Path("linked");
+  struct Case {
+    const char* name;
+    std::function<bool()> make;  // false: cannot be made here, the row is skipped
+    int error;                   // 0: replaced
+    bool exists = true;          // something stands at the name before
+  };
+  const Case cases[] = {
+      {"char_device", [&] { return test::MakeCharDevice(path); }, EINVAL},
+      {"fifo", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, EINVAL},
+      {"socket", [&] { return test::MakeSocketFile(path); }, EINVAL},
+      {"folder", [&] { return std::filesystem::create_directory(path); }, EISDIR},
+      {"nothing", [] { return true; }, 0, false},
+      {"regular_file",
+       [&] {
+         test::WriteFileBytes(path, "old");
+         return ::chmod(path.c_str(), 0600) == 0;
+       },
+       0},
+      // The link's name takes the file; what it leads to is untouched.
+      {"link_to_a_file", [&] { return ::symlink(linked.c_str(), path.c_str()) == 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    test::WriteFileBytes(linked, "linked");
+    if (!c.make()) continue;  // a device node needs CAP_MKNOD
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before) == 0, c.exists);
+    errno = 0;
+    EXPECT_EQ(ReplaceFileAtomically(path, "new"), c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(errno, c.error);
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    if (c.error != 0) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    } else {
+      EXPECT_TRUE(S_ISREG(after.st_mode));
+      EXPECT_EQ(test::ReadFileBytes(path), "new");
+      EXPECT_EQ(after.st_mode & 0777, S_ISREG(before.st_mode) ? before.st_mode & 0777 : 0644);
+    }
+    EXPECT_EQ(test::ReadFileBytes(linked), "linked");
+    EXPECT_EQ(Names(), (std::set<std::string>{"target", "linked"}));
+  }
+}
+
+// A replacement killed while it wrote left its temporary file (an export: megabytes) in the
+// folder for good. Its bytes now go to a file without a name, which a kill takes away; where
+// the file system has none, to a named temporary file that the folder's next sweep removes.
+TEST_F(ArchiveFilesTest, KilledReplaceLeavesNothingBehind) {
+  const std::string path = Path("package");
+  const std::string piece(1 << 20, 'n');
+  struct Case {
+    const char* name;
+    bool unnamed_files;  // the file system has them
+  };
+  for (const Case& c : {Case{"unnamed_file", true}, Case{"named_fallback", false}}) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(path, "the old package");
+    const int killed = test::KillInChild([&](const std::function<void()>& killed_here) {
+      if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return test::kSkippedStatus;
+      ReplaceFileAtomicallyFrom(path, [&](const ByteSink& sink) {
+        for (int i = 0; i < 4; ++i) {
+          if (!sink(piece)) return false;
+        }
+        killed_here();  // four megabytes written
+        return false;
+      });
+      return 1;
+    });
+    if (killed == test::kSkippedStatus) GTEST_SKIP() << "no seccomp filter here";
+    ASSERT_EQ(killed, 0);
+    EXPECT_EQ(test::ReadFileBytes(path), "the old package");
+    std::set<std::string> left = Names();
+    left.erase("package");
+    if (c.unnamed_files) {
+      EXPECT_TRUE(left.empty());
+    } else {
+      // The named temporary file, whole as far as it got, with its lock gone.
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_TRUE(left.begin()->starts_with(".tmp-vocabrix-")) << *left.begin();
+      EXPECT_EQ(std::filesystem::file_size(Path(*left.begin())), 4 * piece.size());
+      RemoveStaleTemporaries(folder_);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"package"});
+
+    // The same way, a replacement that completes leaves the new file and nothing else.
+    EXPECT_EQ(test::ExitStatusInChild([&] {
+                if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return 2;
+                return ReplaceFileAtomically(path, "the new package") ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(test::ReadFileBytes(path), "the new package");
+    EXPECT_EQ(Names(), std::set<std::string>{"package"});
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix

@@ -63,8 +63,30 @@ class TempDir {
 // which it is bound read-only onto itself: a condition even root cannot write through. False
 // where the process may not (no CAP_SYS_ADMIN); the test is then skipped.
 bool MakeFolderReadOnlyHere(const std::string& folder);
+// For the calling process alone (a child of the test), makes the kernel answer every open of a
+// file without a name (O_TMPFILE) with EOPNOTSUPP, as a file system without such files does
+// (a seccomp filter, kept across exec). False where it cannot be set up; the test is skipped.
+bool RefuseUnnamedFilesHere();
+// For the calling process alone (a child of the test) and what it runs, takes away root's
+// power to write where the permission bits forbid it (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH),
+// so that a folder without write permission refuses it as it refuses a learner. False where
+// it cannot be done; the test is skipped.
+bool ObeyPermissionBitsHere();
+
+// Things that are not regular files, made at a path for the tests of writes that must leave
+// them as they are. MakeCharDevice makes a node of the null device (1, 3) where this process
+// may (CAP_MKNOD), so that a write that went wrong could not harm the system's /dev/null;
+// false where it may not. A socket is a UNIX socket's name, bound and closed again.
+bool MakeCharDevice(const std::string& path);
+bool MakeSocketFile(const std::string& path);
+
 // The exit status of `body` run in a child process (-1 when it did not exit normally).
 int ExitStatusInChild(const std::function<int()>& body);
+// Runs `body` in a child process and kills it (SIGKILL) at the moment it calls the `killed_here`
+// it is given, which never returns: a kill at a chosen point of real work. Returns 0 once the
+// child was killed there; else the status the body returned (kSkippedStatus when it could not
+// set up its condition), or -1.
+int KillInChild(const std::function<int(const std::function<void()>& killed_here)>& body);
 // The exit status a child gives when it could not set up its condition (the test is skipped).
 inline constexpr int kSkippedStatus = 77;
 

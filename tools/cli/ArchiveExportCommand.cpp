@@ -1,9 +1,14 @@
 // archive export INDEX: every record as CSV (RFC 4180, UTF-8) for flashcard programs, without
-// a heading line: word, phonetic in IPA, explanation (one part of speech a line), tags. With
-// --apkg OUT (before or after INDEX): an Anki package at OUT instead (anki/AnkiExport.h), and a
-// line of what it holds. An archive whose data file lacks records is refused rather than
-// exported in part.
+// a heading line: word, phonetic in IPA, explanation (one part of speech a line: the
+// dictionary's whole explanation as the details panel shows it, the record's own first 63 bytes
+// only for a word the dictionary no longer has), tags. With --apkg OUT (before or after INDEX):
+// an Anki package at OUT instead (anki/AnkiExport.h), and a line of what it holds. OUT follows
+// the rule of every file the learner names (FindWriteTarget, study/ArchiveFiles.h): a regular
+// file is replaced whole, a device, FIFO, socket or folder is refused and left as it is, and a
+// folder where no file can be made is told with the reason before any work. An archive whose
+// data file lacks records is refused rather than exported in part.
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "ArchiveCommon.h"
@@ -12,25 +17,80 @@
 #include "app/Phonetic.h"
 #include "app/SpeakWord.h"
 #include "app/WordText.h"
+#include "library/WordQueries.h"
 #include "platform/text/Gbk.h"
+#include "study/ArchiveFiles.h"
 
 namespace vocabrix::cli {
 
 namespace {
 
+// What stands at a name, for a message.
+const char* TypeName(mode_t type) {
+  switch (type) {
+    case S_IFDIR:
+      return "a folder";
+    case S_IFCHR:
+      return "a character device";
+    case S_IFBLK:
+      return "a block device";
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFSOCK:
+      return "a socket";
+    default:
+      return "something else";
+  }
+}
+
+// Why no package can be written at `out`, or empty when it can.
+std::string TargetProblem(const std::string& out) {
+  const WriteTarget target = FindWriteTarget(out);
+  if (!target.replaceable()) {
+    return "cannot write " + out + ": it is " + TypeName(target.type) + ", not a regular file";
+  }
+  if (target.folder_error == 0) return {};
+  const std::string dir = DirectoryOf(target.path);
+  return "cannot write " + out + ": no file can be made in " +
+         (dir.empty() ? std::string("the current folder") : "the folder " + dir) + ": " +
+         std::strerror(target.folder_error);
+}
+
 int ExportPackage(CliContext& context, const CArchiveStore& store, const StudyArchive& archive,
                   const std::string& out_path) {
-  if (!context.OpenDictionary()) return kExitFailure;
+  if (const std::string problem = TargetProblem(out_path); !problem.empty()) {
+    return context.Fail(problem);
+  }
+  if (!CheckDataFile(context, archive) || !context.OpenDictionary()) return kExitFailure;
   anki::ExportSummary summary;
   const anki::ExportStatus status = anki::ExportAnkiPackage(
       store, context.db(), context.program_dir() + kVoiceFileName, archive, out_path,
       static_cast<std::int64_t>(std::time(nullptr)), {}, &summary);
-  if (status != anki::ExportStatus::kOk) {
-    return context.Fail(GbkToUtf8(anki::ExportFailureText(status, errno)));
+  const int error = errno;
+  switch (status) {
+    case anki::ExportStatus::kOk:
+      context.out() << summary.notes << " notes, " << summary.media << " recordings, "
+                    << summary.reviews << " reviews, " << summary.bytes << " bytes\n";
+      return kExitOk;
+    case anki::ExportStatus::kWriteFailed:
+      return context.Fail("cannot write " + out_path + ": " + std::strerror(error));
+    case anki::ExportStatus::kNotAFile: {
+      // Something else took the name meanwhile.
+      const std::string problem = TargetProblem(out_path);
+      return context.Fail(problem.empty() ? "cannot write " + out_path + ": not a regular file"
+                                          : problem);
+    }
+    case anki::ExportStatus::kIncompleteArchive:
+      return context.Fail("cannot read every record of " + archive.index_path);
+    case anki::ExportStatus::kReviewLogUnreadable:
+      return context.Fail("cannot read the review log of " + archive.index_path);
+    case anki::ExportStatus::kBuildFailed:
+      return context.Fail(
+          "cannot make the package (out of memory, or the voice file cannot be read)");
+    case anki::ExportStatus::kCancelled:
+      break;
   }
-  context.out() << summary.notes << " notes, " << summary.media << " recordings, "
-                << summary.reviews << " reviews, " << summary.bytes << " bytes\n";
-  return kExitOk;
+  return kExitFailure;
 }
 
 }  // namespace
@@ -55,14 +115,17 @@ int ArchiveExportCommand(CliContext& context, Args args) {
   StudyArchive archive;
   if (!OpenForCommand(context, *store, index, archive)) return kExitFailure;
   if (!apkg.empty()) return ExportPackage(context, *store, archive, apkg);
-  if (!CheckDataFile(context, archive)) return kExitFailure;
+  if (!CheckDataFile(context, archive) || !context.OpenDictionary()) return kExitFailure;
+  const auto explanations = FetchExplanations(context.db(), archive.header.category);
   std::string csv;
   auto sink = [&](const WordRecord& r, int) {
     std::string tags;
     if (r.learned) tags = "learned";
     if (r.hard) tags += tags.empty() ? "hard" : " hard";
-    AppendCsvLine(csv, {GbkToUtf8(FieldText(r.word)), PhoneticToIpa(FieldText(r.phonetic)),
-                        GbkToUtf8(ExplanationLines(FieldText(r.explanation))), tags});
+    AppendCsvLine(
+        csv,
+        {GbkToUtf8(FieldText(r.word)), PhoneticToIpa(FieldText(r.phonetic)),
+         GbkToUtf8(ExplanationLines(explanations.Of(r.word_id, FieldText(r.explanation)))), tags});
   };
   for (int page = 0; page < CArchiveStore::PageCount(archive); ++page) {
     if (!store->ReadPage(archive, page, sink)) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "study/ArchiveFiles.h"
+
 namespace vocabrix::cli {
 namespace {
 
@@ -61,19 +63,13 @@ WavTarget::~WavTarget() {
 }
 
 bool WavTarget::Create() {
-  struct stat info {};
-  target_ = file_;
-  if (::stat(file_.c_str(), &info) == 0) {
-    copy_ = !S_ISREG(info.st_mode);
-    if (!copy_) {
-      // A symbolic link is followed: the file it leads to is replaced, not the link. (A device
-      // or pipe is opened by its name: /dev/stdout leads to no path when it is a pipe.)
-      std::unique_ptr<char, decltype(&std::free)> real(::realpath(file_.c_str(), nullptr),
-                                                       &std::free);
-      if (!real) return false;
-      target_ = real.get();
-    }
-  }
+  // A regular file, or nothing, at FILE (a symbolic link followed: the file it leads to is
+  // replaced, not the link) is replaced by a rename, as every file the learner names is
+  // (study/ArchiveFiles.h). Anything else there is written into: a device or pipe is opened by
+  // its name (/dev/stdout leads to no path when it is a pipe), never replaced.
+  const WriteTarget found = FindWriteTarget(file_);
+  copy_ = !found.replaceable();
+  target_ = copy_ ? file_ : found.path;
   std::size_t slash = target_.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);

@@ -18,7 +18,8 @@
 // "导出到Anki" saves the selected archive as an Anki package (anki/AnkiExport.h) where the
 // learner chooses in a file dialog (by default "<theme>.apkg" in the home folder), with a
 // cancellable progress dialog while a large archive is written; a failure is told in Chinese
-// and leaves no file behind.
+// (what stands at the name chosen when it is no regular file, why the folder takes no file)
+// and leaves no file behind, and anything but a regular file at that name stays as it was.
 #pragma once
 
 #include <cstdint>

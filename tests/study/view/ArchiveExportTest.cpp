@@ -2,6 +2,7 @@
 // the button, a file chosen (the file dialog replaced through the options), and the package
 // written, or the learner told why not.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "ArchiveStoreFixture.h"
 #include "anki/AnkiExport.h"
@@ -50,6 +53,14 @@ class ArchiveExportTest : public test::ArchiveStoreFixture {
     const bool has = zip_name_locate(zip, "collection.anki2", 0) >= 0;
     zip_close(zip);
     return has;
+  }
+
+  static std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+      names.insert(file.path().filename().string());
+    }
+    return names;
   }
 
   CArchiveStore store_ = Store();
@@ -110,6 +121,61 @@ TEST_F(ArchiveExportTest, NothingIsWrittenWithoutASelectionAChoiceOrAWritableFol
     }
   }
   EXPECT_FALSE(test::FileExists(dir_.File("plain-file/x.apkg")));
+}
+
+// The button wrote its package over a device, a FIFO or a socket the learner chose (a system's
+// device, as root), and told a folder it could not write in as missing. Each is refused now in
+// Chinese, saying what is wrong, and left as it was.
+TEST_F(ArchiveExportTest, TargetsThatAreNotRegularFilesAreLeftAsTheyAre) {
+  const std::string place = dir_.File("place");
+  std::filesystem::create_directory(place);
+  test::WriteFileBytes(place + "/file", "a file");
+  std::filesystem::create_directory(place + "/folder");
+  const bool device = test::MakeCharDevice(place + "/null");
+  const char* const kSpecial =
+      "导出到Anki失败: 该名称是设备、管道或套接字, 不是普通文件, 不能覆盖!";
+  struct Case {
+    const char* name;
+    std::string out;
+    std::function<bool()> make;  // false: cannot be made here, the row is skipped
+    const char* message;         // GBK
+  };
+  const Case cases[] = {
+      {"char device", place + "/null", [&] { return device; }, kSpecial},
+      {"FIFO", place + "/fifo", [&] { return ::mkfifo((place + "/fifo").c_str(), 0600) == 0; },
+       kSpecial},
+      {"socket", place + "/socket", [&] { return test::MakeSocketFile(place + "/socket"); },
+       kSpecial},
+      {"link to a device", place + "/link",
+       [&] { return device && ::symlink("null", (place + "/link").c_str()) == 0; }, kSpecial},
+      {"folder", place + "/folder", [] { return true; }, "导出到Anki失败: 该名称已是一个文件夹!"},
+      {"missing folder", place + "/missing/x.apkg", [] { return true; },
+       "导出到Anki失败: 保存的文件夹不存在!"},
+      {"folder that is a file", place + "/file/x.apkg", [] { return true; },
+       "导出到Anki失败: 保存的路径中有一项不是文件夹!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.make()) continue;  // a device node needs CAP_MKNOD
+    struct stat before {};
+    const bool existed = ::lstat(c.out.c_str(), &before) == 0;
+    const std::set<std::string> names = Names(place);
+    answer_ = QString::fromStdString(c.out);
+    test::MessageRecorder messages;
+    auto dialog = Manager();
+    ClickRow(*dialog, 0);
+    QTest::mouseClick(&dialog->button(IDC_EXPORT_ANKI), Qt::LeftButton);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, c.message);
+    EXPECT_EQ(messages.messages()[0].caption, GbkToQString(kErrorCaption));
+    struct stat after {};
+    EXPECT_EQ(::lstat(c.out.c_str(), &after) == 0, existed);
+    if (existed) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(Names(place), names);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -58,7 +60,8 @@ std::string ReadAll(int fd) {
 struct RunOptions {
   std::string executable = VOCABRIX_CLI_PATH;
   std::vector<std::string> environment;  // "NAME=VALUE" entries besides TMPDIR
-  std::string read_only;  // a folder the run cannot write (status 77 if it cannot be)
+  std::string read_only;              // a folder the run cannot write (status 77 if it cannot be)
+  bool obey_permission_bits = false;  // even as root (status 77 if it cannot be)
 };
 
 // Runs the built vocabrix-cli with `args`, TMPDIR set to `tmpdir` and, when `file_limit` is
@@ -87,7 +90,8 @@ ProcessResult RunExecutable(const std::vector<std::string>& args, const std::str
       rlimit limit{file_limit, file_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (!options.read_only.empty() && !test::MakeFolderReadOnlyHere(options.read_only)) {
+    if ((!options.read_only.empty() && !test::MakeFolderReadOnlyHere(options.read_only)) ||
+        (options.obey_permission_bits && !test::ObeyPermissionBitsHere())) {
       _exit(test::kSkippedStatus);
     }
     execve(argv[0], argv.data(), envp.data());
@@ -755,6 +759,128 @@ TEST_F(CliTest, ArchiveExport) {
   EXPECT_EQ(out(), "abandon," + ipa_abandon +
                        GbkToUtf8(",\"vt.  放弃, 抛弃\nn.   放任\",learned hard\r\n") + "don't," +
                        ipa_dont + GbkToUtf8(",abbr.不要\t(缩写),\r\n"));
+}
+
+// The CSV cut explanations where the archive record's 63 bytes end. It gives the dictionary's
+// explanation as the details panel shows it, and the record's text only for a word the
+// dictionary no longer has.
+TEST_F(CliTest, ExportGivesTheDictionarysWholeExplanation) {
+  // 28 characters after "abbr.\\n" fill the record's 63 bytes exactly.
+  std::string chars;
+  for (int i = 0; i < 40; ++i) chars += i % 2 ? "弃" : "放";
+  const std::string long_abandon = "vt.\\n" + chars + "\\nn.\\n放任, 无拘束, 狂热";
+  const std::string long_dont = "abbr.\\n" + chars + "\\n(缩写)";
+  ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                                    {{1, "abandon", "XPbCndXn", 1, long_abandon, 1 | 4},
+                                     {3, "don't", "dXUnt", 2, long_dont, 1 | 4}}));
+  const std::string index = CreateArchive();
+  // don't leaves the dictionary after the archive was made.
+  ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"),
+                                    {{1, "abandon", "XPbCndXn", 1, long_abandon, 1 | 4}}));
+  ASSERT_EQ(Run({"archive", "export", index}), kExitOk) << err();
+  EXPECT_EQ(out(), "abandon," + kIpaAbandon +
+                       GbkToUtf8(",\"vt.  " + chars + "\nn.   放任, 无拘束, 狂热\",\r\n") +
+                       "don't," + kIpaDont + GbkToUtf8(",abbr." + chars.substr(0, 56) + ",\r\n"));
+}
+
+// An export to a device, a FIFO or a socket replaced it with a regular file and reported
+// success (as root, a system's device node was lost), and an export into a folder no file can
+// be made in said the folder did not exist. Each is refused now, saying what stands there or
+// why the folder takes no file, and left as it was; nothing else appears.
+TEST_F(CliTest, ExportRefusesTargetsThatAreNotRegularFiles) {
+  const std::string index = CreateArchive();
+  const std::string place = dir_.File("place");
+  std::filesystem::create_directory(place);
+  test::WriteFileBytes(place + "/file", "a file");
+  std::filesystem::create_directory(place + "/read-only");
+  std::filesystem::create_directory(place + "/locked");
+  ::chmod((place + "/locked").c_str(), 0555);
+  // A node of its own where this process may make one (a mistake cannot harm the system's);
+  // else the system's /dev/null, which such a process cannot replace either.
+  std::string device = place + "/null";
+  if (!test::MakeCharDevice(device)) device = ::geteuid() == 0 ? "" : "/dev/null";
+  auto not_a_file = [](const std::string& out, const char* what) {
+    return "cannot write " + out + ": it is " + what + ", not a regular file";
+  };
+  auto no_file_in = [](const std::string& out, const std::string& folder, int error) {
+    return "cannot write " + out + ": no file can be made in the folder " + folder + ": " +
+           std::strerror(error);
+  };
+  struct Case {
+    const char* name;
+    std::string out;
+    std::function<bool()> make;
+    std::string message;
+    RunOptions options = {};
+  };
+  const Case cases[] = {
+      {"char_device", device, [] { return true; }, not_a_file(device, "a character device")},
+      {"fifo", place + "/fifo", [&] { return ::mkfifo((place + "/fifo").c_str(), 0600) == 0; },
+       not_a_file(place + "/fifo", "a FIFO")},
+      {"socket", place + "/socket", [&] { return test::MakeSocketFile(place + "/socket"); },
+       not_a_file(place + "/socket", "a socket")},
+      {"folder", place + "/locked", [] { return true; }, not_a_file(place + "/locked", "a folder")},
+      {"link_to_a_device", place + "/link",
+       [&] { return ::symlink(device.c_str(), (place + "/link").c_str()) == 0; },
+       not_a_file(place + "/link", "a character device")},
+      {"missing_folder", place + "/missing/out.apkg", [] { return true; },
+       no_file_in(place + "/missing/out.apkg", place + "/missing/", ENOENT)},
+      {"folder_is_a_file", place + "/file/out.apkg", [] { return true; },
+       no_file_in(place + "/file/out.apkg", place + "/file/", ENOTDIR)},
+      {"read_only_folder",
+       place + "/read-only/out.apkg",
+       [] { return true; },
+       no_file_in(place + "/read-only/out.apkg", place + "/read-only/", EROFS),
+       {.environment = {}, .read_only = place + "/read-only"}},
+      {"folder_without_permission",
+       place + "/locked/out.apkg",
+       [] { return true; },
+       no_file_in(place + "/locked/out.apkg", place + "/locked/", EACCES),
+       {.environment = {}, .read_only = {}, .obey_permission_bits = true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // No device here as root without CAP_MKNOD: the system's own is never put at risk.
+    if (device.empty() && (c.out.empty() || std::string_view(c.name) == "link_to_a_device")) {
+      continue;
+    }
+    ASSERT_TRUE(c.make());
+    struct stat before {};
+    const bool existed = ::lstat(c.out.c_str(), &before) == 0;
+    struct stat target_before {};
+    ::stat(c.out.c_str(), &target_before);
+    const std::set<std::string> names = FileNames(place);
+    const ProcessResult result =
+        RunExecutable({"--dir", dir_.path(), "archive", "export", "--apkg", c.out, index},
+                      dir_.path(), 0, c.options);
+    if (result.status == test::kSkippedStatus) continue;  // no private mount or capabilities
+    EXPECT_EQ(result.status, kExitFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vocabrix-cli: " + c.message + "\n");
+    struct stat after {};
+    EXPECT_EQ(::lstat(c.out.c_str(), &after) == 0, existed);
+    if (existed) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      struct stat target_after {};
+      ::stat(c.out.c_str(), &target_after);
+      EXPECT_EQ(target_after.st_mode, target_before.st_mode);
+      EXPECT_EQ(target_after.st_rdev, target_before.st_rdev);
+    }
+    EXPECT_EQ(FileNames(place), names);
+    EXPECT_EQ(FileNames(place + "/locked"), std::set<std::string>{});
+    EXPECT_EQ(FileNames(place + "/read-only"), std::set<std::string>{});
+  }
+
+  // A link to a regular file: the file it leads to takes the package, the link stays.
+  ASSERT_EQ(::symlink("file", (place + "/to-file").c_str()), 0);
+  const ProcessResult written = RunExecutable(
+      {"--dir", dir_.path(), "archive", "export", "--apkg", place + "/to-file", index},
+      dir_.path());
+  EXPECT_EQ(written.status, kExitOk) << written.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(place + "/to-file"));
+  EXPECT_EQ(test::ReadFileBytes(place + "/file").substr(0, 2), "PK");
+  ::chmod((place + "/locked").c_str(), 0755);
 }
 
 TEST_F(CliTest, FailuresAndUsage) {
