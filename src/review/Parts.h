@@ -1,5 +1,5 @@
-// Work split into parts run side by side: the review runs its long loops (checking the records
-// of a long log, deriving the cards of many words) on a thread for each part.
+// Work split into parts run side by side: the review runs its long loops (deriving the cards of
+// many words) on a thread for each part.
 #pragma once
 
 #include <cstddef>

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string_view>
 
-#include "review/Parts.h"
 #include "study/ArchiveFiles.h"
 #include "study/ByteStream.h"
 
@@ -62,10 +61,6 @@ class LogScanner {
   void Scan(const unsigned char* piece, std::size_t size) {
     std::size_t at = 0;
     while (at + kReviewRecordSize <= size) {
-      if (!searching_) {
-        at += TakeRun(piece + at, size - at);
-        if (at + kReviewRecordSize > size) break;
-      }
       ReviewEntry entry;
       if (DecodeReview(piece + at, entry)) {
         Take(entry);
@@ -95,42 +90,10 @@ class LogScanner {
     visit_(entry);
   }
 
-  // Takes the records that check one after another from the start of `bytes` on, up to the
-  // first that does not; returns the bytes they take. A long run is checked on helper threads.
-  std::size_t TakeRun(const unsigned char* bytes, std::size_t size) {
-    const std::size_t slots = size / kReviewRecordSize;
-    const std::size_t parts = PartsFor(slots);
-    if (parts == 1) {
-      std::size_t slot = 0;
-      for (ReviewEntry entry; slot < slots && DecodeReview(bytes + slot * kReviewRecordSize, entry);
-           ++slot) {
-        Take(entry);
-      }
-      return slot * kReviewRecordSize;
-    }
-    decoded_.resize(slots);
-    std::vector<std::size_t> stopped(parts);
-    RunParts(parts, [&](std::size_t part) {
-      const std::size_t end = slots * (part + 1) / parts;
-      std::size_t slot = slots * part / parts;
-      while (slot < end && DecodeReview(bytes + slot * kReviewRecordSize, decoded_[slot])) ++slot;
-      stopped[part] = slot;
-    });
-    // The run ends where the first part stopped short.
-    std::size_t run = 0;
-    for (std::size_t part = 0; part < parts; ++part) {
-      run = stopped[part];
-      if (run < slots * (part + 1) / parts) break;
-    }
-    for (std::size_t slot = 0; slot < run; ++slot) Take(decoded_[slot]);
-    return run * kReviewRecordSize;
-  }
-
   std::uint64_t pos_;
   bool searching_ = false;  // past a record that did not check, no record found since
   const std::function<void(const ReviewEntry&)>& visit_;
   ReviewLogRead& read_;
-  std::vector<ReviewEntry> decoded_;  // a run's records, checked side by side
 };
 
 }  // namespace

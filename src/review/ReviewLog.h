@@ -27,8 +27,7 @@
 // The file is read and written as the store's files are (ArchiveFiles.h): never through a
 // link, only a regular file, never one with another name, appends taking turns by the file's
 // lock across processes. Reading streams the file in pieces of bounded size and never holds it
-// whole; a long run of records is checked on helper threads, piece by piece, the records still
-// handed out in file order on the calling thread. Errors arrive as false, with errno telling why.
+// whole; it runs on the calling thread alone. Errors arrive as false, with errno telling why.
 #pragma once
 
 #include <cstddef>

@@ -325,9 +325,9 @@ TEST(ReviewLogTest, ARatingBehindDamageIsNeverTakenForPartOfAnotherRecord) {
   EXPECT_EQ(read.read.damaged, 1);
 }
 
-// Damage in a log long enough to be read in several pieces and checked on helper threads: a
-// record spoiled near the start, in the middle of a piece, and on either side of where the
-// first piece ends, stray bytes that move every record after them off the pieces' grid.
+// Damage in a log long enough to be read in several pieces: a record spoiled near the start, in
+// the middle of a piece, and on either side of where the first piece ends, stray bytes that move
+// every record after them off the pieces' grid.
 TEST(ReviewLogTest, ALongLogDamagedInManyPlacesKeepsEveryOtherRecord) {
   constexpr std::size_t kRecords = 150000;  // 2.4 MB
   const std::vector<std::size_t> spoiled = {10, 40000, 65534, 65536, 149999};
