@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/text/JsonText.h"
+
 namespace vocabrix::anki {
 namespace {
 
@@ -90,21 +92,8 @@ std::string HtmlEscape(std::string_view text) {
 }
 
 std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  std::string out;
+  AppendJsonString(out, text, JsonEscapes::kRequired);
   return out;
 }
 

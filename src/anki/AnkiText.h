@@ -10,7 +10,8 @@ namespace vocabrix::anki {
 
 // `text` with &, <, >, " and ' written as entities, for a field Anki shows as HTML.
 std::string HtmlEscape(std::string_view text);
-// `text` as a quoted JSON string (quotes, backslashes and control characters escaped).
+// `text` as a quoted JSON string with only the escapes JSON requires (quotes, backslashes and C0
+// control characters; JsonEscapes::kRequired), every other byte as it is.
 std::string JsonString(std::string_view text);
 // Anki's duplicate check: the first 32 bits of the SHA-1 of the sort field's plain text.
 std::int64_t FieldChecksum(std::string_view plain);
