@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -93,18 +94,23 @@ CommandLine ParseLine(Args line) {
       }
       value = line[++i];
     }
-    bool again = false;
-    for (std::size_t k = 0; k < found.size(); ++k) {
-      if (found[k] == option) again = true;
+    if (!option->last_counts && std::ranges::find(found, option) != found.end()) {
+      problem(word + " is given twice");
     }
-    if (again && !option->last_counts) problem(word + " is given twice");
     found.push_back(option);
     parsed.options.emplace_back(word, std::move(value));
   }
   std::size_t name_words = 0;
   parsed.command = FindCommand(words, name_words);
   if (!parsed.command) {
-    if (!words.empty()) problem("unknown command " + words[0]);
+    if (!words.empty()) {
+      // A group's word ("archive") names the word after it too.
+      const bool group = std::ranges::any_of(Commands(), [&](const CliCommand& command) {
+        return std::string_view(command.name).starts_with(words[0] + ' ');
+      });
+      problem("unknown command " + words[0] +
+              (group && words.size() > 1 ? ' ' + words[1] : std::string()));
+    }
     return parsed;
   }
   parsed.args.assign(words.begin() + static_cast<std::ptrdiff_t>(name_words), words.end());

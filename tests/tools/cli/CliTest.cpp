@@ -1036,6 +1036,10 @@ TEST_F(CliTest, BadOptionsAreToldBeforeTheUsage) {
        "archive export needs more arguments",
        "usage: vocabrix-cli [--dir DIR] [--json] archive export"},
       {"unknown command", {"--json", "frobnicate"}, "unknown command frobnicate", full_usage},
+      {"unknown command of a group",
+       {"archive", "frob", "--json"},
+       "unknown command archive frob",
+       full_usage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
