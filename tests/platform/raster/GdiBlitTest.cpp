@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Checksum.h"
 #include "platform/raster/Gdi.h"
 
 namespace vocabrix {
@@ -86,13 +87,10 @@ struct Surface {
     }
   }
 
-  // FNV-1a over the pixel memory.
   std::uint64_t Checksum() const {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < size; ++i) {
-      hash = (hash ^ pixels[i]) * 1099511628211ull;
-    }
-    return hash;
+    test::Checksum sum;
+    sum.AddBytes(pixels, size);
+    return sum.value();
   }
 
   GdiOwner<HBITMAP> bitmap;
@@ -249,9 +247,7 @@ TEST(BlitTableTest, EveryPathGivesTheSamePixelsAsBefore) {
     SCOPED_TRACE(c.name);
     const Outcome got = RunCase(c);
     EXPECT_EQ(got.result, c.result);
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%016llxull", static_cast<unsigned long long>(got.checksum));
-    EXPECT_EQ(got.checksum, c.checksum) << text;
+    EXPECT_EQ(got.checksum, c.checksum) << test::ChecksumText(got.checksum);
   }
 }
 
