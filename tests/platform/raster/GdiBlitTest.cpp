@@ -251,5 +251,31 @@ TEST(BlitTableTest, EveryPathGivesTheSamePixelsAsBefore) {
   }
 }
 
+// Regression: a block far to the left of or above a bitmap of scale 2 or more ends below INT_MIN
+// in pixels, and its end was cut to an int, which wrapped it around onto the bitmap: a fill far
+// off the left edge whitened the first columns.
+TEST(BlitTableTest, ABlockFarOffADenseBitmapNeverWrapsOntoIt) {
+  constexpr int kFar = std::numeric_limits<int>::min();
+  const struct {
+    const char* name;
+    int scale;
+    int x, y, w, h;
+    std::uint32_t rop;
+  } cases[] = {
+      {"far left at scale 2", 2, kFar, 0, 5, 4, WHITENESS},
+      {"far above at scale 2", 2, 0, kFar, 4, 5, DSTINVERT},
+      {"far left at scale 8", 8, kFar + 1, 0, 100, 4, WHITENESS},
+      {"both at scale 3", 3, kFar, kFar, 1000, 1000, BLACKNESS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface dest(8, 8, 32, 5, c.scale);
+    const std::uint64_t before = dest.Checksum();
+    SelectedDC dc(nullptr, dest.bitmap);
+    EXPECT_TRUE(PatBlt(dc, c.x, c.y, c.w, c.h, c.rop));
+    EXPECT_EQ(dest.Checksum(), before);
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix
