@@ -240,15 +240,28 @@ void DrawMetal(Pixels& pixels, const Grain& grain) {
   });
 }
 
+// The shape of each texture effect.
+struct TextureShape {
+  BackgroundEffect effect;
+  void (*draw)(Pixels& pixels, const Grain& grain);
+};
+constexpr TextureShape kShapes[] = {
+    {BackgroundEffect::Noise, DrawNoise},       {BackgroundEffect::DiagShade, DrawDiagonalShade},
+    {BackgroundEffect::HShade, DrawRowShade},   {BackgroundEffect::VShade, DrawColumnShade},
+    {BackgroundEffect::HBump, DrawRowBump},     {BackgroundEffect::VBump, DrawColumnBump},
+    {BackgroundEffect::SoftBump, DrawSoftBump}, {BackgroundEffect::HardBump, DrawHardBump},
+    {BackgroundEffect::Metal, DrawMetal},
+};
+
 }  // namespace
 
 void CEffectPainter::RenderTexture(int width, int height, const BackgroundOptions& options) {
-  using enum BackgroundEffect;
   const BackgroundEffect effect = options.effect;
   // An area too large for the texture, or a hard bump of one row (it divides by a quarter of the
   // squared height), is left undrawn; the last texture is released so that it is not drawn in
   // its place.
-  if (width > kMaxSide || height > kMaxSide || (effect == HardBump && height < 2)) {
+  if (width > kMaxSide || height > kMaxSide ||
+      (effect == BackgroundEffect::HardBump && height < 2)) {
     texture_.Release();
     return;
   }
@@ -256,36 +269,8 @@ void CEffectPainter::RenderTexture(int width, int height, const BackgroundOption
   FillPalette(texture_, options);
   Pixels pixels(texture_, width, height);
   const Grain grain(options.grain & 0xFF);
-  switch (effect) {
-    case Noise:
-      DrawNoise(pixels, grain);
-      break;
-    case DiagShade:
-      DrawDiagonalShade(pixels, grain);
-      break;
-    case HShade:
-      DrawRowShade(pixels, grain);
-      break;
-    case VShade:
-      DrawColumnShade(pixels, grain);
-      break;
-    case HBump:
-      DrawRowBump(pixels, grain);
-      break;
-    case VBump:
-      DrawColumnBump(pixels, grain);
-      break;
-    case SoftBump:
-      DrawSoftBump(pixels, grain);
-      break;
-    case HardBump:
-      DrawHardBump(pixels, grain);
-      break;
-    case Metal:
-      DrawMetal(pixels, grain);
-      break;
-    default:
-      break;
+  for (const TextureShape& shape : kShapes) {
+    if (shape.effect == effect) shape.draw(pixels, grain);
   }
 }
 
