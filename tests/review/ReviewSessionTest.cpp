@@ -278,15 +278,14 @@ TEST_F(ReviewSessionTest, DayCountsRetentionAndChart) {
   for (int n : reviews) total += n;
   EXPECT_EQ(total, 4);
 
-  const auto due = session.DuePerDay(kNow);
-  std::array<int, kChartDays> want{};
-  for (int position : {1, 2, 3}) {
-    const std::int64_t day =
-        std::max<std::int64_t>((session.card(position).due - kToday) / kDay, 0);
-    if (day < kChartDays) ++want[static_cast<std::size_t>(day)];
-  }
-  EXPECT_EQ(due, want);
-  EXPECT_GE(due[0], 1);  // what is overdue counts today
+  // Word 1 (Easy, 8 days) fell due 27 days ago and counts today; word 3 (Again, Good, Good
+  // within minutes: a day, as histories 31, 63 and 77 of fsrs-vectors.txt have it) falls due
+  // tomorrow; word 2 (Easy three days ago) in five days.
+  std::array<int, kChartDays> due{};
+  due[0] = 1;
+  due[1] = 1;
+  due[5] = 1;
+  EXPECT_EQ(session.DuePerDay(kNow), due);
 }
 
 // The words introduced on a review day count against that day's limit, however long the day:
