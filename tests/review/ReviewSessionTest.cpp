@@ -500,8 +500,8 @@ TEST_F(ReviewSessionTest, ImpossibleTimesInTheLogAreSkippedAndExtremeTimesOverfl
   EXPECT_EQ(session.skipped_records(), 2);  // stretches of damage: the four, the last
   for (int position : {1, 2, 3, 4, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
   EXPECT_EQ(session.card(5).reps, 1);
-  EXPECT_EQ(session.NextDue(),
-            session.calendar().DayStart(session.calendar().DayOf(session.card(5).due)));
+  // Easy at 17:13 EST falls due 8 days later, 2023-11-22 17:13 EST: from that day's 4:00 EST.
+  EXPECT_EQ(session.NextDue(), kToday + 8 * kDay + 9 * 3600);
 
   for (std::int64_t now : {kMin, kMin + 1, std::int64_t{-1}, std::int64_t{0}, kEarliestReviewTime,
                            kLatestReviewTime, kMax - 1, kMax}) {
