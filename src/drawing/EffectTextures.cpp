@@ -81,20 +81,25 @@ class Grain {
 };
 
 // The texture's indices as the shapes address them: rows r counted from the bottom edge (the
-// first row in memory), columns c from the left.
+// first row in memory), columns c from the left. A small value the shapes take by copy, so that
+// the compiler keeps its sizes in registers while the indices are written.
 class Pixels {
  public:
   Pixels(CDibSurface& texture, int width, int height)
-      : texture_(texture), width_(width), height_(height) {}
+      : texture_(&texture),
+        bits_(texture.Bits()),
+        stride_(texture.Stride()),
+        width_(width),
+        height_(height) {}
   int width() const { return width_; }
   int height() const { return height_; }
-  CDibSurface& texture() { return texture_; }
+  CDibSurface& texture() const { return *texture_; }
 
   // Sets every index to value(r, c, index now), kept modulo 256, row by row from the bottom.
   template <class Value>
-  void Fill(Value&& value) {
-    std::uint8_t* bits = texture_.Bits();
-    const int stride = texture_.Stride();
+  void Fill(Value&& value) const {
+    std::uint8_t* const bits = bits_;
+    const int stride = stride_;
     for (int r = 0; r < height_; ++r) {
       std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(r) * stride;
       for (int c = 0; c < width_; ++c) row[c] = static_cast<std::uint8_t>(value(r, c, row[c]));
@@ -110,7 +115,9 @@ class Pixels {
   int ColumnPosition(int c) const { return ColumnRise(c, kPositionSpan) - kPositionOffset; }
 
  private:
-  CDibSurface& texture_;
+  CDibSurface* texture_;
+  std::uint8_t* bits_;
+  int stride_;
   int width_;
   int height_;
 };
@@ -125,12 +132,12 @@ int Cube(int position) {
   return position * position * position / kCubeDivisor;
 }
 
-void DrawNoise(Pixels& pixels, const Grain& grain) {
+void DrawNoise(Pixels pixels, Grain grain) {
   pixels.Fill([&](int, int, int) { return kMiddleIndex + grain.Noise(); });
 }
 
 // From the grain at the bottom right rising toward the top left.
-void DrawDiagonalShade(Pixels& pixels, const Grain& grain) {
+void DrawDiagonalShade(Pixels pixels, Grain grain) {
   const int g = grain.grain();
   const int half_range = (kLastIndex - 2 * g) / 2;  // each direction rises through half
   pixels.Fill([&](int r, int c, int) {
@@ -139,21 +146,21 @@ void DrawDiagonalShade(Pixels& pixels, const Grain& grain) {
 }
 
 // From the grain at the bottom rising toward the top.
-void DrawRowShade(Pixels& pixels, const Grain& grain) {
+void DrawRowShade(Pixels pixels, Grain grain) {
   const int g = grain.grain();
   const int range = kLastIndex - 2 * g;
   pixels.Fill([&](int r, int, int) { return g + pixels.RowRise(r, range) + grain.Noise(); });
 }
 
 // From the grain at the right rising toward the left.
-void DrawColumnShade(Pixels& pixels, const Grain& grain) {
+void DrawColumnShade(Pixels pixels, Grain grain) {
   const int g = grain.grain();
   const int range = kLastIndex - 2 * g;
   pixels.Fill([&](int, int c, int) { return g + pixels.ColumnRise(c, range) + grain.Noise(); });
 }
 
 // Rows falling from the middle toward the bottom and rising toward the top.
-void DrawRowBump(Pixels& pixels, const Grain& grain) {
+void DrawRowBump(Pixels pixels, Grain grain) {
   const int lift = kFullLift - grain.grain();
   pixels.Fill([&](int r, int, int) {
     return kMiddleIndex + Bump(Cube(pixels.RowPosition(r)), lift) + grain.Noise();
@@ -161,7 +168,7 @@ void DrawRowBump(Pixels& pixels, const Grain& grain) {
 }
 
 // Columns falling from the middle toward the right and rising toward the left.
-void DrawColumnBump(Pixels& pixels, const Grain& grain) {
+void DrawColumnBump(Pixels pixels, Grain grain) {
   const int lift = kFullLift - grain.grain();
   pixels.Fill([&](int, int c, int) {
     return kMiddleIndex + Bump(Cube(pixels.ColumnPosition(c)), lift) + grain.Noise();
@@ -170,7 +177,7 @@ void DrawColumnBump(Pixels& pixels, const Grain& grain) {
 
 // Both bumps together, held to the grain's distance from either end before the noise (a grain
 // past the middle leaves kLastIndex - grain everywhere).
-void DrawSoftBump(Pixels& pixels, const Grain& grain) {
+void DrawSoftBump(Pixels pixels, Grain grain) {
   const int g = grain.grain();
   const int lift = kFullLift - g;
   pixels.Fill([&](int r, int c, int) {
@@ -184,7 +191,7 @@ void DrawSoftBump(Pixels& pixels, const Grain& grain) {
 
 // A row bump of half the lift, then bevels down the left (light) and right (dark) sides whose
 // inner edges bow inward, each pixel with a second grain. A texture needs two rows for it.
-void DrawHardBump(Pixels& pixels, const Grain& grain) {
+void DrawHardBump(Pixels pixels, Grain grain) {
   const int g = grain.grain();
   const int width = pixels.width(), height = pixels.height();
   pixels.Fill([&](int r, int, int) {
@@ -212,7 +219,7 @@ void DrawHardBump(Pixels& pixels, const Grain& grain) {
 
 // Diagonal streaks in pairs, then a diagonal shade from the bottom right rising toward the top
 // left with the grain added (not centred).
-void DrawMetal(Pixels& pixels, const Grain& grain) {
+void DrawMetal(Pixels pixels, Grain grain) {
   const int width = pixels.width(), height = pixels.height();
   CDibSurface& texture = pixels.texture();
   texture.FillBytes(0);
@@ -243,7 +250,7 @@ void DrawMetal(Pixels& pixels, const Grain& grain) {
 // The shape of each texture effect.
 struct TextureShape {
   BackgroundEffect effect;
-  void (*draw)(Pixels& pixels, const Grain& grain);
+  void (*draw)(Pixels pixels, Grain grain);
 };
 constexpr TextureShape kShapes[] = {
     {BackgroundEffect::Noise, DrawNoise},       {BackgroundEffect::DiagShade, DrawDiagonalShade},
