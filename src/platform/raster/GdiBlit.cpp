@@ -120,7 +120,7 @@ class RowBlitter {
     if (source_ != nullptr && (scaled_ || !direct_)) MapColumns();
   }
 
-  void Row(int dy) {
+  void Row(int dy) const {
     int py = 0;
     if (source_ != nullptr) {
       const Wide wide_py =
@@ -147,56 +147,63 @@ class RowBlitter {
           px < 0 || px >= source_->width ? -1 : static_cast<int>(px);
     }
   }
-  int SourceColumn(int dx) const {
-    return source_columns_[static_cast<std::size_t>(dx - columns_.first)];
-  }
+  // The row functions below copy what they read into locals first: the pixels they write
+  // could otherwise be the members', and each would be read again after every pixel.
 
   // A 32-bit destination row from a 32-bit or palette source row through the column map.
-  void MappedRow(int dy, int py) {
-    std::uint32_t* out = dest_.Row32(dy);
+  void MappedRow(int dy, int py) const {
+    const std::uint32_t rop = rop_, white = white_;
+    const int first = columns_.first, last = columns_.last;
+    const int* map = source_columns_.data();
+    const bool from_32_bits = source_->bits_per_pixel == 32;
+    const std::uint32_t* in32 = source_->Row32(py);
+    const std::uint8_t* in8 = source_->Row(py);
     const std::uint32_t* palette = source_->palette.data();
-    for (int dx = columns_.first; dx < columns_.last; ++dx) {
-      const int px = SourceColumn(dx);
+    std::uint32_t* out = dest_.Row32(dy);
+    for (int dx = first; dx < last; ++dx) {
+      const int px = map[dx - first];
       if (px < 0) continue;
-      const std::uint32_t value =
-          source_->bits_per_pixel == 32 ? source_->Row32(py)[px] : palette[source_->Row(py)[px]];
-      out[dx] = rop_ == SRCCOPY ? value : ApplyRop(rop_, out[dx], value, white_);
+      const std::uint32_t value = from_32_bits ? in32[px] : palette[in8[px]];
+      out[dx] = rop == SRCCOPY ? value : ApplyRop(rop, out[dx], value, white);
     }
   }
 
   // A 32-bit destination row from a 32-bit or palette source row of the same extent: the
   // source columns run alongside, cut to the part on the source.
-  void AlignedRow(int dy, int py) {
+  void AlignedRow(int dy, int py) const {
+    const std::uint32_t rop = rop_, white = white_;
     const Wide shift = from_.x - to_.x;  // source column = destination column + shift
-    const Wide wide_a = std::max<Wide>(columns_.first, -shift),
-               wide_b = std::min<Wide>(columns_.last, source_->width - shift);
-    if (wide_a >= wide_b) return;
-    const int a = static_cast<int>(wide_a), b = static_cast<int>(wide_b);
+    const Wide on_source_first = std::max<Wide>(columns_.first, -shift),
+               on_source_last = std::min<Wide>(columns_.last, source_->width - shift);
+    if (on_source_first >= on_source_last) return;
+    const int a = static_cast<int>(on_source_first), b = static_cast<int>(on_source_last);
     std::uint32_t* out = dest_.Row32(dy);
     if (source_->bits_per_pixel == 32) {
       const std::uint32_t* in = source_->Row32(py) + (a + shift);
-      if (rop_ == SRCCOPY) {
+      if (rop == SRCCOPY) {
         std::memcpy(out + a, in, sizeof(std::uint32_t) * static_cast<std::size_t>(b - a));
       } else {
-        for (int i = a; i < b; ++i) out[i] = ApplyRop(rop_, out[i], in[i - a], white_);
+        for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], in[i - a], white);
       }
     } else {
       const std::uint32_t* palette = source_->palette.data();
       const std::uint8_t* in = source_->Row(py) + (a + shift);
-      for (int i = a; i < b; ++i) out[i] = ApplyRop(rop_, out[i], palette[in[i - a]], white_);
+      for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], palette[in[i - a]], white);
     }
   }
 
   // Any other pair of depths (or no source), pixel by pixel in raw values.
-  void ConvertRow(int dy, int py) {
-    for (int dx = columns_.first; dx < columns_.last; ++dx) {
+  void ConvertRow(int dy, int py) const {
+    const std::uint32_t rop = rop_, white = white_;
+    const int first = columns_.first, last = columns_.last;
+    for (int dx = first; dx < last; ++dx) {
       std::uint32_t s = 0;
       if (source_ != nullptr) {
-        const int px = SourceColumn(dx);
+        const int px = source_columns_[static_cast<std::size_t>(dx - first)];
         if (px < 0) continue;
         s = Convert(*source_dc_, *source_, px, py, dest_dc_, dest_);
       }
-      dest_.SetRaw(dx, dy, ApplyRop(rop_, dest_.RawAt(dx, dy), s, white_));
+      dest_.SetRaw(dx, dy, ApplyRop(rop, dest_.RawAt(dx, dy), s, white));
     }
   }
 
