@@ -159,7 +159,8 @@ void DrawColumnShade(Pixels pixels, Grain grain) {
   pixels.Fill([&](int, int c, int) { return g + pixels.ColumnRise(c, range) + grain.Noise(); });
 }
 
-// Rows falling from the middle toward the bottom and rising toward the top.
+// Rows falling from the middle index toward the bottom and rising toward the top, flat across
+// the middle rows.
 void DrawRowBump(Pixels pixels, Grain grain) {
   const int lift = kFullLift - grain.grain();
   pixels.Fill([&](int r, int, int) {
@@ -167,7 +168,8 @@ void DrawRowBump(Pixels pixels, Grain grain) {
   });
 }
 
-// Columns falling from the middle toward the right and rising toward the left.
+// Columns falling from the middle index toward the right and rising toward the left, flat
+// across the middle columns.
 void DrawColumnBump(Pixels pixels, Grain grain) {
   const int lift = kFullLift - grain.grain();
   pixels.Fill([&](int, int c, int) {
@@ -189,8 +191,10 @@ void DrawSoftBump(Pixels pixels, Grain grain) {
   });
 }
 
-// A row bump of half the lift, then bevels down the left (light) and right (dark) sides whose
-// inner edges bow inward, each pixel with a second grain. A texture needs two rows for it.
+// A row bump whose lift loses twice the grain, then bevels down the left side (high indices,
+// toward the start colour) and the right side (low indices, toward the end colour), as wide as
+// the bevel on the middle row and narrowing to nothing at the top and bottom; each pixel gets a
+// second grain. A texture needs two rows for it.
 void DrawHardBump(Pixels pixels, Grain grain) {
   const int g = grain.grain();
   const int width = pixels.width(), height = pixels.height();
@@ -202,9 +206,9 @@ void DrawHardBump(Pixels pixels, Grain grain) {
   const int quarter_height_squared = (height * height) / 4;
   pixels.Fill([&](int r, int c, int v) {
     if (bevel > 0) {
-      // How far right of the centre column the right bevel starts on row r (and left of it the
-      // left one ends): half the width less the bevel on the middle row, half the width on the
-      // top and bottom rows, along a parabola.
+      // How far from the centre column the bevels begin on row r, right of it and left of it:
+      // half the width less the bevel on the middle row, half the width on the top and bottom
+      // rows, along a parabola.
       const std::int64_t from_middle_row = r - height / 2;
       const int inner_edge =
           static_cast<int>((bevel * from_middle_row * from_middle_row) / quarter_height_squared) -
