@@ -27,7 +27,6 @@ namespace {
 
 using test::kNow;  // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kCrt = kNow - kNow % kDay + 4 * 3600;
 
 // The files of a zip by name.
 std::map<std::string, std::string> ZipEntries(const std::string& path) {
@@ -163,10 +162,11 @@ TEST_F(AnkiExportTest, MarksBecomeTagsAndTheReviewedWordCarriesItsSchedule) {
   EXPECT_EQ(test::QueryRows(db, "SELECT sfld, tags FROM notes ORDER BY id"),
             (std::vector<std::string>{"a<b & \"c\"|", "abandon| learned ", "cat| hard "}));
 
+  // Reviewed yesterday at 22:13, due that time `scheduled_days` later: on Anki's day
+  // scheduled_days - 1 counted from today's 4:00.
   char expected[200];
-  std::snprintf(expected, sizeof expected, "2|2|%lld|%d|2500|3|0|0|{\"s\":%.4f,\"d\":%.4f}",
-                static_cast<long long>((card.due - kCrt) / kDay), card.scheduled_days,
-                card.stability, card.difficulty);
+  std::snprintf(expected, sizeof expected, "2|2|%d|%d|2500|3|0|0|{\"s\":%.4f,\"d\":%.4f}",
+                card.scheduled_days - 1, card.scheduled_days, card.stability, card.difficulty);
   EXPECT_EQ(
       test::QueryRows(db,
                       "SELECT type, queue, due, ivl, factor, reps, lapses, \"left\", cards.data "

@@ -278,15 +278,14 @@ TEST_F(ReviewSessionTest, DayCountsRetentionAndChart) {
   for (int n : reviews) total += n;
   EXPECT_EQ(total, 4);
 
-  const auto due = session.DuePerDay(kNow);
-  std::array<int, kChartDays> want{};
-  for (int position : {1, 2, 3}) {
-    const std::int64_t day =
-        std::max<std::int64_t>((session.card(position).due - kToday) / kDay, 0);
-    if (day < kChartDays) ++want[static_cast<std::size_t>(day)];
-  }
-  EXPECT_EQ(due, want);
-  EXPECT_GE(due[0], 1);  // what is overdue counts today
+  // Word 1 (Easy, 8 days) fell due 27 days ago and counts today; word 3 (Again, Good, Good
+  // within minutes: a day, as histories 31, 63 and 77 of fsrs-vectors.txt have it) falls due
+  // tomorrow; word 2 (Easy three days ago) in five days.
+  std::array<int, kChartDays> due{};
+  due[0] = 1;
+  due[1] = 1;
+  due[5] = 1;
+  EXPECT_EQ(session.DuePerDay(kNow), due);
 }
 
 // The words introduced on a review day count against that day's limit, however long the day:
@@ -501,8 +500,8 @@ TEST_F(ReviewSessionTest, ImpossibleTimesInTheLogAreSkippedAndExtremeTimesOverfl
   EXPECT_EQ(session.skipped_records(), 2);  // stretches of damage: the four, the last
   for (int position : {1, 2, 3, 4, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
   EXPECT_EQ(session.card(5).reps, 1);
-  EXPECT_EQ(session.NextDue(),
-            session.calendar().DayStart(session.calendar().DayOf(session.card(5).due)));
+  // Easy at 17:13 EST falls due 8 days later, 2023-11-22 17:13 EST: from that day's 4:00 EST.
+  EXPECT_EQ(session.NextDue(), kToday + 8 * kDay + 9 * 3600);
 
   for (std::int64_t now : {kMin, kMin + 1, std::int64_t{-1}, std::int64_t{0}, kEarliestReviewTime,
                            kLatestReviewTime, kMax - 1, kMax}) {
