@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "review/Replay.h"
+
 namespace vocabrix::anki {
 namespace {
 
@@ -13,7 +15,8 @@ using review::Rating;
 using review::ReviewEntry;
 
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kCrt = 1699934400;  // 2023-11-14 04:00 UTC
+constexpr std::int64_t kCrt = 1699934400;  // 2023-11-14 04:00 UTC; the tests run with TZ=UTC
+const review::ScheduleParameters kParameters;
 
 TEST(AnkiScheduleTest, EachStateGetsAnkisTypeQueueAndDue) {
   struct Case {
@@ -45,7 +48,7 @@ TEST(AnkiScheduleTest, EachStateGetsAnkisTypeQueueAndDue) {
     card.scheduled_days = 9;
     card.reps = 4;
     card.lapses = 1;
-    const CardSchedule s = ScheduleOf(card, 7, kCrt);
+    const CardSchedule s = ScheduleOf(card, 7, CollectionDays(kCrt), kParameters);
     SCOPED_TRACE(static_cast<int>(c.state));
     EXPECT_EQ(s.type, c.type);
     EXPECT_EQ(s.queue, c.queue);
@@ -62,16 +65,17 @@ TEST(AnkiScheduleTest, IntervalsAndEaseOfReviewAndRelearningCards) {
   review.state = CardState::Review;
   review.scheduled_days = 0;  // a same-day review still has an interval of a day in Anki
   review.stability = 30.4;
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).ivl, 1);
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).ivl, 1);
   review.scheduled_days = 21;
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).ivl, 21);
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).factor, kStartingEase);
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).ivl, 21);
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).factor, kStartingEase);
   review.state = CardState::Relearning;
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).ivl, 30);  // what it will have once relearned
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).ivl,
+            30);  // what it will have once relearned
 }
 
 TEST(AnkiScheduleTest, ANewCardIsDueInItsPositionWithoutMemoryState) {
-  const CardSchedule s = ScheduleOf(Card(), 42, kCrt);
+  const CardSchedule s = ScheduleOf(Card(), 42, CollectionDays(kCrt), kParameters);
   EXPECT_EQ(s.type, 0);
   EXPECT_EQ(s.queue, 0);
   EXPECT_EQ(s.due, 42);
@@ -89,15 +93,24 @@ TEST(AnkiScheduleTest, DifficultyTravelsAsAnkisFsrsFactor) {
 
 TEST(AnkiScheduleTest, RevlogRowsFollowTheCardThroughItsStates) {
   const std::int64_t t = kCrt + 3600;
-  RevlogBuilder builder(3);
+  // The rows of the reviews as the log's replay gives them, card ids 100 a word.
+  struct Rows final : review::ReplayVisitor {
+    RevlogBuilder builder{3};
+    void Reviewed(const ReviewEntry& entry, const Card& before, const Card& after) override {
+      builder.Add(entry, before, after, 100 * entry.position);
+    }
+    void Skipped(const ReviewEntry&) override {}
+  } visitor;
+  review::LogReplay replay(3, review::Scheduler());
   // Word 2: Good, Good (graduates), then Again a week later (a lapse), in log order; word 1
   // rated in the same second as word 2's first review; a record of no word of the archive.
-  builder.Add({2, t, Rating::Good}, 200);
-  builder.Add({1, t, Rating::Again}, 100);
-  builder.Add({2, t + 600, Rating::Good}, 200);
-  builder.Add({9, t + 700, Rating::Good}, 900);
-  builder.Add({2, t + 8 * kDay, Rating::Again}, 200);
-  const std::vector<RevlogRow>& rows = builder.rows();
+  for (const ReviewEntry& entry :
+       {ReviewEntry{2, t, Rating::Good}, ReviewEntry{1, t, Rating::Again},
+        ReviewEntry{2, t + 600, Rating::Good}, ReviewEntry{9, t + 700, Rating::Good},
+        ReviewEntry{2, t + 8 * kDay, Rating::Again}}) {
+    replay.Replay(entry, visitor);
+  }
+  const std::vector<RevlogRow>& rows = visitor.builder.rows();
   ASSERT_EQ(rows.size(), 4u);
 
   EXPECT_EQ(rows[0].id, t * 1000);

@@ -74,7 +74,9 @@ class ReviewSessionTest : public test::ArchiveStoreFixture {
   }
   ReviewSession OpenSession(int new_per_day = kDefaultNewPerDay,
                             ReviewCalendar calendar = ReviewCalendar()) {
-    ReviewSession session(store_, new_per_day, calendar);
+    ScheduleParameters parameters;
+    parameters.new_per_day = new_per_day;
+    ReviewSession session(store_, parameters, calendar);
     EXPECT_TRUE(session.Open(Open(store_, entry_.index_path)));
     return session;
   }
