@@ -576,6 +576,66 @@ TEST_F(ReviewSessionTest, RefreshTakesInWhatAnotherSessionStored) {
   EXPECT_EQ(other.Progress(later).reviewed, 5);
 }
 
+// Another writer's Again set its word's hard mark and moved the header's count: a session that
+// took that review in and then set a mark of its own wrote the count it had read at its
+// opening, so the index file said one hard word where the marks said two.
+TEST_F(ReviewSessionTest, MarksStoredAfterAnotherWritersKeepTheirCounts) {
+  ReviewSession mine = OpenSession();
+  ReviewSession other = OpenSession();
+  ASSERT_TRUE(other.Rate(1, Rating::Again, kNow));
+  bool changed = false;
+  ASSERT_TRUE(mine.Refresh(&changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(mine.archive().header.hard_count, 1);
+  ASSERT_TRUE(mine.Refresh(&changed));
+  EXPECT_FALSE(changed);
+  ASSERT_TRUE(mine.Rate(2, Rating::Again, kNow + kMinute));
+  EXPECT_EQ(HeaderOnDisk(entry_.index_path).hard_count, 2);
+  // Taken in by the rating itself, before its own record.
+  ASSERT_TRUE(other.Rate(3, Rating::Again, kNow + 2 * kMinute));
+  ASSERT_TRUE(mine.Rate(4, Rating::Again, kNow + 3 * kMinute));
+  EXPECT_EQ(HeaderOnDisk(entry_.index_path).hard_count, 4);
+  EXPECT_EQ(mine.archive().header.hard_count, 4);
+}
+
+// An archive deleted from under an open session: its log goes with its index file. Before, the
+// session read the vanished log as an empty one and offered every word as new again.
+TEST_F(ReviewSessionTest, ADeletedArchiveIsToldAndTheSessionStaysAsItWas) {
+  ReviewSession session = OpenSession();
+  ASSERT_TRUE(session.Rate(1, Rating::Good, kNow));
+  ASSERT_TRUE(store_.DeleteArchive(entry_.index_path));
+  errno = 0;
+  EXPECT_FALSE(session.Refresh());
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(session.card(1).reps, 1);
+  EXPECT_FALSE(session.Rate(2, Rating::Good, kNow + kMinute));
+  EXPECT_FALSE(test::FileExists(LogPath()));
+}
+
+// The session schedules by the parameters it is given: its steps in the buttons' previews and
+// in the cards it stores, its daily number of new words; another session on the same log with
+// other parameters derives the same reviews by its own.
+TEST_F(ReviewSessionTest, TheSessionSchedulesByItsParameters) {
+  ScheduleParameters slow;
+  slow.learning_steps = {2, 15};
+  slow.new_per_day = 2;
+  ReviewSession session(store_, slow);
+  ASSERT_TRUE(session.Open(archive_));
+  EXPECT_EQ(session.Queue(kNow), (std::vector<int>{1, 2}));
+  const auto preview = session.Preview(1, kNow);
+  EXPECT_EQ(preview[0].due, kNow + 2 * kMinute);
+  EXPECT_EQ(preview[2].due, kNow + 15 * kMinute);
+  ASSERT_TRUE(session.Rate(1, Rating::Good, kNow));
+  EXPECT_EQ(session.card(1).due, kNow + 15 * kMinute);
+  EXPECT_EQ(session.NextDue(), kNow + 15 * kMinute);
+  EXPECT_EQ(session.Progress(kNow).new_words, 1);
+
+  ReviewSession usual(store_);
+  ASSERT_TRUE(usual.Open(archive_));
+  EXPECT_EQ(usual.card(1).due, kNow + 10 * kMinute);
+  EXPECT_EQ(usual.Progress(kNow).new_words, 5);  // the archive's other words, fewer than 19
+}
+
 TEST_F(ReviewSessionTest, RefreshSeesARatingStoredByAnotherProcess) {
   ReviewSession session = OpenSession();
   ASSERT_TRUE(session.Rate(1, Rating::Good, kNow));
