@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+#include "anki/AnkiCollection.h"
 #include "review/Replay.h"
 
 namespace vocabrix::anki {
@@ -137,6 +139,71 @@ TEST(AnkiScheduleTest, RevlogRowsFollowTheCardThroughItsStates) {
   for (const RevlogRow& row : rows) {
     EXPECT_GE(row.factor, 100);
     EXPECT_LE(row.factor, 1100);
+  }
+}
+
+// The deck options are written from the schedule's parameters, and a learning card's steps left
+// are counted from the same steps: Anki then has the steps the cards were scheduled by. The
+// defaults give the options every package had before, byte for byte.
+TEST(AnkiScheduleTest, TheDeckOptionsAndTheStepsLeftFollowTheScheduleParameters) {
+  struct Case {
+    const char* name;
+    review::ScheduleParameters parameters;
+    const char* options;  // the deck options, dconf
+    int left;             // of a card at its first learning step
+  };
+  review::ScheduleParameters other;
+  other.learning_steps = {1, 5.5, 30};
+  other.relearning_steps = {10, 60};
+  other.maximum_interval = 365;
+  other.desired_retention = 0.85;
+  other.new_per_day = 35;
+  const Case cases[] = {
+      {"the defaults",
+       {},
+       "{\"1\":{\"id\":1,\"mod\":0,\"name\":\"Default\",\"usn\":0,\"maxTaken\":60,"
+       "\"autoplay\":true,\"timer\":0,\"replayq\":true,\"dyn\":false,"
+       "\"new\":{\"bury\":false,\"delays\":[1.0,10.0],\"initialFactor\":2500,"
+       "\"ints\":[1,4,0],\"order\":1,\"perDay\":20},"
+       "\"rev\":{\"bury\":false,\"ease4\":1.3,\"ivlFct\":1.0,\"maxIvl\":36500,"
+       "\"perDay\":200,\"hardFactor\":1.2},"
+       "\"lapse\":{\"delays\":[10.0],\"leechAction\":1,\"leechFails\":8,\"minInt\":1,"
+       "\"mult\":0.0},\"desiredRetention\":0.9}}",
+       2002},
+      {"three learning steps, two relearning steps", other,
+       "{\"1\":{\"id\":1,\"mod\":0,\"name\":\"Default\",\"usn\":0,\"maxTaken\":60,"
+       "\"autoplay\":true,\"timer\":0,\"replayq\":true,\"dyn\":false,"
+       "\"new\":{\"bury\":false,\"delays\":[1.0,5.5,30.0],\"initialFactor\":2500,"
+       "\"ints\":[1,4,0],\"order\":1,\"perDay\":35},"
+       "\"rev\":{\"bury\":false,\"ease4\":1.3,\"ivlFct\":1.0,\"maxIvl\":365,"
+       "\"perDay\":200,\"hardFactor\":1.2},"
+       "\"lapse\":{\"delays\":[10.0,60.0],\"leechAction\":1,\"leechFails\":8,\"minInt\":1,"
+       "\"mult\":0.0},\"desiredRetention\":0.85}}",
+       3003},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const review::Card learning = review::Scheduler(c.parameters).Next(Card(), kCrt, Rating::Again);
+    Collection collection;
+    collection.crt = kCrt;
+    collection.now_ms = kCrt * 1000;
+    collection.deck_id = collection.now_ms;
+    collection.deck_name = "deck";
+    collection.parameters = c.parameters;
+    NoteRow note;
+    note.id = 1;
+    note.guid = "g";
+    collection.notes.push_back(note);
+    collection.cards.push_back(
+        {2, 1, 0, ScheduleOf(learning, 1, CollectionDays(kCrt), c.parameters)});
+    std::string bytes;
+    ASSERT_TRUE(WriteCollection(collection, bytes));
+    const std::string db = dir.File("collection.anki2");
+    test::WriteFileBytes(db, bytes);
+    EXPECT_EQ(test::QueryRows(db, "SELECT dconf FROM col"), std::vector<std::string>{c.options});
+    EXPECT_EQ(test::QueryRows(db, "SELECT left FROM cards"),
+              std::vector<std::string>{std::to_string(c.left)});
   }
 }
 
