@@ -65,7 +65,9 @@ class ReadWatch {
   ReadWatch(const std::string& path, std::function<void()> after_first_read)
       : after_first_read_(std::move(after_first_read)) {
     inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    EXPECT_GE(::inotify_add_watch(inotify_, path.c_str(), IN_CLOSE_NOWRITE), 0);
+    // The opens too: inotify merges an event into the same one queued just before it, and two
+    // reads in a row would be told as one.
+    EXPECT_GE(::inotify_add_watch(inotify_, path.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
     EXPECT_EQ(::pipe2(stop_, O_CLOEXEC), 0);
     thread_ = std::thread([this] { Watch(); });
   }
