@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "CardExpectations.h"
 #include "TestSupport.h"
 
 namespace vocabrix::review {
@@ -33,18 +34,6 @@ class Recorder final : public ReplayVisitor {
   std::vector<Step> steps;
   std::vector<ReviewEntry> skipped;
 };
-
-void ExpectSameCard(const Card& got, const Card& want) {
-  EXPECT_EQ(got.state, want.state);
-  EXPECT_EQ(got.step, want.step);
-  EXPECT_EQ(got.stability, want.stability);
-  EXPECT_EQ(got.difficulty, want.difficulty);
-  EXPECT_EQ(got.due, want.due);
-  EXPECT_EQ(got.last_review, want.last_review);
-  EXPECT_EQ(got.scheduled_days, want.scheduled_days);
-  EXPECT_EQ(got.reps, want.reps);
-  EXPECT_EQ(got.lapses, want.lapses);
-}
 
 TEST(ReplayTest, EachReviewIsToldWithTheWordsCardBeforeAndAfterIt) {
   const std::vector<ReviewEntry> log = {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ArchiveStoreFixture.h"
+#include "CardExpectations.h"
 
 namespace vocabrix::review {
 namespace {
@@ -52,16 +53,6 @@ std::string LogOf(const std::vector<ReviewEntry>& entries) {
     log.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
   }
   return log;
-}
-
-void ExpectSameCard(const Card& got, const Card& want) {
-  EXPECT_EQ(got.state, want.state);
-  EXPECT_EQ(got.step, want.step);
-  EXPECT_EQ(got.stability, want.stability);
-  EXPECT_EQ(got.difficulty, want.difficulty);
-  EXPECT_EQ(got.due, want.due);
-  EXPECT_EQ(got.last_review, want.last_review);
-  EXPECT_EQ(got.reps, want.reps);
 }
 
 class ReviewSessionTest : public test::ArchiveStoreFixture {
@@ -124,14 +115,7 @@ TEST_F(ReviewSessionTest, TheLogIsReadBackAsTheSameCards) {
   const ReviewSession reopened = OpenSession();
   for (int position : {1, 3}) {
     SCOPED_TRACE(position);
-    const Card& want = session.card(position);
-    const Card& got = reopened.card(position);
-    EXPECT_EQ(got.state, want.state);
-    EXPECT_EQ(got.step, want.step);
-    EXPECT_EQ(got.stability, want.stability);
-    EXPECT_EQ(got.difficulty, want.difficulty);
-    EXPECT_EQ(got.due, want.due);
-    EXPECT_EQ(got.reps, want.reps);
+    ExpectSameCard(reopened.card(position), session.card(position));
   }
   EXPECT_EQ(reopened.card(2).state, CardState::New);
   EXPECT_EQ(reopened.skipped_records(), 0);
