@@ -67,6 +67,8 @@ void ReviewSession::Reset() {
   skipped_ = 0;
   torn_ = false;
   log_end_ = 0;
+  log_device_ = 0;
+  log_inode_ = 0;
   reread_ = false;
 }
 
@@ -79,6 +81,7 @@ bool ReviewSession::ReadLog(LogTaken& taken) {
     reading_.emplace(calendar_);
     ReviewLogRead read;
     const bool ok = ReplayReviewLog(log_path_, log_end_, replay_, *this, read);
+    const int error = errno;
     const Reading done = std::move(*reading_);
     reading_.reset();
     // The order of review: a few records move their words, many give the order anew.
@@ -91,9 +94,13 @@ bool ReviewSession::ReadLog(LogTaken& taken) {
     if (!ok) {
       // What was taken in has no end to go on from: the next read starts again.
       if (visited) reread_ = true;
+      errno = error;
       return false;
     }
-    if (read.restarted && log_end_ != 0) {
+    // Another file at the log's name (replaced, however long) is read from its start too.
+    const bool replaced = log_end_ != 0 && !read.restarted &&
+                          (read.device != log_device_ || read.inode != log_inode_);
+    if (replaced || (read.restarted && log_end_ != 0)) {
       // The log is gone with the archive's index file: the archive was deleted, and the
       // session stays as it was.
       if (!visited && !IndexFileExists(archive_.index_path)) {
@@ -105,6 +112,8 @@ bool ReviewSession::ReadLog(LogTaken& taken) {
       continue;
     }
     log_end_ = read.end;
+    log_device_ = read.device;
+    log_inode_ = read.inode;
     skipped_ = static_cast<int>(std::min<std::int64_t>(skipped_ + read.damaged + done.skipped,
                                                        std::numeric_limits<int>::max()));
     torn_ = read.torn;

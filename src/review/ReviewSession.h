@@ -73,10 +73,10 @@ class ReviewSession : private ReplayVisitor {
   // with an empty session, when the log cannot be read.
   bool Open(const StudyArchive& archive);
   // Takes in the records appended to the log since it was last read (by another window or
-  // process), reading only what was appended; when the log was replaced or cut short, derives
-  // every card again from the log as it is. `changed`, when given, tells whether anything was
-  // taken in. False, with the session as it was, when the log cannot be read, or when it is
-  // gone with the archive's index file (the archive was deleted: ENOENT).
+  // process), reading only what was appended; when the log was replaced (by a file of any
+  // length) or cut short, derives every card again from the log as it is. `changed`, when given,
+  // tells whether anything was taken in. False, with the session as it was, when the log cannot be
+  // read, or when it is gone with the archive's index file (the archive was deleted: ENOENT).
   bool Refresh(bool* changed = nullptr);
 
   // The archive with the marks' counts as the ratings have left them.
@@ -174,8 +174,10 @@ class ReviewSession : private ReplayVisitor {
   ReviewCalendar calendar_;
   StudyArchive archive_;
   std::string log_path_;
-  std::uint64_t log_end_ = 0;  // where the last read of the log ended
-  bool reread_ = false;        // the next read starts again from the log's start
+  std::uint64_t log_end_ = 0;     // where the last read of the log ended
+  std::uint64_t log_device_ = 0;  // the file that read read
+  std::uint64_t log_inode_ = 0;
+  bool reread_ = false;  // the next read starts again from the log's start
   LogReplay replay_;
   std::optional<Reading> reading_;          // while the log is read
   std::vector<std::int64_t> first_review_;  // 0 for a word never reviewed

@@ -670,6 +670,28 @@ TEST_F(ReviewSessionTest, RefreshFollowsATornRecordAndALogCutShort) {
 // A log of more reviews than the process may hold in memory opens: the session keeps the cards
 // and the days' counts, not the records. In a child process whose address space is limited to
 // what it has mapped and 24 MiB more; the log holds 4,718,592 reviews a minute apart (72 MiB:
+
+// Another file put in the log's place (a copy restored, another program's log), as long as the
+// part read before or longer: the session went on reading at the old offset, deriving the new
+// file's records from the middle. It reads the new file from its start.
+TEST_F(ReviewSessionTest, ALogReplacedByAnotherAsLongIsReadFromItsStart) {
+  test::WriteFileBytes(LogPath(), LogOf({{1, kNow, Rating::Good}, {2, kNow, Rating::Good}}));
+  ReviewSession session = OpenSession();
+  const std::string other = dir_.File("other-log");
+  test::WriteFileBytes(other, LogOf({{3, kNow, Rating::Easy},
+                                     {4, kNow, Rating::Again},
+                                     {5, kNow + kMinute, Rating::Hard}}));
+  ASSERT_EQ(std::rename(other.c_str(), LogPath().c_str()), 0);
+  bool changed = false;
+  ASSERT_TRUE(session.Refresh(&changed));
+  EXPECT_TRUE(changed);
+  for (int position : {1, 2, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
+  ExpectSameCard(session.card(3), NextCard(Card(), kNow, Rating::Easy));
+  ExpectSameCard(session.card(4), NextCard(Card(), kNow, Rating::Again));
+  ExpectSameCard(session.card(5), NextCard(Card(), kNow + kMinute, Rating::Hard));
+  EXPECT_EQ(session.Progress(kNow + kMinute).reviewed, 3);
+}
+
 // more than the C library ever takes from address space it has already reserved).
 TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
