@@ -1,7 +1,9 @@
 #include "anki/AnkiText.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/text/JsonText.h"
 
@@ -95,6 +97,14 @@ std::string JsonString(std::string_view text) {
   std::string out;
   AppendJsonString(out, text, JsonEscapes::kRequired);
   return out;
+}
+
+std::string JsonNumber(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  std::string number(text, error == std::errc() ? end : text);
+  if (number.find_first_of(".e") == std::string::npos) number += ".0";
+  return number;
 }
 
 std::string Sha1Hex(std::string_view bytes) {
