@@ -245,7 +245,7 @@ std::string DeckName(const std::string& theme) {
 ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
                     const std::string& voice_file, const StudyArchive& archive,
                     const std::string& out_path, std::int64_t now, const ExportProgress& report,
-                    ExportSummary* summary, int& error) {
+                    ExportSummary* summary, int day_start_hour, int& error) {
   // The target is looked at before any work: a name that cannot take the package is told at
   // once, and what stands there is never opened.
   const WriteTarget target = FindWriteTarget(out_path);
@@ -270,8 +270,9 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
 
   Collection collection;
   collection.now_ms = now * 1000;
-  const CollectionDays days(now);
+  const CollectionDays days(now, day_start_hour);
   collection.crt = days.crt();
+  collection.rollover = day_start_hour;
   // The log is read once: the cards and the revlog are of the same reviews.
   const int words = static_cast<int>(records.size());
   review::LogReplay replay(words, review::Scheduler(collection.parameters));
@@ -367,10 +368,11 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
 ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
                                const std::string& voice_file, const StudyArchive& archive,
                                const std::string& out_path, std::int64_t now,
-                               const ExportProgress& report, ExportSummary* summary) {
+                               const ExportProgress& report, ExportSummary* summary,
+                               int day_start_hour) {
   int error = 0;
   const ExportStatus status =
-      Export(store, db, voice_file, archive, out_path, now, report, summary, error);
+      Export(store, db, voice_file, archive, out_path, now, report, summary, day_start_hour, error);
   errno = error;
   return status;
 }

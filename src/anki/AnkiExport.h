@@ -26,6 +26,7 @@
 #include <functional>
 #include <string>
 
+#include "anki/AnkiSchedule.h"
 #include "app/Database.h"
 #include "study/ArchiveStore.h"
 
@@ -54,12 +55,15 @@ struct ExportSummary {
 
 // Exports `archive`, which `store` has opened. `voice_file` is the voice library (voclib.dat);
 // without it (or without a recording) a word's 发音 is empty. `now` (UTC seconds) dates the
-// collection: its day 0 begins at 4 a.m. local time of that day, as Anki's days do.
+// collection: its day 0 begins at `day_start_hour` (4 a.m., as Anki's days do, unless the
+// learner's review days begin at another hour, which the collection then names as its rollover)
+// local time of that day.
 ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
                                const std::string& voice_file, const StudyArchive& archive,
                                const std::string& out_path, std::int64_t now,
                                const ExportProgress& progress = {},
-                               ExportSummary* summary = nullptr);
+                               ExportSummary* summary = nullptr,
+                               int day_start_hour = kAnkiDayStartHour);
 
 // The learner's message for a failed export (GBK); `error` is errno after the export.
 std::string ExportFailureText(ExportStatus status, int error);

@@ -13,6 +13,7 @@
 
 #include "ArchiveCommon.h"
 #include "CliOutput.h"
+#include "ReviewCommon.h"
 #include "anki/AnkiExport.h"
 #include "app/Phonetic.h"
 #include "app/SpeakWord.h"
@@ -63,9 +64,10 @@ int ExportPackage(CliContext& context, const CArchiveStore& store, const StudyAr
   }
   if (!CheckDataFile(context, archive) || !context.OpenDictionary()) return kExitFailure;
   anki::ExportSummary summary;
-  const anki::ExportStatus status = anki::ExportAnkiPackage(
-      store, context.db(), context.program_dir() + kVoiceFileName, archive, out_path,
-      static_cast<std::int64_t>(std::time(nullptr)), {}, &summary);
+  const anki::ExportStatus status =
+      anki::ExportAnkiPackage(store, context.db(), context.program_dir() + kVoiceFileName, archive,
+                              out_path, static_cast<std::int64_t>(std::time(nullptr)), {}, &summary,
+                              ReadReviewSettings(context).day_start_hour);
   const int error = errno;
   switch (status) {
     case anki::ExportStatus::kOk:
