@@ -1,11 +1,13 @@
 // Vocabrix: the program-wide objects and the application's life.
 #include <QApplication>
+#include <QFile>
 
 #include "app/ProgramDir.h"
 #include "app/StudyHome.h"
 #include "app/VoicePlayer.h"
 #include "platform/desktop/ChineseTexts.h"
 #include "program/DictApp.h"
+#include "settings/ProgramSettings.h"
 #include "shell/MainDlg.h"
 #include "shell/ProgramWindow.h"
 
@@ -30,8 +32,11 @@ int main(int argc, char** argv) {
       {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
          // Beside the program in a portable copy, per user when installed.
          const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
+         // The learner's settings, read once here; every change is written at once.
+         vocabrix::settings::ProgramSettings settings;
          vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
-             app.dictionary(), voice, vocabrix::ProgramDir, study_home));
+             app.dictionary(), voice, vocabrix::ProgramDir, study_home, settings,
+             QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
          window.RunModal();
        }});
   app.InitInstance();

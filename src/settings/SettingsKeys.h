@@ -67,9 +67,10 @@ inline constexpr std::string_view kLibraryView = "library";
 inline constexpr std::string_view kStudyView = "study";
 
 // The review: the daily number of new words and the local hour a review day begins.
-inline constexpr IntKey kNewPerDay{"review/newPerDay", review::kDefaultNewPerDay, 1, 999};
+inline constexpr IntKey kNewPerDay{"review/newPerDay", review::kDefaultNewPerDay,
+                                   review::kFewestNewPerDay, review::kMostNewPerDay};
 inline constexpr IntKey kDayStartHour{"review/dayStartHour", review::kDefaultDayStartHour, 0, 23};
-inline constexpr SizeKey kReviewWindowSize{"review/windowSize", 720, 560, 480, 360, 10000, 10000};
+inline constexpr SizeKey kReviewWindowSize{"review/windowSize", 720, 560, 320, 240, 10000, 10000};
 // The daily reminder: whether it is on, its time, and the local date it was last shown.
 inline constexpr BoolKey kReminderEnabled{"reminder/enabled", false};
 inline constexpr TextKey kReminderTime{"reminder/time", "20:00", &IsClockTime};

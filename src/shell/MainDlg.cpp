@@ -68,6 +68,18 @@ QRect ButtonRect(unsigned id, int W, int H) {
   }
 }
 
+// Whether a window `width` wide at `top_left` has its drag strip on a screen, and the desktop
+// lets a window choose its place (Wayland does not).
+bool PlaceOnAScreen(QPoint top_left, int width) {
+  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return false;
+  const QRect strip(top_left, QSize(width, 25));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = screen->availableGeometry().intersected(strip);
+    if (shown.width() >= 100 && shown.height() >= 10) return true;
+  }
+  return false;
+}
+
 // A view that is not built yet: an empty panel of the skin's paper colour.
 QWidget* Placeholder(QWidget* parent) {
   auto* view = new QWidget(parent);
@@ -139,8 +151,14 @@ void CMainDlg::OnInitDialog() {
   study_ = options_.make_study ? options_.make_study(this) : Placeholder(this);
   study_->setGeometry(view_frame_);
   study_->hide();
+  if (options_.start_with_study) {
+    word_library_->hide();
+    study_->show();
+  }
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (options_.position && PlaceOnAScreen(*options_.position, width())) {
+    move(*options_.position);
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect centred(QPoint(0, 0), size());
     centred.moveCenter(screen->availableGeometry().center());
     move(centred.topLeft());
@@ -196,6 +214,9 @@ void CMainDlg::OnCommand(unsigned command) {
         about.exec();
       }
       break;
+    case ID_TRAY_SETTINGS:
+      if (options_.run_settings) options_.run_settings(this);
+      break;
     case ID_TRAY_EXIT:
       ConfirmExit();
       break;
@@ -207,6 +228,7 @@ void CMainDlg::OnCommand(unsigned command) {
 void CMainDlg::ShowView(bool word_library) {
   word_library_->setVisible(word_library);
   study_->setVisible(!word_library);
+  if (options_.keep_view) options_.keep_view(word_library);
 }
 
 void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point) {
@@ -281,7 +303,8 @@ void CMainDlg::ConfirmExit() {
 
 void CMainDlg::OnWebsiteTimer() {
   const std::time_t now = options_.clock();
-  if (now - last_website_opening_ >= kWebsiteInterval) {
+  if (now - last_website_opening_ >= kWebsiteInterval &&
+      (!options_.open_website || options_.open_website())) {
     OpenWebsite(options_.opener, options_.program_dir);
   }
   last_website_opening_ = options_.clock();
@@ -361,6 +384,9 @@ void CMainDlg::OnDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   website_timer_.stop();
+  if (options_.keep_position) {
+    options_.keep_position(isVisible() && !isMinimized() ? pos() : saved_placement_.topLeft());
+  }
   if (options_.player != nullptr) options_.player->DestroyPlayer();
   TrayIconDelete(this, kTrayIconId);
 }

@@ -111,7 +111,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   const MenuChooser previous_chooser = SetMenuChooser(ChooseNext);
   test::MessageRecorder messages(IDYES);
 
-  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home);
+  settings::ProgramSettings kept(dir_.File("vocabrix.conf"));
+  CMainDlg::Options options =
+      ProgramWindowOptions(db_, player, ProgramDirText(), study_home, kept, "/opt/vocabrix");
   options.opener = [](const std::string&, const OpenResult& result) {
     if (result) result(true);
   };

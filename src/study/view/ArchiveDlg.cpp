@@ -253,7 +253,10 @@ void CArchiveDlg::OnExportAnki() {
   // The theme names the file; a '/' in it would name a folder.
   QString theme = GbkToQString(FieldText(archive.header.name));
   theme.replace(QLatin1Char('/'), QLatin1Char('_'));
-  const QString suggested = QDir::homePath() + QLatin1Char('/') + theme + QStringLiteral(".apkg");
+  const QString folder = options_.start_folder.empty()
+                             ? QDir::homePath()
+                             : QFile::decodeName(QByteArray::fromStdString(options_.start_folder));
+  const QString suggested = folder + QLatin1Char('/') + theme + QStringLiteral(".apkg");
   const QString chosen = options_.choose_file ? options_.choose_file(this, suggested)
                                               : QFileDialog::getSaveFileName(
                                                     this, GbkToQString(kExportCaption), suggested,
@@ -273,10 +276,15 @@ void CArchiveDlg::OnExportAnki() {
         progress.setMaximum(total);
         progress.setValue(done);
         return !progress.wasCanceled();
-      });
+      },
+      nullptr, options_.day_start_hour.value_or(review::kDefaultDayStartHour));
   const int error = errno;
   progress.reset();
   if (status == anki::ExportStatus::kOk) {
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    if (const std::size_t slash = path.rfind('/'); options_.keep_folder && slash != path.npos) {
+      options_.keep_folder(slash == 0 ? "/" : path.substr(0, slash));
+    }
     ShowMessageBox(kExportDoneText, kExportCaption, MB_OK | MB_ICONINFORMATION);
   } else if (status != anki::ExportStatus::kCancelled) {
     ShowMessageBox(anki::ExportFailureText(status, error), kErrorCaption,

@@ -16,7 +16,8 @@
 // "新建档案" shows it.
 //
 // "导出到Anki" saves the selected archive as an Anki package (anki/AnkiExport.h) where the
-// learner chooses in a file dialog (by default "<theme>.apkg" in the home folder), with a
+// learner chooses in a file dialog (by default "<theme>.apkg" in the folder of the last export,
+// else in the home folder), with a
 // cancellable progress dialog while a large archive is written; a failure is told in Chinese
 // (what stands at the name chosen when it is no regular file, why the folder takes no file)
 // and leaves no file behind, and anything but a regular file at that name stays as it was.
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 
 #include <QDialog>
 
+#include "review/Calendar.h"
 #include "study/ArchiveStore.h"
 
 class QComboBox;
@@ -83,6 +86,12 @@ class CArchiveDlg : public QDialog {
     std::function<QString(QWidget* parent, const QString& suggested)> choose_file;
     std::string voice_file;               // empty: voclib.dat in the program directory
     std::function<std::int64_t()> clock;  // empty: the system time
+    // The folder the export's file dialog starts in (empty: the home folder), and told the
+    // folder of every package saved.
+    std::string start_folder;
+    std::function<void(const std::string& folder)> keep_folder;
+    // The local hour the package's days begin; empty: review::kDefaultDayStartHour.
+    std::optional<int> day_start_hour;
   };
 
   CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded,

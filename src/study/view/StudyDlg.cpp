@@ -114,6 +114,11 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   // Only the learner's choice changes the page; filling the selector does not.
   connect(page_selector_, &QComboBox::activated, this, &CStudyDlg::SelectPage);
   SetupStudyControls();
+  // The archive of the last session, when it is still there and opens.
+  StudyArchive last;
+  if (!options_.reopen_archive.empty() && store_.OpenArchive(last, options_.reopen_archive)) {
+    ShowArchive(last);
+  }
 }
 
 CStudyDlg::~CStudyDlg() = default;
@@ -261,9 +266,23 @@ void CStudyDlg::ToggleHardOnly() {
   hard_only_ = !hard_only_;
 }
 
+ReviewPreferences CStudyDlg::Preferences() const {
+  if (options_.review_preferences) return options_.review_preferences();
+  ReviewPreferences preferences;
+  preferences.new_per_day = new_per_day_;
+  return preferences;
+}
+
 void CStudyDlg::OpenArchive(bool expanded) {
   ArchiveEntry chosen;
-  CArchiveDlg dialog(this, store_, chosen, expanded);
+  CArchiveDlg dialog(
+      this, store_, chosen, expanded,
+      {.choose_file = {},
+       .voice_file = {},
+       .clock = {},
+       .start_folder = options_.export_folder ? options_.export_folder() : std::string(),
+       .keep_folder = options_.keep_export_folder,
+       .day_start_hour = Preferences().day_start_hour});
   const int result =
       options_.run_archive_dialog ? options_.run_archive_dialog(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
@@ -275,6 +294,11 @@ void CStudyDlg::OpenArchive(bool expanded) {
                    MB_OK | MB_ICONINFORMATION);
     return;
   }
+  ShowArchive(opened);
+  if (options_.keep_archive) options_.keep_archive(opened.index_path);
+}
+
+void CStudyDlg::ShowArchive(const StudyArchive& opened) {
   archive_ = opened;
   current_page_ = 0;
   page_total_ = 0;
@@ -354,9 +378,18 @@ void CStudyDlg::Review() {
     ShowMessageBox(kReviewNoArchiveText, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  review::CReviewDlg dialog(
-      this, store_, archive_,
-      {.db = options_.db, .speak = options_.speak, .clock = {}, .new_per_day = new_per_day_});
+  const ReviewPreferences preferences = Preferences();
+  review::CReviewDlg dialog(this, store_, archive_,
+                            {.db = options_.db,
+                             .speak = options_.speak,
+                             .clock = {},
+                             .new_per_day = preferences.new_per_day,
+                             .day_start_hour = preferences.day_start_hour,
+                             .size = preferences.window_size});
+  if (options_.keep_new_per_day) {
+    connect(&dialog, &review::CReviewDlg::newPerDayChanged, this,
+            [this](int words) { options_.keep_new_per_day(words); });
+  }
   if (!dialog.Open()) {
     ShowMessageBox(kReviewOpenFailedText, kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
     return;
@@ -367,6 +400,7 @@ void CStudyDlg::Review() {
     dialog.exec();
   }
   new_per_day_ = dialog.new_per_day();
+  if (options_.keep_review_size) options_.keep_review_size(dialog.size());
   // The reviews set marks: the counts and the rows as stored now.
   if (hard_only_) {
     StudyArchive stored;

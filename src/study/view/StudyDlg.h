@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <QButtonGroup>
+#include <QSize>
 #include <QWidget>
 
 #include "app/Database.h"
@@ -82,6 +83,14 @@ inline constexpr char kOpenFailedCaption[] = "错误提示";
 inline constexpr char kReviewNoArchiveText[] = "请先新建或打开一个学习档案, 再复习。";
 inline constexpr char kReviewOpenFailedText[] = "无法读取这个学习档案的复习记录。";
 
+// What a review opens with, read each time one opens (and the hour days begin for the Anki
+// export too).
+struct ReviewPreferences {
+  int new_per_day = review::kDefaultNewPerDay;
+  int day_start_hour = review::kDefaultDayStartHour;
+  QSize window_size;  // empty: the review window's own
+};
+
 // What a row of the grid stands for: its record in the archive's data file.
 struct StudyRow {
   int offset = 0;  // the record's byte position in the data file
@@ -101,6 +110,21 @@ class CStudyDlg : public QWidget {
     std::function<int(CArchiveDlg& dialog)> run_archive_dialog;
     // Runs the review window modally; empty: QDialog::exec().
     std::function<void(review::CReviewDlg& dialog)> run_review_dialog;
+    // What the review and the export open with; empty: the defaults, with the daily number the
+    // learner last set while the view lived.
+    std::function<ReviewPreferences()> review_preferences;
+    // Told the daily number of new words when the learner changes it, and the review window's
+    // size when a review ends.
+    std::function<void(int new_per_day)> keep_new_per_day;
+    std::function<void(QSize size)> keep_review_size;
+    // The archive opened at start when it still opens (its index path; empty: none), and told
+    // the index path of every archive the learner opens.
+    std::string reopen_archive;
+    std::function<void(const std::string& index_path)> keep_archive;
+    // The folder the Anki export's file dialog starts in (empty: the home folder), and told the
+    // folder of every package saved.
+    std::function<std::string()> export_folder;
+    std::function<void(const std::string& folder)> keep_export_folder;
   };
 
   CStudyDlg(QWidget* parent, Options options);
@@ -147,6 +171,9 @@ class CStudyDlg : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  ReviewPreferences Preferences() const;
+  // Shows `opened` from its first page in place of the open archive.
+  void ShowArchive(const StudyArchive& opened);
   // The row the highlight is on; null when it is on none of the rows.
   StudyRow* SelectedRow();
   // Replaces the rows with the records `read` delivers to its sink, at most `capacity` of them;
@@ -168,7 +195,7 @@ class CStudyDlg : public QWidget {
   std::array<bool, 3> shown_{true, true, true};  // word, transcription, explanation
   bool hard_only_ = false;
   int new_per_day_ = review::kDefaultNewPerDay;  // the review's daily number of new words, as the
-                                                 // learner last set it
+                                                 // learner last set it (without preferences)
   std::string window_text_;
   std::unique_ptr<WordGridPresenter> words_;  // and the grid, a child like the controls below
   QButtonGroup buttons_;                      // by StudyButton id

@@ -86,7 +86,14 @@ class StudyViewTest : public test::DictionaryTest {
                    .study_home = ProgramDirText(),
                    .speak = [this](int id) { spoken_.push_back(id); },
                    .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); },
-                   .run_review_dialog = [this](review::CReviewDlg& dialog) { reviewer_(dialog); }});
+                   .run_review_dialog = [this](review::CReviewDlg& dialog) { reviewer_(dialog); },
+                   .review_preferences = {},
+                   .keep_new_per_day = {},
+                   .keep_review_size = {},
+                   .reopen_archive = {},
+                   .keep_archive = {},
+                   .export_folder = {},
+                   .keep_export_folder = {}});
     view_->setGeometry(0, 0, 708, 544);
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
