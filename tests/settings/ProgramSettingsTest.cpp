@@ -4,6 +4,7 @@
 // ranges.
 #include "settings/ProgramSettings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -61,6 +62,10 @@ TEST(ProgramSettingsTest, EverySettingIsKeptAcrossARestart) {
     EXPECT_TRUE(settings.Set(kLastExportFolder, "/media/\xb0\xa1\xff"));  // GBK bytes
     EXPECT_TRUE(settings.Set(kReviewWindowSize, QSize(900, 700)));
   }
+  // Qt keeps what a process read or wrote of a file while the file stays unchanged: a file
+  // touched since is read again from the disk, as a program started anew reads it.
+  const timespec earlier[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), earlier, 0), 0);
   const ProgramSettings again(path);
   EXPECT_TRUE(again.file_in_use());
   EXPECT_EQ(again.Get(kNewPerDay), 35);
