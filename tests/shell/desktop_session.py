@@ -117,7 +117,9 @@ class Desktop:
             self.close()
             raise
 
-    def start_area(self):
+    def start_area(self, silent=False):
+        """Starts the notification area; a StatusNotifierItem watcher that is `silent` answers no
+        call until silence_area()."""
         if self.area == XEMBED:
             self.area_process = start(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
@@ -127,7 +129,8 @@ class Desktop:
                 raise SystemExit("desktop_session: trayer showed no window")
         elif self.area == STATUS_NOTIFIER:
             self.area_process = start(
-                [sys.executable, os.path.join(HERE, "status_notifier_watcher.py")],
+                [sys.executable, os.path.join(HERE, "status_notifier_watcher.py")]
+                + (["--silent"] if silent else []),
                 env=self.env, stdout=subprocess.PIPE, text=True)
             if self.area_process.stdout.readline().strip() != "ready":
                 raise SystemExit("desktop_session: the stand-in watcher did not start")
@@ -150,7 +153,20 @@ class Desktop:
         """The StatusNotifierItem host goes away; its watcher stays."""
         self.area_process.send_signal(signal.SIGUSR1)
 
+    def silence_area(self):
+        """The StatusNotifierItem watcher falls silent, its host gone, as a panel that hangs; called
+        again, it answers again, with its host."""
+        self.area_process.send_signal(signal.SIGUSR2)
+
+    def stop_bus(self):
+        """The session bus stops answering anyone (until resume_bus())."""
+        self.bus.send_signal(signal.SIGSTOP)
+
+    def resume_bus(self):
+        self.bus.send_signal(signal.SIGCONT)
+
     def close(self):
+        self.resume_bus()
         self.stop_area()
         for process in (self.bus, self.xvfb):
             process.kill()
