@@ -85,6 +85,7 @@ class Desktop:
     def __init__(self, workdir, area, desktop_name=""):
         self.area = area
         self.area_process = None
+        self.silent = False
         self.items = []  # "NAME PATH" of each item the watcher registered
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "DESKTOP_SESSION",
@@ -120,6 +121,7 @@ class Desktop:
     def start_area(self, silent=False):
         """Starts the notification area; a StatusNotifierItem watcher that is `silent` answers no
         call until silence_area()."""
+        self.silent = silent
         if self.area == XEMBED:
             self.area_process = start(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
@@ -156,6 +158,7 @@ class Desktop:
     def silence_area(self):
         """The StatusNotifierItem watcher falls silent, its host gone, as a panel that hangs; called
         again, it answers again, with its host."""
+        self.silent = not self.silent
         self.area_process.send_signal(signal.SIGUSR2)
 
     def stop_bus(self):
@@ -239,17 +242,18 @@ class Desktop:
 
 
 class Program:
-    """The program started in `program_dir` on `desktop`; it must show its window within 30 s."""
+    """The program started in `program_dir` on `desktop`; it must show its window within
+    `patience` seconds (30 unless told)."""
 
-    def __init__(self, desktop, program_dir):
+    def __init__(self, desktop, program_dir, patience=30):
         self.desktop = desktop
         self.started = time.monotonic()
         self.process = start([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
                              env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              text=True)
-        if not wait_for(self.main_window, 30):
+        if not wait_for(self.main_window, patience):
             self.stop()
-            raise SystemExit("desktop_session: the program showed no window within 30 s")
+            raise SystemExit(f"desktop_session: the program showed no window within {patience} s")
 
     def windows(self, *args):
         return self.desktop.search("--pid", str(self.process.pid), *args)

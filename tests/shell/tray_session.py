@@ -558,12 +558,19 @@ def main():
                 elif getattr(case, "silent", False):
                     desktop.stop_area()
                     desktop.start_area(silent=True)
-                program = Program(desktop, program_dir)
+                program = None
                 try:
+                    # A silent watcher must not hold the window back either.
+                    program = Program(desktop, program_dir,
+                                      PATIENCE if getattr(case, "silent", False) else 30)
                     problem = case(desktop, program)
+                except SystemExit as error:
+                    problem = str(error)
                 finally:
-                    program.stop()
-                    if desktop.area_process is None:
+                    if program is not None:
+                        program.stop()
+                    if desktop.area_process is None or desktop.silent:
+                        desktop.stop_area()
                         desktop.start_area()
                 print(f"FAIL {name}: {problem}" if problem else f"ok   {name}", flush=True)
                 if problem:
