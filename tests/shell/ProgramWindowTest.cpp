@@ -144,6 +144,8 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   QInputMethodEvent chinese;  // Chinese arrives from the input method, committed at once
   chinese.setCommitString(QStringLiteral(u"申请"));
   QApplication::sendEvent(&library.search_box(), &chinese);
+  // The first one waits for the explanation index, which a worker builds.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !library.searching(); }, 60000));
   EXPECT_EQ(Column(words, kWordColumn), std::vector<std::string>{"apply"});
   EXPECT_NE(library.details().markup_text().find("apply"), std::string::npos);
 
