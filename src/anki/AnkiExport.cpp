@@ -180,9 +180,9 @@ bool AddRecording(zip_t* zip, const std::string& name, const std::string& voice_
       zip, voice_file.c_str(), static_cast<zip_uint64_t>(recording.offset), recording.length);
   if (source == nullptr) {
     // libzip (1.7) leaves its error unset where it cannot look at the file; errno tells why.
+    const int why = errno;
     zip_error_t* error = zip_get_error(zip);
     if (zip_error_code_zip(error) == ZIP_ER_OK) {
-      const int why = errno;
       zip_error_set(error, why != 0 ? ZIP_ER_OPEN : ZIP_ER_INTERNAL, why);
     }
     return false;
@@ -453,7 +453,8 @@ std::string ExportFailureText(ExportStatus status, const ExportFailure& failure)
     case ExportStatus::kReviewLogUnreadable:
       return "无法读取档案的复习记录, 无法导出!";
     case ExportStatus::kVoiceLibraryUnreadable:
-      return FormatText("导出到Anki失败: 无法读取语音库: %s!", ReadFailureText(error).c_str());
+      return FormatText("导出到Anki失败: 无法读取语音库: %s!",
+                        error != 0 ? ReadFailureText(error).c_str() : cause.c_str());
     case ExportStatus::kCollectionFailed:
       return FormatText("生成Anki卡片包失败: 卡片数据库出错(%s)!", cause.c_str());
     case ExportStatus::kZipFailed:
