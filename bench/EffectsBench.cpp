@@ -1,5 +1,5 @@
-// Drawing effects over the main window's 720 x 600 area: every texture and gradient, and a
-// 64 x 64 bitmap drawn with a soft shadow.
+// Drawing effects over the main window's 720 x 600 area: every texture and gradient, a 64 x 64
+// bitmap drawn with a soft shadow, and the blits under them.
 #include <benchmark/benchmark.h>
 
 #include "drawing/EffectPainter.h"
@@ -43,6 +43,31 @@ void BM_BitmapSoftShadow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BitmapSoftShadow)->Unit(benchmark::kMicrosecond);
+
+// A 720 x 600 blit onto a 32-bit bitmap: 0 a copy, 1 a mask (SRCAND), 2 from a palette bitmap,
+// 3 stretched from half the size, 4 from a monochrome bitmap.
+void BM_Blit(benchmark::State& state) {
+  BackBuffer canvas(720, 600);
+  const int kind = static_cast<int>(state.range(0));
+  const GdiOwner<HBITMAP> source(kind == 2   ? CreateBitmap(720, 600, 1, 8, nullptr)
+                                 : kind == 4 ? CreateBitmap(720, 600, 1, 1, nullptr)
+                                             : CreateCompatibleBitmap(nullptr, 720, 600));
+  const SelectedDC source_dc(nullptr, source);
+  for (auto _ : state) {
+    switch (kind) {
+      case 1:
+        BitBlt(canvas.dc(), 0, 0, 720, 600, source_dc, 0, 0, SRCAND);
+        break;
+      case 3:
+        StretchBlt(canvas.dc(), 0, 0, 720, 600, source_dc, 0, 0, 360, 300, SRCCOPY);
+        break;
+      default:
+        BitBlt(canvas.dc(), 0, 0, 720, 600, source_dc, 0, 0, SRCCOPY);
+        break;
+    }
+  }
+}
+BENCHMARK(BM_Blit)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vocabrix::bench

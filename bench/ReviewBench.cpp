@@ -33,7 +33,7 @@ void BM_OpenReview(benchmark::State& state) {
   state.counters["words"] = session.word_count();
   state.counters["reviews"] = static_cast<double>(kWords) * kReviewsPerWord;
 }
-// A long log is derived on helper threads: the CPU time counted is the whole process's.
+// The CPU time counted is the whole process's.
 BENCHMARK(BM_OpenReview)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 // The same with the CPU time of the opening thread alone: with a core for each thread, the
 // time the learner waits.

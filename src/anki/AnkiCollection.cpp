@@ -111,16 +111,31 @@ std::string Decks(const Collection& c) {
   return "{" + Deck(1, "Default", mod) + "," + Deck(c.deck_id, c.deck_name, mod) + "}";
 }
 
-// The deck options whose steps the schedule's `left` counts (AnkiSchedule.h).
-std::string DeckConfigs() {
+// A list of minutes as the deck options hold steps: [1.0,10.0].
+std::string Steps(const std::vector<double>& minutes) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < minutes.size(); ++i) {
+    if (i > 0) list += ',';
+    list += JsonNumber(minutes[i]);
+  }
+  return list + "]";
+}
+
+// The deck options, written from the schedule's parameters, whose steps the schedule's `left`
+// counts (AnkiSchedule.h).
+std::string DeckConfigs(const review::ScheduleParameters& parameters) {
   return "{\"1\":{\"id\":1,\"mod\":0,\"name\":\"Default\",\"usn\":0,\"maxTaken\":60,"
          "\"autoplay\":true,\"timer\":0,\"replayq\":true,\"dyn\":false,"
-         "\"new\":{\"bury\":false,\"delays\":[1.0,10.0],\"initialFactor\":2500,"
-         "\"ints\":[1,4,0],\"order\":1,\"perDay\":20},"
-         "\"rev\":{\"bury\":false,\"ease4\":1.3,\"ivlFct\":1.0,\"maxIvl\":36500,"
-         "\"perDay\":200,\"hardFactor\":1.2},"
-         "\"lapse\":{\"delays\":[10.0],\"leechAction\":1,\"leechFails\":8,\"minInt\":1,"
-         "\"mult\":0.0},\"desiredRetention\":0.9}}";
+         "\"new\":{\"bury\":false,\"delays\":" +
+         Steps(parameters.learning_steps) + ",\"initialFactor\":" + Number(kStartingEase) +
+         ",\"ints\":[1,4,0],\"order\":1,\"perDay\":" + Number(parameters.new_per_day) +
+         "},\"rev\":{\"bury\":false,\"ease4\":1.3,\"ivlFct\":1.0,\"maxIvl\":" +
+         Number(parameters.maximum_interval) +
+         ",\"perDay\":200,\"hardFactor\":1.2},\"lapse\":{\"delays\":" +
+         Steps(parameters.relearning_steps) +
+         ",\"leechAction\":1,\"leechFails\":8,\"minInt\":1,\"mult\":0.0},"
+         "\"desiredRetention\":" +
+         JsonNumber(parameters.desired_retention) + "}}";
 }
 
 std::string Conf(const Collection& c) {
@@ -182,7 +197,7 @@ bool Fill(sqlite3* db, const Collection& c) {
   Statement revlog = Prepare(db, "INSERT INTO revlog VALUES (?,?,-1,?,?,?,?,0,?)");
   if (!col || !note || !card || !revlog) return false;
   if (!(Binder(col.get()) << c.crt << c.now_ms << c.now_ms << std::int64_t{kSchemaVersion}
-                          << Conf(c) << Models(c) << Decks(c) << DeckConfigs())
+                          << Conf(c) << Models(c) << Decks(c) << DeckConfigs(c.parameters))
            .Run()) {
     return false;
   }

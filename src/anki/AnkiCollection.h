@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "anki/AnkiSchedule.h"
+#include "review/ScheduleParameters.h"
 
 namespace vocabrix::anki {
 
@@ -37,7 +38,10 @@ struct CardRow {
 };
 
 struct Collection {
-  std::int64_t crt = 0;      // the start of the collection's day 0, UTC seconds
+  std::int64_t crt = 0;  // the start of the collection's day 0, UTC seconds
+  // The schedule the deck's options are written from (its steps, longest interval, retention
+  // and new cards a day), the one the cards' schedules were made by.
+  review::ScheduleParameters parameters;
   std::int64_t now_ms = 0;   // the modification time of everything written
   std::int64_t deck_id = 0;  // not 1, which is Anki's "Default" deck
   std::string deck_name;     // UTF-8

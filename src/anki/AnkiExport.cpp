@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -21,7 +20,7 @@
 #include "library/WordQueries.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
-#include "review/ReviewSession.h"
+#include "review/Replay.h"
 #include "study/ArchiveFiles.h"
 
 namespace vocabrix::anki {
@@ -37,20 +36,6 @@ struct Recording {
   std::int64_t offset = 0;
   std::int64_t length = 0;
 };
-
-// Anki's day 0 of the collection: 4 a.m. local time on the day of `now` (before 4 a.m., the day
-// before), where Anki's days roll over.
-std::int64_t CollectionStart(std::int64_t now) {
-  const std::time_t t = static_cast<std::time_t>(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  if (local.tm_hour < 4) --local.tm_mday;
-  local.tm_hour = 4;
-  local.tm_min = 0;
-  local.tm_sec = 0;
-  local.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&local));
-}
 
 // Where each word's recording lies in the voice file, as far as the file holds it (a stored
 // length is not trusted beyond the file's end). Nothing when there is no voice file (or no
@@ -124,6 +109,28 @@ std::string ReadFailureText(int error) {
       return SystemWords(error);
   }
 }
+
+// The id of the first card (单词 → 释义) of the word at `position`; the second card's is the
+// next.
+std::int64_t CardId(std::int64_t now_ms, int position) {
+  return now_ms + 2 * static_cast<std::int64_t>(position);
+}
+
+// The revlog rows of the reviews the log's replay gives.
+class RevlogVisitor final : public review::ReplayVisitor {
+ public:
+  RevlogVisitor(int words, std::int64_t now_ms) : builder_(words), now_ms_(now_ms) {}
+  void Reviewed(const review::ReviewEntry& entry, const review::Card& before,
+                const review::Card& after) override {
+    builder_.Add(entry, before, after, CardId(now_ms_, entry.position));
+  }
+  void Skipped(const review::ReviewEntry&) override {}
+  const std::vector<RevlogRow>& rows() const { return builder_.rows(); }
+
+ private:
+  RevlogBuilder builder_;
+  std::int64_t now_ms_;
+};
 
 std::string MediaName(int word_id) {
   return "vocabrix-" + std::to_string(word_id) + ".mp3";
@@ -322,16 +329,21 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
   }
   if (!complete) return ExportStatus::kIncompleteArchive;
 
-  review::ReviewSession session(store);
-  review::ReviewLogContents log;
-  if (!session.Open(archive) ||
-      !review::ReadReviewLog(CArchiveStore::ReviewLogPath(archive.index_path), log)) {
-    return ExportStatus::kReviewLogUnreadable;
-  }
-
   Collection collection;
   collection.now_ms = now * 1000;
-  collection.crt = CollectionStart(now);
+  const CollectionDays days(now);
+  collection.crt = days.crt();
+  // The log is read once: the cards and the revlog are of the same reviews.
+  const int words = static_cast<int>(records.size());
+  review::LogReplay replay(words, review::Scheduler(collection.parameters));
+  RevlogVisitor revlog(words, collection.now_ms);
+  review::ReviewLogRead read;
+  if (!review::ReplayReviewLog(CArchiveStore::ReviewLogPath(archive.index_path), 0, replay, revlog,
+                               read)) {
+    return ExportStatus::kReviewLogUnreadable;
+  }
+  collection.revlog = revlog.rows();
+
   collection.deck_id = collection.now_ms;
   collection.deck_name = DeckName(GbkToUtf8(FieldText(archive.header.name)));
   const std::string category = HtmlEscape(GbkToUtf8(CategoryName(archive.header.category)));
@@ -343,7 +355,6 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
   Progress progress(report, static_cast<int>(records.size()));
   Media media;
   std::set<int> media_words;
-  const int words = std::min(session.word_count(), static_cast<int>(records.size()));
   for (int i = 0; i < words; ++i) {
     if (!progress.Word(i)) return ExportStatus::kCancelled;
     const WordRecord& r = records[static_cast<std::size_t>(i)];
@@ -368,18 +379,14 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
     note.fields[4] = category;
     if (r.hard) note.tags.push_back("hard");
     if (r.learned) note.tags.push_back("learned");
-    const std::int64_t card_id = collection.now_ms + 2 * static_cast<std::int64_t>(position);
+    const std::int64_t card_id = CardId(collection.now_ms, position);
     collection.cards.push_back(
-        {card_id, note.id, 0, ScheduleOf(session.card(position), position, collection.crt)});
-    collection.cards.push_back(
-        {card_id + 1, note.id, 1, ScheduleOf(review::Card(), position, collection.crt)});
+        {card_id, note.id, 0,
+         ScheduleOf(replay.card(position), position, days, collection.parameters)});
+    collection.cards.push_back({card_id + 1, note.id, 1,
+                                ScheduleOf(review::Card(), position, days, collection.parameters)});
     collection.notes.push_back(std::move(note));
   }
-  RevlogBuilder revlog(words);
-  for (const review::ReviewEntry& entry : log.entries) {
-    revlog.Add(entry, collection.now_ms + 2 * static_cast<std::int64_t>(entry.position));
-  }
-  collection.revlog = revlog.rows();
   if (!progress.WordsDone()) return ExportStatus::kCancelled;
 
   std::string database;

@@ -10,12 +10,6 @@ namespace {
 using review::Card;
 using review::CardState;
 
-constexpr std::int64_t kDaySeconds = 86400;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 std::string MemoryState(const Card& card) {
   char text[96];
   std::snprintf(text, sizeof text, "{\"s\":%.4f,\"d\":%.4f}", card.stability, card.difficulty);
@@ -25,24 +19,33 @@ std::string MemoryState(const Card& card) {
 // Steps left of `steps`, as Anki's `left` holds them: today's in the thousands, all in the units
 // (every step left fits in today, the steps being minutes).
 int StepsLeft(int step, int steps) {
+  if (steps < 1) return 0;
   const int left = std::clamp(steps - step, 1, steps);
   return left * 1000 + left;
 }
 
-// The interval a review gave, as revlog keeps it.
-int RevlogInterval(const Card& after, std::int64_t time) {
+// The interval a review gave, as revlog keeps it: from the time the schedule counted the
+// review at.
+int RevlogInterval(const Card& after) {
   if (after.state == CardState::Review) return std::max(1, after.scheduled_days);
-  const std::int64_t seconds = std::clamp<std::int64_t>(after.due - time, 0, 86400 * 365);
+  const std::int64_t seconds =
+      std::clamp<std::int64_t>(after.due - after.last_review, 0, review::kSecondsPerDay * 365);
   return -static_cast<int>(seconds);
 }
 
 }  // namespace
 
+CollectionDays::CollectionDays(std::int64_t now)
+    : day0_(calendar_.DayOf(now)), crt_(calendar_.DayStart(day0_)) {}
+
 int DifficultyFactor(double difficulty) {
   return static_cast<int>(std::lround(100 + (std::clamp(difficulty, 1.0, 10.0) - 1) / 9 * 1000));
 }
 
-CardSchedule ScheduleOf(const Card& card, int new_position, std::int64_t crt) {
+CardSchedule ScheduleOf(const Card& card, int new_position, const CollectionDays& days,
+                        const review::ScheduleParameters& parameters) {
+  const int learning_steps = static_cast<int>(parameters.learning_steps.size());
+  const int relearning_steps = static_cast<int>(parameters.relearning_steps.size());
   CardSchedule s;
   s.reps = card.reps;
   s.lapses = card.lapses;
@@ -54,12 +57,12 @@ CardSchedule ScheduleOf(const Card& card, int new_position, std::int64_t crt) {
       s.type = 1;
       s.queue = 1;
       s.due = card.due;
-      s.left = StepsLeft(card.step, kLearningSteps);
+      s.left = StepsLeft(card.step, learning_steps);
       break;
     case CardState::Review:
       s.type = 2;
       s.queue = 2;
-      s.due = FloorDiv(card.due - crt, kDaySeconds);
+      s.due = days.DayOf(card.due);
       s.ivl = std::max(1, card.scheduled_days);
       s.factor = kStartingEase;
       break;
@@ -70,7 +73,7 @@ CardSchedule ScheduleOf(const Card& card, int new_position, std::int64_t crt) {
       // The interval the card will have once relearned: its stability, as FSRS gives it.
       s.ivl = std::max(1, static_cast<int>(std::lround(card.stability)));
       s.factor = kStartingEase;
-      s.left = StepsLeft(card.step, kRelearningSteps);
+      s.left = StepsLeft(card.step, relearning_steps);
       break;
   }
   s.data = MemoryState(card);
@@ -78,19 +81,17 @@ CardSchedule ScheduleOf(const Card& card, int new_position, std::int64_t crt) {
 }
 
 RevlogBuilder::RevlogBuilder(int word_count)
-    : cards_(static_cast<std::size_t>(std::max(0, word_count))), last_ivl_(cards_.size(), 0) {}
+    : last_ivl_(static_cast<std::size_t>(std::max(0, word_count)), 0) {}
 
-void RevlogBuilder::Add(const review::ReviewEntry& entry, std::int64_t card_id) {
-  if (entry.position < 1 || entry.position > static_cast<int>(cards_.size())) return;
+void RevlogBuilder::Add(const review::ReviewEntry& entry, const Card& before, const Card& after,
+                        std::int64_t card_id) {
   const auto index = static_cast<std::size_t>(entry.position - 1);
-  const Card before = cards_[index];
-  const Card after = review::NextCard(before, entry.time, entry.rating);
   RevlogRow row;
   row.id = entry.time * 1000;
   while (!used_ids_.insert(row.id).second) ++row.id;
   row.card_id = card_id;
   row.ease = static_cast<int>(entry.rating);
-  row.ivl = RevlogInterval(after, entry.time);
+  row.ivl = RevlogInterval(after);
   row.last_ivl = last_ivl_[index];
   row.factor = DifficultyFactor(after.difficulty);
   switch (before.state) {
@@ -106,7 +107,6 @@ void RevlogBuilder::Add(const review::ReviewEntry& entry, std::int64_t card_id) 
       break;
   }
   rows_.push_back(row);
-  cards_[index] = after;
   last_ivl_[index] = row.ivl;
 }
 

@@ -1,7 +1,11 @@
 #include "anki/AnkiText.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <system_error>
+
+#include "platform/text/JsonText.h"
 
 namespace vocabrix::anki {
 namespace {
@@ -90,22 +94,17 @@ std::string HtmlEscape(std::string_view text) {
 }
 
 std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
+  std::string out;
+  AppendJsonString(out, text, JsonEscapes::kRequired);
   return out;
+}
+
+std::string JsonNumber(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  std::string number(text, error == std::errc() ? end : text);
+  if (number.find_first_of(".e") == std::string::npos) number += ".0";
+  return number;
 }
 
 std::string Sha1Hex(std::string_view bytes) {

@@ -10,8 +10,12 @@ namespace vocabrix::anki {
 
 // `text` with &, <, >, " and ' written as entities, for a field Anki shows as HTML.
 std::string HtmlEscape(std::string_view text);
-// `text` as a quoted JSON string (quotes, backslashes and control characters escaped).
+// `text` as a quoted JSON string with only the escapes JSON requires (quotes, backslashes and C0
+// control characters; JsonEscapes::kRequired), every other byte as it is.
 std::string JsonString(std::string_view text);
+// `value` (finite) as a JSON number as Anki writes its options: the shortest text that reads back
+// as the same double, a whole number with ".0" ("10.0", "0.9", "36500.0").
+std::string JsonNumber(double value);
 // Anki's duplicate check: the first 32 bits of the SHA-1 of the sort field's plain text.
 std::int64_t FieldChecksum(std::string_view plain);
 // The 40 hexadecimal digits of the SHA-1 of `bytes`.

@@ -147,6 +147,10 @@ std::string DoubleQuotes(std::string_view text) {
   return out;
 }
 
+std::string CategoryBitsSql(std::string_view column) {
+  return std::string(column) + " & " + std::to_string(kCategoryBits);
+}
+
 std::string CategoryCondition(int id) {
   if (!IsCategory(id)) return "0";
   int bit = CategoryBit(id);

@@ -109,6 +109,17 @@ constexpr int CategoryBit(int id) {
 // The SQL condition that tests category `id`: "d_class & B = B" with B = 1 << id. For an id
 // that is no category, a condition that no row meets.
 std::string CategoryCondition(int id);
+// The bits of d_class that are categories, 2047: a word's category bits, which every
+// category's condition looks at and nothing else does.
+inline constexpr int kCategoryBits = (1 << kCategoryCount) - 1;
+// The SQL expression that reads the category bits of `column` (d_class, or a table's
+// "d.d_class"): "d_class & 2047".
+std::string CategoryBitsSql(std::string_view column = "d_class");
+// True when category bits (as CategoryBitsSql reads them) hold category `id` (1 to 10), as
+// CategoryCondition(id) tests it in SQL.
+constexpr bool HasCategory(int bits, int id) {
+  return (bits & CategoryBit(id)) == CategoryBit(id);
+}
 
 // The columns of a word list (WordRow's fields, in order) from the dictionary table; the word
 // queries and the archive store add their WHERE, ORDER BY and LIMIT.

@@ -2,14 +2,11 @@
 
 #include <sqlite3.h>
 
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
 namespace {
-
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool SameChar(std::string_view a, std::size_t pa, std::size_t na, std::string_view b,
               std::size_t pb, std::size_t nb) {

@@ -1,11 +1,11 @@
-// The area operations of CEffectPainter: backgrounds, gradients, textures, tiles, borders, lines.
+// The area operations of CEffectPainter: backgrounds, gradients, tiles, borders, lines (the
+// textures are in EffectTextures.cpp).
 #include "drawing/EffectPainter.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "drawing/BitmapHelpers.h"
-#include "platform/text/CrtRand.h"
 
 namespace vocabrix {
 namespace {
@@ -36,15 +36,6 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 
 int Channel(int from, int to, int k) {
   return ((64 - k) * from + k * to) / 64;
-}
-
-int Cube(int v) {
-  return v * v * v / 16384;
-}
-
-// One texture pixel value, stored modulo 256.
-std::uint8_t Byte(int v) {
-  return static_cast<std::uint8_t>(v);
 }
 
 }  // namespace
@@ -113,122 +104,6 @@ void CEffectPainter::FillGradient(HDC dc, const RECT& rect, COLORREF from, COLOR
     if (horizontal ? band.right > band.left : band.bottom > band.top) {
       FillRect(dc, &band, GdiOwner<HBRUSH>(CreateSolidBrush(colour)));
     }
-  }
-}
-
-void CEffectPainter::RenderTexture(int width, int height, const BackgroundOptions& options) {
-  using enum BackgroundEffect;
-  const BackgroundEffect effect = options.effect;
-  const int W = width, H = height, G = options.grain & 0xFF;
-  // "metal" divides 32767 by the width and the height, "hardbump" by a quarter of the squared
-  // height: such areas are left undrawn rather than divided by zero. No texture is wider or
-  // higher than 32767 pixels, which keeps the products below in range.
-  if (W > CRT_RAND_MAX || H > CRT_RAND_MAX || (effect == HardBump && H < 2)) {
-    texture_.Release();  // so that the last texture is not drawn in its place
-    return;
-  }
-  if (texture_.Create(W, H, 8) == nullptr) return;
-
-  auto mix = [](COLORREF a, COLORREF b, int i) {
-    return RGB((GetRValue(a) * (128 - i) + GetRValue(b) * i) / 128,
-               (GetGValue(a) * (128 - i) + GetGValue(b) * i) / 128,
-               (GetBValue(a) * (128 - i) + GetBValue(b) * i) / 128);
-  };
-  for (int i = 0; i <= 128; ++i) {
-    const COLORREF c = mix(options.end, options.middle, i);
-    texture_.SetPaletteEntry(i, GetRValue(c), GetGValue(c), GetBValue(c));
-  }
-  for (int j = 1; j <= 128; ++j) {
-    const COLORREF c = mix(options.middle, options.start, j);
-    texture_.SetPaletteEntry(127 + j, GetRValue(c), GetGValue(c), GetBValue(c));
-  }
-  texture_.TintPalette(options.start, options.tint & 0xFF);
-
-  const int D = CRT_RAND_MAX / std::max(2 * G, 1);
-  auto R = [D] { return CrtRand() / D; };
-  auto N = [&R, G] { return R() - G; };
-  std::uint8_t* bits = texture_.Bits();
-  const int stride = texture_.Stride();
-  // Rows r count from the bottom edge, which is the first row in memory.
-  auto each = [&](auto&& value) {
-    for (int r = 0; r < H; ++r) {
-      std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(r) * stride;
-      for (int c = 0; c < W; ++c) row[c] = Byte(value(r, c, row[c]));
-    }
-  };
-  auto bump_y = [H](int r) { return (255 * r) / H - 127; };
-  auto bump_x = [W](int c) { return (255 * (W - c)) / W - 127; };
-
-  switch (effect) {
-    case Noise:
-      each([&](int, int, int) { return 128 + R() - G; });
-      break;
-    case DiagShade: {
-      const int k = (255 - 2 * G) / 2;
-      each([&](int r, int c, int) { return G + (r * k) / H + (k * (W - c)) / W + N(); });
-      break;
-    }
-    case HShade: {
-      const int m = 255 - 2 * G;
-      each([&](int r, int, int) { return G + (r * m) / H + N(); });
-      break;
-    }
-    case VShade: {
-      const int m = 255 - 2 * G;
-      each([&](int, int c, int) { return G + (m * (W - c)) / W + N(); });
-      break;
-    }
-    case HBump:
-      each([&](int r, int, int) { return 128 + (Cube(bump_y(r)) * (128 - G)) / 128 + N(); });
-      break;
-    case VBump:
-      each([&](int, int c, int) { return 128 + (Cube(bump_x(c)) * (128 - G)) / 128 + N(); });
-      break;
-    case SoftBump:
-      each([&](int r, int c, int) {
-        int v = 128 + ((Cube(bump_x(c)) + Cube(bump_y(r))) * (128 - G)) / 128;
-        if (v < G) v = G;
-        if (v > 255 - G) v = 255 - G;
-        return v + N();
-      });
-      break;
-    case HardBump: {
-      each([&](int r, int, int) { return 128 + ((Cube(bump_y(r)) * (64 - G) * 2) / 128) + N(); });
-      const int L = std::min(W / 6, 16);
-      const int Q = (H * H) / 4;
-      each([&](int r, int c, int v) {
-        // Areas narrower than 6 pixels have no bevel (L = 0), only the second grain.
-        if (L > 0) {
-          const std::int64_t dr = r - H / 2;
-          const int M = static_cast<int>((L * dr * dr) / Q) - L + W / 2;
-          const int d = c - W / 2;
-          if (d > M) v = G + ((W - c) * 128) / L;
-          if (M + d < 0) v = (255 - G) - (c * 128) / L;
-        }
-        return v + N();
-      });
-      break;
-    }
-    case Metal: {
-      texture_.FillBytes(0);
-      const int DW = CRT_RAND_MAX / W, DH = CRT_RAND_MAX / H;
-      const int S = std::min(W, H);
-      for (int n = 0; n < 200; ++n) {
-        const int x0 = CrtRand() / DW;
-        const int y0 = CrtRand() / DH;
-        const int length = CrtRand() / (CRT_RAND_MAX / S);
-        const int v = CrtRand() / 819;
-        for (int k = 0; k < length / 2; ++k) {
-          if (x0 - k > 0 && y0 + k < H) texture_.SetPixelIndex(x0 - k, y0 + k, v);
-          if (x0 + k < W && y0 - k > 0) texture_.SetPixelIndex(W - x0 + k, y0 - k, v);
-        }
-      }
-      const int k2 = (255 - 2 * G - 40) / 2;
-      each([&](int r, int c, int v) { return v + (r * k2) / H + (k2 * (W - c)) / W + R(); });
-      break;
-    }
-    default:
-      break;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GbkLike.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
@@ -13,8 +14,7 @@ namespace {
 std::uint32_t CharKey(std::string_view text, std::size_t pos, std::size_t length) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   if (length == 2) return (std::uint32_t{byte(pos)} << 8) | byte(pos + 1);
-  unsigned char c = byte(pos);
-  return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+  return static_cast<unsigned char>(FoldAscii(text[pos]));
 }
 
 std::uint32_t PairKey(std::uint32_t first, std::uint32_t second) {
@@ -88,9 +88,9 @@ bool ExplanationIndex::Build(const DictConnection& db) {
   // more in hexadecimal. In the table's own order, as the search's scan visits it.
   QueryTable table;
   if (!table.Run(db,
-                 "SELECT d_id, d_word, d_symbol, d_voice, d_comment, d_class & 2047,"
-                 " CASE WHEN instr(CAST(d_comment AS BLOB), x'00') > 0 THEN hex(d_comment) END"
-                 " FROM dict")) {
+                 "SELECT d_id, d_word, d_symbol, d_voice, d_comment, " + CategoryBitsSql() +
+                     ", CASE WHEN instr(CAST(d_comment AS BLOB), x'00') > 0 THEN hex(d_comment) END"
+                     " FROM dict")) {
     return false;
   }
   words_.reserve(static_cast<std::size_t>(table.rows()));
@@ -199,7 +199,6 @@ bool ExplanationIndex::Search(std::string_view text, int category,
             [](const auto& a, const auto& b) { return a.size() < b.size(); });
   if (!lists.empty() && lists.front().empty()) return true;
   std::vector<std::size_t> cursors(lists.size(), 0);
-  const std::uint32_t bit = static_cast<std::uint32_t>(CategoryBit(category));
   const std::size_t candidates = lists.empty() ? words_.size() : lists.front().size();
   for (std::size_t c = 0; c < candidates && rows.size() < static_cast<std::size_t>(kSearchLimit);
        ++c) {
@@ -215,7 +214,7 @@ bool ExplanationIndex::Search(std::string_view text, int category,
     }
     if (!everywhere) continue;
     const Word& word = words_[position];
-    if (category != 0 && (static_cast<std::uint32_t>(word.d_class) & bit) != bit) continue;
+    if (category != 0 && !HasCategory(word.d_class, category)) continue;
     if (!word.has_comment || !GbkLikeMatch(pattern, Comment(word))) continue;
     AppendRow(word, rows);
   }

@@ -41,7 +41,7 @@ class ExplanationIndex {
   struct Word {
     int d_id;
     int d_voice;
-    int d_class;             // d_class & 2047: the category bits as the SQL condition tests them
+    int d_class;             // the category bits (CategoryBitsSql), as the SQL condition tests them
     std::uint32_t fields;    // offset of d_word, then d_symbol, in fields_
     std::uint8_t word_size;  // at most 31 bytes each: what a list's row keeps
     std::uint8_t symbol_size;

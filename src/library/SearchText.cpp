@@ -1,5 +1,6 @@
 #include "library/SearchText.h"
 
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
@@ -49,7 +50,7 @@ std::string Normalize(std::string_view text, bool lower) {
     }
     pos += length;
     if (IsBlank(c) && out.empty()) continue;
-    if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (lower) c = FoldAscii(c);
     out += c;
     if (!IsBlank(c)) content_end = out.size();
   }

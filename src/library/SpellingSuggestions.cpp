@@ -4,19 +4,17 @@
 #include <array>
 #include <climits>
 
+#include "platform/text/AsciiCase.h"
+
 namespace vocabrix {
 namespace {
-
-char Fold(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // The pattern's letters as bit masks: bit i of mask[c] is set when letter i is c.
 class PatternMasks {
  public:
   explicit PatternMasks(std::string_view pattern) : size_(pattern.size()) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-      masks_[static_cast<unsigned char>(Fold(pattern[i]))] |= std::uint64_t{1} << i;
+      masks_[static_cast<unsigned char>(FoldAscii(pattern[i]))] |= std::uint64_t{1} << i;
     }
   }
 
@@ -34,7 +32,7 @@ class PatternMasks {
     std::uint64_t previous = 0;
     int score = static_cast<int>(m);
     for (std::size_t j = 0; j < text.size(); ++j) {
-      const std::uint64_t pm = masks_[static_cast<unsigned char>(Fold(text[j]))];
+      const std::uint64_t pm = masks_[static_cast<unsigned char>(FoldAscii(text[j]))];
       const std::uint64_t tr = (((~d0) & pm) << 1) & previous;
       d0 = (((pm & vp) + vp) ^ vp) | pm | vn | tr;
       std::uint64_t hp = vn | ~(d0 | vp);
@@ -64,7 +62,7 @@ constexpr std::size_t kMaxPattern = 64;
 // most words are too far by it alone.
 std::uint64_t LetterSet(std::string_view text) {
   std::uint64_t set = 0;
-  for (char c : text) set |= std::uint64_t{1} << (static_cast<unsigned char>(Fold(c)) & 63);
+  for (char c : text) set |= std::uint64_t{1} << (static_cast<unsigned char>(FoldAscii(c)) & 63);
   return set;
 }
 
@@ -91,8 +89,8 @@ bool SpellingIndex::Build(const DictConnection& db) {
   *this = SpellingIndex();
   QueryTable table;
   if (!table.Run(db,
-                 "SELECT d.d_id, d.d_word, d.d_class & 2047, f.frq, f.bnc FROM dict d"
-                 " LEFT JOIN word_frequency f ON f.d_id = d.d_id")) {
+                 "SELECT d.d_id, d.d_word, " + CategoryBitsSql("d.d_class") +
+                     ", f.frq, f.bnc FROM dict d LEFT JOIN word_frequency f ON f.d_id = d.d_id")) {
     return false;
   }
   by_length_.reserve(static_cast<std::size_t>(table.rows()));
@@ -102,7 +100,7 @@ bool SpellingIndex::Build(const DictConnection& db) {
     Word entry{};
     entry.text = static_cast<std::uint32_t>(words_.size());
     entry.size = static_cast<std::uint32_t>(word.size());
-    for (char c : word) words_ += Fold(c);
+    for (char c : word) words_ += FoldAscii(c);
     entry.d_id = table.IntCell(r, 0);
     entry.d_class = table.IntCell(r, 2);
     const int frq = table.IntCell(r, 3);
@@ -125,7 +123,6 @@ std::vector<Suggestion> SpellingIndex::Suggest(std::string_view text, int catego
   const int limit = MaxSuggestionDistance(text.size());
   const PatternMasks pattern(text);
   const std::uint64_t letters = LetterSet(text);
-  const std::uint32_t bit = static_cast<std::uint32_t>(CategoryBit(category));
   const std::uint32_t shortest = static_cast<std::uint32_t>(
       text.size() > static_cast<std::size_t>(limit) ? text.size() - static_cast<std::size_t>(limit)
                                                     : 0);
@@ -139,7 +136,7 @@ std::vector<Suggestion> SpellingIndex::Suggest(std::string_view text, int catego
   };
   std::vector<Found> found;
   for (; word != by_length_.end() && word->size <= longest; ++word) {
-    if (category != 0 && (static_cast<std::uint32_t>(word->d_class) & bit) != bit) continue;
+    if (category != 0 && !HasCategory(word->d_class, category)) continue;
     if (!AtMost(letters & ~word->letters, limit) || !AtMost(word->letters & ~letters, limit)) {
       continue;
     }

@@ -61,7 +61,7 @@ class SpellingIndex {
     std::uint32_t size;
     int d_id;
     int rank;                // frq, else bnc, else INT_MAX
-    int d_class;             // d_class & 2047
+    int d_class;             // the category bits (CategoryBitsSql)
     std::uint32_t position;  // in the table's order
     std::uint64_t letters;   // LetterSet of the word
   };

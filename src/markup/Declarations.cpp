@@ -4,6 +4,7 @@
 
 #include "markup/MarkupText.h"
 #include "markup/TextTransform.h"
+#include "platform/text/AsciiCase.h"
 
 namespace vocabrix {
 namespace {

@@ -1,7 +1,7 @@
 #include "markup/StyleSheet.h"
 
 #include "markup/MarkupText.h"
-#include "markup/TextTransform.h"
+#include "platform/text/AsciiCase.h"
 
 namespace vocabrix {
 namespace {

@@ -1,36 +1,8 @@
 #include "markup/TextTransform.h"
 
-#include "platform/text/Gbk.h"
+#include "platform/text/AsciiCase.h"
 
 namespace vocabrix {
-namespace {
-
-// Moves every single-byte character in [from, to] by `shift`.
-void ShiftAscii(std::string& text, char from, char to, int shift) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsLeadByte(text[i])) {
-      ++i;  // the trail byte may look like an ASCII letter
-    } else if (text[i] >= from && text[i] <= to) {
-      text[i] = static_cast<char>(text[i] + shift);
-    }
-  }
-}
-
-}  // namespace
-
-void LowerAscii(std::string& text) {
-  ShiftAscii(text, 'A', 'Z', 'a' - 'A');
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string lowered(text);
-  LowerAscii(lowered);
-  return lowered;
-}
-
-void UpperAscii(std::string& text) {
-  ShiftAscii(text, 'a', 'z', 'A' - 'a');
-}
 
 std::string TransformText(std::string_view run, TextTransform transform) {
   std::string text(run);

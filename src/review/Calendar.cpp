@@ -8,14 +8,15 @@ namespace vocabrix::review {
 namespace {
 
 constexpr std::int64_t kHour = 3600;
-constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kDay = kSecondsPerDay;
 // Times are taken into ±10^11 seconds (the years -1199 to 5138): the C library's local time
 // and the calendar below work there, and a day's number plus or minus a few never overflows.
 constexpr std::int64_t kFarTime = 100'000'000'000;
 constexpr std::int64_t kFarDay = kFarTime / kDay + 2;
 
+// a / b rounded down (b > 0), for any a.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
+  return a / b - (a % b < 0 ? 1 : 0);
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
@@ -46,6 +47,15 @@ LocalDate ReviewCalendar::DateOf(std::int64_t day) {
       std::chrono::sys_days{std::chrono::days{static_cast<std::chrono::days::rep>(day)}}};
   return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
           static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+std::string ReviewCalendar::DayLabel(std::int64_t day) {
+  const LocalDate date = DateOf(day);
+  return std::to_string(date.month) + "/" + std::to_string(date.day);
+}
+
+std::int64_t ReviewCalendar::UtcDay(std::int64_t time) {
+  return FloorDiv(time, kDay);
 }
 
 std::int64_t ReviewCalendar::DayStart(std::int64_t day) const {

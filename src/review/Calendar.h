@@ -1,7 +1,10 @@
-// The learner's review days. A review day begins at a local hour (kDefaultDayStartHour, 4:00,
-// unless the learner chooses another), not at midnight: a word due on a day is there when the
-// learner gets up, and the reviews of a late night count on the evening's day. Days follow the
-// local clock through summer time: a day on which the clocks change lasts 23 or 25 hours.
+// The days of the review, the one place where times become days. A review day begins at a
+// local hour (kDefaultDayStartHour, 4:00, unless the learner chooses another), not at midnight:
+// a word due on a day is there when the learner gets up, and the reviews of a late night count
+// on the evening's day. Days follow the local clock through summer time: a day on which the
+// clocks change lasts 23 or 25 hours. Anki's days are the same with its own hour (the Anki
+// export's), and the schedule's elapsed days are UTC dates (UtcDay), as the reference scheduler
+// counts them.
 //
 // A review day is numbered by the local date it begins on, counted in days from 1970-01-01,
 // so that two days' numbers subtract into the days between them. Local time is the C library's
@@ -11,11 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vocabrix::review {
 
 // The local hour at which a review day begins unless the learner chooses another.
 inline constexpr int kDefaultDayStartHour = 4;
+// A day of 24 hours, as the schedule's intervals count days.
+inline constexpr std::int64_t kSecondsPerDay = 86400;
 
 // A date of the (proleptic Gregorian) calendar.
 struct LocalDate {
@@ -36,6 +42,10 @@ class ReviewCalendar {
   std::int64_t DayStart(std::int64_t day) const;
   // The local date review day `day` begins on.
   static LocalDate DateOf(std::int64_t day);
+  // The day as the chart names it: its date's month and day, "12/17".
+  static std::string DayLabel(std::int64_t day);
+  // The UTC date of `time`, in days from 1970-01-01 (whatever the time zone).
+  static std::int64_t UtcDay(std::int64_t time);
   // The review days from the one holding `from` to the one holding `to`: negative when `to`
   // is on an earlier day.
   std::int64_t DaysBetween(std::int64_t from, std::int64_t to) const {

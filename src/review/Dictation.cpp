@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/text/AsciiCase.h"
+
 namespace vocabrix::review {
 namespace {
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string_view Trimmed(std::string_view text) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -30,8 +28,8 @@ SpellingCheck CheckSpelling(std::string_view typed, std::string_view word) {
   };
   for (std::size_t i = n; i-- > 0;) {
     for (std::size_t j = m; j-- > 0;) {
-      at(i, j) = Lower(word[i]) == Lower(typed[j]) ? at(i + 1, j + 1) + 1
-                                                   : std::max(at(i + 1, j), at(i, j + 1));
+      at(i, j) = FoldAscii(word[i]) == FoldAscii(typed[j]) ? at(i + 1, j + 1) + 1
+                                                           : std::max(at(i + 1, j), at(i, j + 1));
     }
   }
   SpellingCheck check;
@@ -39,7 +37,7 @@ SpellingCheck CheckSpelling(std::string_view typed, std::string_view word) {
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < n && j < m) {
-    if (Lower(word[i]) == Lower(typed[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+    if (FoldAscii(word[i]) == FoldAscii(typed[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
       check.wrong[i++] = false;
       ++j;
     } else if (at(i + 1, j) >= at(i, j + 1)) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include "review/Calendar.h"
 
 namespace vocabrix::review {
 namespace {
@@ -11,14 +15,8 @@ namespace {
 constexpr double kW[21] = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,
                            0.001,  1.8722, 0.1666, 0.796,  1.4835, 0.0614, 0.2629,
                            1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
-constexpr double kRequestRetention = 0.9;
-constexpr int kMaximumInterval = 36500;
 constexpr double kMinStability = 0.001;
 constexpr double kMaxStability = 36500;
-// Learning and relearning steps, in minutes.
-constexpr double kLearningSteps[] = {1, 10};
-constexpr double kRelearningSteps[] = {10};
-constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr double kMinutesPerDay = 1440;
 
 // JavaScript's Math.round: the nearest integer, halves towards +infinity. (floor(x + 0.5) is
@@ -56,11 +54,18 @@ double InitDifficulty(int g) {
 // Values of the weights alone, worked out once (the same doubles each call would give).
 const double kEasyInitDifficulty = InitDifficulty(4);
 const double kRecallFactor = std::exp(kW[8]);
-const double kIntervalFactor = std::pow(kRequestRetention, 1 / kDecay) - 1;
 
-// The interval in days after which recall is expected to have fallen to the requested level.
-double NextInterval(double stability) {
-  return std::max(JsRound(stability / kFactor * kIntervalFactor), 1.0);
+// What a review needs of the scheduler's parameters.
+struct Settings {
+  const ScheduleParameters& parameters;
+  double interval_factor;
+};
+
+// The interval in days after which recall is expected to have fallen to the desired level,
+// at most the longest interval.
+double NextInterval(const Settings& settings, double stability) {
+  return std::min(std::max(JsRound(stability / kFactor * settings.interval_factor), 1.0),
+                  static_cast<double>(settings.parameters.maximum_interval));
 }
 
 double NextDifficulty(double d, int g) {
@@ -124,11 +129,11 @@ struct StepResult {
   int next_step;
 };
 
-std::optional<StepResult> LearningStep(CardState state, int step, int g) {
+std::optional<StepResult> LearningStep(const Settings& settings, CardState state, int step, int g) {
   const bool relearning = state == CardState::Relearning || state == CardState::Review;
-  const double* steps = relearning ? kRelearningSteps : kLearningSteps;
-  const int count = relearning ? static_cast<int>(std::size(kRelearningSteps))
-                               : static_cast<int>(std::size(kLearningSteps));
+  const std::vector<double>& steps =
+      relearning ? settings.parameters.relearning_steps : settings.parameters.learning_steps;
+  const int count = static_cast<int>(steps.size());
   if (count == 0 || step >= count) return std::nullopt;
   if (state == CardState::Review) {
     if (g == 1) return StepResult{steps[std::max(0, step)], 0};
@@ -157,8 +162,9 @@ std::int64_t AfterDays(std::int64_t now, double days) {
 
 // Puts `next` on its next learning step, or graduates it to the review state. `from` is the
 // card before the review.
-void ApplySteps(Card& next, const Card& from, int g, CardState to_state, std::int64_t now) {
-  const std::optional<StepResult> step = LearningStep(from.state, from.step, g);
+void ApplySteps(const Settings& settings, Card& next, const Card& from, int g, CardState to_state,
+                std::int64_t now) {
+  const std::optional<StepResult> step = LearningStep(settings, from.state, from.step, g);
   const double minutes = step ? JsRound(std::max(0.0, step->minutes) * 60) / 60 : 0;
   const int next_step = step ? std::max(0, step->next_step) : 0;
   if (minutes > 0 && minutes < kMinutesPerDay) {
@@ -175,14 +181,10 @@ void ApplySteps(Card& next, const Card& from, int g, CardState to_state, std::in
     next.scheduled_days = static_cast<int>(std::floor(minutes / kMinutesPerDay));
   } else {
     next.step = 0;
-    const double interval = NextInterval(next.stability);
+    const double interval = NextInterval(settings, next.stability);
     next.scheduled_days = static_cast<int>(interval);
     next.due = AfterDays(now, interval);
   }
-}
-
-std::int64_t UtcDay(std::int64_t time) {
-  return time >= 0 ? time / kSecondsPerDay : -((-time + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
 // The card as every rating starts from: one more review, reviewed now.
@@ -195,13 +197,14 @@ Card Reviewed(const Card& card, std::int64_t now) {
 
 // The review state: every rating but Again leaves the card there, at intervals that grow from
 // Hard to Easy by a day at least.
-Card ReviewStateNext(const Card& card, std::int64_t now, int g, double elapsed) {
+Card ReviewStateNext(const Settings& settings, const Card& card, std::int64_t now, int g,
+                     double elapsed) {
   const Card base = Reviewed(card, now);
   const double r = ForgettingCurve(elapsed, card.stability);
   if (g == 1) {
     Card again = base;
     NextMemory(again, elapsed, 1, r);
-    ApplySteps(again, card, 1, CardState::Relearning, now);
+    ApplySteps(settings, again, card, 1, CardState::Relearning, now);
     again.lapses += 1;
     return again;
   }
@@ -215,10 +218,10 @@ Card ReviewStateNext(const Card& card, std::int64_t now, int g, double elapsed) 
   for (int rating = 2; rating <= g; ++rating) {
     const double stability = elapsed == 0 ? ShortTermStability(card.stability, rating)
                                           : RecallStability(card.stability, growth, rating);
-    const double own = std::min(NextInterval(stability), static_cast<double>(kMaximumInterval));
+    const double own = NextInterval(settings, stability);
     days = rating == 2 ? own
                        : std::min(std::max(own, days == 0 ? 0 : days + 1),
-                                  static_cast<double>(kMaximumInterval));
+                                  static_cast<double>(settings.parameters.maximum_interval));
     next.stability = stability;
   }
   next.scheduled_days = static_cast<int>(days);
@@ -230,22 +233,44 @@ Card ReviewStateNext(const Card& card, std::int64_t now, int g, double elapsed) 
 
 }  // namespace
 
-Card NextCard(const Card& card, std::int64_t now, Rating rating) {
+Scheduler::Scheduler(ScheduleParameters parameters)
+    : parameters_(std::move(parameters)),
+      interval_factor_(std::pow(parameters_.desired_retention, 1 / kDecay) - 1) {}
+
+Card Scheduler::Next(const Card& card, std::int64_t now, Rating rating) const {
+  const Settings settings{parameters_, interval_factor_};
   const int g = static_cast<int>(rating);
   const double elapsed =
       card.state == CardState::New
           ? 0
-          : static_cast<double>(std::max<std::int64_t>(UtcDay(now) - UtcDay(card.last_review), 0));
-  if (card.state == CardState::Review) return ReviewStateNext(card, now, g, elapsed);
+          : static_cast<double>(std::max<std::int64_t>(
+                ReviewCalendar::UtcDay(now) - ReviewCalendar::UtcDay(card.last_review), 0));
+  if (card.state == CardState::Review) return ReviewStateNext(settings, card, now, g, elapsed);
   Card next = Reviewed(card, now);
   NextMemory(next, elapsed, g);
-  ApplySteps(next, card, g, card.state == CardState::New ? CardState::Learning : card.state, now);
+  ApplySteps(settings, next, card, g,
+             card.state == CardState::New ? CardState::Learning : card.state, now);
   return next;
 }
 
+std::array<Card, kRatingCount> Scheduler::Preview(const Card& card, std::int64_t now) const {
+  return {Next(card, now, Rating::Again), Next(card, now, Rating::Hard),
+          Next(card, now, Rating::Good), Next(card, now, Rating::Easy)};
+}
+
+namespace {
+const Scheduler& DefaultScheduler() {
+  static const Scheduler scheduler;
+  return scheduler;
+}
+}  // namespace
+
+Card NextCard(const Card& card, std::int64_t now, Rating rating) {
+  return DefaultScheduler().Next(card, now, rating);
+}
+
 std::array<Card, kRatingCount> PreviewCards(const Card& card, std::int64_t now) {
-  return {NextCard(card, now, Rating::Again), NextCard(card, now, Rating::Hard),
-          NextCard(card, now, Rating::Good), NextCard(card, now, Rating::Easy)};
+  return DefaultScheduler().Preview(card, now);
 }
 
 }  // namespace vocabrix::review

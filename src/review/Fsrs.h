@@ -1,18 +1,21 @@
 // The review schedule: FSRS-6, the free spaced repetition scheduler, as the reference
-// implementation ts-fsrs 6 schedules with its default parameters (generatorParameters()):
-// requested retention 0.9, the 21 default weights, intervals of at most 36,500 days, no fuzz,
-// short-term scheduling on, learning steps of 1 and 10 minutes, one relearning step of 10
-// minutes. For the same ratings at the same times it gives the same state, step, stability,
-// difficulty and due time (tests/fixtures/review holds the reference vectors).
+// implementation ts-fsrs 6 schedules: the 21 default weights, no fuzz, short-term scheduling
+// on, and the retention, longest interval and learning and relearning steps of a
+// ScheduleParameters (ScheduleParameters.h; its defaults are the reference's
+// generatorParameters()). With the defaults, for the same ratings at the same times it gives the
+// same state, step, stability, difficulty and due time (tests/fixtures/review holds the reference
+// vectors).
 //
-// Times are UTC seconds. Elapsed days count UTC calendar days, as the reference does: a review
-// at 23:59 and the next at 00:01 are a day apart. A review dated before the card's last review
-// (a clock put back) counts as one on the same day, where the reference would refuse it.
-// Plain values and pure functions: any thread, no state.
+// Times are UTC seconds. Elapsed days count UTC calendar days (ReviewCalendar::UtcDay), as the
+// reference does: a review at 23:59 and the next at 00:01 are a day apart. A review dated before
+// the card's last review (a clock put back) counts as one on the same day, where the reference
+// would refuse it. A Scheduler is a plain value that never changes: any thread.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "review/ScheduleParameters.h"
 
 namespace vocabrix::review {
 
@@ -38,9 +41,23 @@ struct Card {
   int lapses = 0;          // Again in the review state
 };
 
-// The card after a review with `rating` at `now`.
+class Scheduler {
+ public:
+  explicit Scheduler(ScheduleParameters parameters = ScheduleParameters());
+
+  const ScheduleParameters& parameters() const { return parameters_; }
+  // The card after a review with `rating` at `now`.
+  Card Next(const Card& card, std::int64_t now, Rating rating) const;
+  // The cards each rating would give, Again first.
+  std::array<Card, kRatingCount> Preview(const Card& card, std::int64_t now) const;
+
+ private:
+  ScheduleParameters parameters_;
+  double interval_factor_;  // of the desired retention, worked out once
+};
+
+// The same by the default parameters.
 Card NextCard(const Card& card, std::int64_t now, Rating rating);
-// The cards each rating would give, Again first.
 std::array<Card, kRatingCount> PreviewCards(const Card& card, std::int64_t now);
 
 }  // namespace vocabrix::review

@@ -131,6 +131,8 @@ bool ReadReviewLog(const std::string& path, std::uint64_t from,
     read.restarted = from > 0;
     return true;
   }
+  read.device = file.device();
+  read.inode = file.inode();
   std::uint64_t limit = file.size();
   if (limit < from) {
     read.restarted = true;

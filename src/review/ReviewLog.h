@@ -76,6 +76,10 @@ struct ReviewLogRead {
   bool torn = false;
   // The file was shorter than `from` (replaced, or gone), and was read from its start instead.
   bool restarted = false;
+  // The file read (its device and inode numbers; 0 when there was none): a reader that goes on
+  // from an earlier read's end tells by them that another file has taken the log's name.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 // The bytes a read holds of the file at a time.

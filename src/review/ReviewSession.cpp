@@ -1,7 +1,5 @@
 #include "review/ReviewSession.h"
 
-#include "review/Parts.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,13 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace vocabrix::review {
 namespace {
-
-// Records derived together when a log is read: a long log is read in stretches of this many,
-// so that the session never holds more of it than 1 MB.
-constexpr std::size_t kFoldRecords = std::size_t{1} << 16;
 
 bool IndexFileExists(const std::string& path) {
   struct stat info {};
@@ -24,14 +19,16 @@ bool IndexFileExists(const std::string& path) {
 
 }  // namespace
 
-ReviewSession::ReviewSession(const CArchiveStore& store, int new_per_day, ReviewCalendar calendar)
-    : store_(store), new_per_day_(std::max(new_per_day, 0)), calendar_(calendar) {}
+ReviewSession::ReviewSession(const CArchiveStore& store, ScheduleParameters parameters,
+                             ReviewCalendar calendar)
+    : store_(store), calendar_(calendar), replay_(0, Scheduler(std::move(parameters))) {}
 
 bool ReviewSession::Open(const StudyArchive& archive) {
   archive_ = archive;
   log_path_ = CArchiveStore::ReviewLogPath(archive.index_path);
   Reset();
-  if (ReadLog()) return true;
+  LogTaken taken;
+  if (ReadLog(taken)) return true;
   const int error = errno;
   archive_ = StudyArchive();
   log_path_.clear();
@@ -40,13 +37,28 @@ bool ReviewSession::Open(const StudyArchive& archive) {
   return false;
 }
 
-bool ReviewSession::Refresh() {
-  return log_path_.empty() || ReadLog();
+bool ReviewSession::Refresh(bool* changed) {
+  if (changed) *changed = false;
+  if (log_path_.empty()) return true;
+  LogTaken taken;
+  if (!ReadLog(taken)) return false;
+  if (taken.records > 0) TakeStoredHeader();
+  if (changed) *changed = taken.records > 0 || taken.restarted;
+  return true;
+}
+
+void ReviewSession::TakeStoredHeader() {
+  StudyArchive stored;
+  if (store_.OpenArchive(stored, archive_.index_path) &&
+      stored.header.total_words == archive_.header.total_words) {
+    archive_.header = stored.header;
+  }
 }
 
 void ReviewSession::Reset() {
-  const std::size_t words = static_cast<std::size_t>(std::max(archive_.header.total_words, 0));
-  cards_.assign(words, Card());
+  const int word_count = std::max(archive_.header.total_words, 0);
+  const auto words = static_cast<std::size_t>(word_count);
+  replay_.Reset(word_count);
   first_review_.assign(words, 0);
   placed_.assign(words, DueWord());
   due_.clear();
@@ -55,106 +67,88 @@ void ReviewSession::Reset() {
   skipped_ = 0;
   torn_ = false;
   log_end_ = 0;
+  log_device_ = 0;
+  log_inode_ = 0;
   reread_ = false;
 }
 
-bool ReviewSession::ReadLog() {
+bool ReviewSession::ReadLog(LogTaken& taken) {
+  taken = LogTaken();
   // A log replaced or cut short since the last read is read again from its start, on a
   // session emptied first.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (reread_) Reset();
-    stretch_.clear();
-    std::size_t folded = 0;
-    bool visited = false;
-    std::int64_t dropped = 0;
-    // The reader hands on only records that check: times within the bounds among them.
-    const auto visit = [&](const ReviewEntry& entry) {
-      visited = true;
-      if (entry.position > word_count()) {
-        ++dropped;
-        return;
-      }
-      stretch_.push_back(entry);
-      if (stretch_.size() == kFoldRecords) {
-        Fold(stretch_);
-        folded += stretch_.size();
-        stretch_.clear();
-      }
-    };
+    reading_.emplace(calendar_);
     ReviewLogRead read;
-    const bool ok = ReadReviewLog(log_path_, log_end_, visit, read);
-    Fold(stretch_);
+    const bool ok = ReplayReviewLog(log_path_, log_end_, replay_, *this, read);
+    const int error = errno;
+    const Reading done = std::move(*reading_);
+    reading_.reset();
     // The order of review: a few records move their words, many give the order anew.
-    if (folded == 0 && stretch_.size() < cards_.size() / 8) {
-      for (const ReviewEntry& entry : stretch_) PlaceDue(entry.position);
+    if (done.reviews <= static_cast<std::int64_t>(done.moved.size())) {
+      for (const int position : done.moved) PlaceDue(position);
     } else {
       OrderDue();
     }
-    stretch_.clear();
+    const bool visited = done.reviews + done.skipped > 0;
     if (!ok) {
       // What was taken in has no end to go on from: the next read starts again.
       if (visited) reread_ = true;
+      errno = error;
       return false;
     }
-    if (read.restarted && log_end_ != 0) {
+    // Another file at the log's name (replaced, however long) is read from its start too.
+    const bool replaced = log_end_ != 0 && !read.restarted &&
+                          (read.device != log_device_ || read.inode != log_inode_);
+    if (replaced || (read.restarted && log_end_ != 0)) {
+      // The log is gone with the archive's index file: the archive was deleted, and the
+      // session stays as it was.
+      if (!visited && !IndexFileExists(archive_.index_path)) {
+        errno = ENOENT;
+        return false;
+      }
       reread_ = true;
+      taken.restarted = true;
       continue;
     }
     log_end_ = read.end;
-    skipped_ = static_cast<int>(
-        std::min<std::int64_t>(skipped_ + read.damaged + dropped, std::numeric_limits<int>::max()));
+    log_device_ = read.device;
+    log_inode_ = read.inode;
+    skipped_ = static_cast<int>(std::min<std::int64_t>(skipped_ + read.damaged + done.skipped,
+                                                       std::numeric_limits<int>::max()));
     torn_ = read.torn;
+    taken.records = done.reviews + done.skipped;
     return true;
   }
   errno = EAGAIN;  // the log changed under both reads
   return false;
 }
 
-void ReviewSession::Fold(const std::vector<ReviewEntry>& entries) {
-  if (entries.empty()) return;
-  // Every word's card depends on its own reviews alone: many records are derived on several
-  // threads, each taking the words of one stretch of the archive (stretches, so that no two
-  // threads write the same cache lines).
-  const std::size_t words = cards_.size();
-  const std::size_t parts = PartsFor(entries.size());
-  RunParts(parts, [this, &entries, words, parts](std::size_t part) {
-    // The words whose index * parts / words is `part`, told apart without a division.
-    const std::size_t low = part * words;
-    const std::size_t high = low + words;
-    for (const ReviewEntry& entry : entries) {
-      const std::size_t index = static_cast<std::size_t>(entry.position - 1);
-      const std::size_t scaled = index * parts;
-      if (scaled < low || scaled >= high) continue;
-      Card& card = cards_[index];
-      if (card.state == CardState::New) {
-        first_review_[index] = entry.time;
-        card = NextCard(card, entry.time, entry.rating);
-      } else {
-        // A record dated before the word's last review counts at that review's time.
-        card = NextCard(card, std::max(entry.time, card.last_review), entry.rating);
-      }
-    }
-  });
+void ReviewSession::Reviewed(const ReviewEntry& entry, const Card& before, const Card&) {
+  Reading& reading = *reading_;
+  const auto index = static_cast<std::size_t>(entry.position - 1);
+  if (before.state == CardState::New) first_review_[index] = entry.time;
+  ++reading.reviews;
+  if (reading.moved.size() < first_review_.size() / 8) reading.moved.push_back(entry.position);
   // The days' counts; a log's records mostly come in order, a day at a time.
-  DayLookup lookup(calendar_);
-  std::int64_t counted_day = 0;
-  DayCounts* counts = nullptr;
-  for (const ReviewEntry& entry : entries) {
-    const std::int64_t day = lookup.DayOf(entry.time);
-    if (!counts || day != counted_day) {
-      counts = &days_[day];
-      counted_day = day;
-    }
-    ++counts->reviews;
-    counts->recalled += entry.rating != Rating::Again ? 1 : 0;
+  const std::int64_t day = reading.days.DayOf(entry.time);
+  if (!reading.counts || day != reading.counted_day) {
+    reading.counts = &days_[day];
+    reading.counted_day = day;
   }
+  ++reading.counts->reviews;
+  reading.counts->recalled += entry.rating != Rating::Again ? 1 : 0;
+}
+
+void ReviewSession::Skipped(const ReviewEntry&) {
+  ++reading_->skipped;
 }
 
 void ReviewSession::OrderDue() {
   std::vector<std::pair<std::int64_t, int>> reviewed;  // (due, position)
-  for (std::size_t i = 0; i < cards_.size(); ++i) {
-    if (cards_[i].state != CardState::New) {
-      reviewed.emplace_back(cards_[i].due, static_cast<int>(i) + 1);
+  for (int position = 1; position <= word_count(); ++position) {
+    if (card(position).state != CardState::New) {
+      reviewed.emplace_back(card(position).due, position);
     }
   }
   // In order of due time, the days' starts are each worked out once.
@@ -186,8 +180,7 @@ void ReviewSession::PlaceDue(int position) {
 }
 
 void ReviewSession::AdvanceFirstNew() {
-  while (first_new_ < word_count() &&
-         cards_[static_cast<std::size_t>(first_new_)].state != CardState::New) {
+  while (first_new_ < word_count() && card(first_new_ + 1).state != CardState::New) {
     ++first_new_;
   }
 }
@@ -204,10 +197,11 @@ int ReviewSession::NewWordsLeft(std::int64_t now) const {
     return first != 0 && first >= start && first < end;
   });
   const auto never_reviewed =
-      std::ranges::count_if(cards_.begin() + first_new_, cards_.end(),
-                            [](const Card& card) { return card.state == CardState::New; });
-  return static_cast<int>(
-      std::min<std::int64_t>(std::max<std::int64_t>(new_per_day_ - introduced, 0), never_reviewed));
+      std::ranges::count_if(first_review_.begin() + first_new_, first_review_.end(),
+                            [](std::int64_t first) { return first == 0; });
+  return static_cast<int>(std::min<std::int64_t>(
+      std::max<std::int64_t>(std::max(parameters().new_per_day, 0) - introduced, 0),
+      never_reviewed));
 }
 
 int ReviewSession::Next(std::int64_t now) const {
@@ -223,7 +217,7 @@ std::vector<int> ReviewSession::Queue(std::int64_t now) const {
   }
   int new_words = NewWordsLeft(now);
   for (int index = first_new_; index < word_count() && new_words > 0; ++index) {
-    if (cards_[static_cast<std::size_t>(index)].state != CardState::New) continue;
+    if (card(index + 1).state != CardState::New) continue;
     queue.push_back(index + 1);
     --new_words;
   }
@@ -246,7 +240,8 @@ std::array<Card, kRatingCount> ReviewSession::Preview(int position, std::int64_t
   // At a time a rating could have: within the bounds, not before the word's last review.
   const Card& word = card(position);
   now = std::clamp(now, kEarliestReviewTime, kLatestReviewTime - 1);
-  return PreviewCards(word, word.state == CardState::New ? now : std::max(now, word.last_review));
+  return replay_.scheduler().Preview(
+      word, word.state == CardState::New ? now : std::max(now, word.last_review));
 }
 
 bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* marks_stored) {
@@ -273,8 +268,13 @@ bool ReviewSession::Rate(int position, Rating rating, std::int64_t now, bool* ma
     return false;
   }
   // The review is taken in from the log, after whatever another process appended before it.
-  if (!Refresh()) {
-    Fold({entry});
+  LogTaken taken;
+  if (ReadLog(taken)) {
+    if (taken.records > 1 || taken.restarted) TakeStoredHeader();  // others' came with it
+  } else {
+    reading_.emplace(calendar_);
+    replay_.Replay(entry, *this);
+    reading_.reset();
     PlaceDue(position);
     reread_ = true;
   }

@@ -1,10 +1,11 @@
 // The review of one study archive, without display: what the review window and vocabrix-cli
-// work on. It derives every word's card from the archive's review log when it opens, takes in
-// what other windows or processes append to the log afterwards (Refresh), gives the words to
-// review in order (the due words, oldest due first, then new words in the archive's order up to
-// a daily limit), the cards each rating would give (for the buttons' intervals), stores a
-// rating (the log first, then the marks), and counts the day's progress, the retention and the
-// reviews and due words per day for the chart.
+// work on. It derives every word's card from the archive's review log when it opens (through
+// the log's one replay, Replay.h, by its ScheduleParameters), takes in what other windows or
+// processes append to the log afterwards (Refresh), gives the words to review in order (the due
+// words, oldest due first, then new words in the archive's order up to the daily number), the
+// cards each rating would give (for the buttons' intervals), stores a rating (the log first,
+// then the marks), and counts the day's progress, the retention and the reviews and due words
+// per day for the chart.
 //
 // Days are review days (Calendar.h): they begin at a local hour, 4:00 unless the session is
 // given another. A word in the review state is due from the start of the review day that holds
@@ -21,19 +22,17 @@
 //
 // Times: a review is refused unless its time is from kEarliestReviewTime to before
 // kLatestReviewTime (ReviewLog.h) and not before the word's last review. A record in the log
-// dated before its word's last review (two processes rating the same word, a clock put back)
-// counts as a review at that last review's time, so the word's schedule never goes back in
-// time (the schedule counts it on the same day as the last review); the day's counts and the
-// chart count it on the day of its own time. A record whose time is outside the bounds is
-// damage and skipped.
+// dated before its word's last review counts as the replay has it (at that last review's time);
+// the day's counts and the chart count it on the day of its own time. A record whose time is
+// outside the bounds is damage and skipped.
 //
 // The session holds each word's card and first review and, for the counts and the chart, the
 // reviews and recalls of each review day: not the log's records, so a long log costs the
 // memory of its words and days only. It keeps its own copy of the archive (with the counts the
-// marks move) and a reference to the store, which must outlive it. Only one thread uses it
-// (a long log is derived on helper threads of its own, done before the call returns). Local
-// time is the time zone's when the day is worked out. Errors arrive as false, with errno
-// telling why.
+// marks move; read again from the store whenever it takes in reviews another writer stored, for
+// the counts their marks moved) and a reference to the store, which must outlive it. Only one
+// thread uses it. Local time is the time zone's when the day is worked out. Errors arrive as
+// false, with errno telling why.
 #pragma once
 
 #include <array>
@@ -46,12 +45,13 @@
 
 #include "review/Calendar.h"
 #include "review/Fsrs.h"
+#include "review/Replay.h"
 #include "review/ReviewLog.h"
+#include "review/ScheduleParameters.h"
 #include "study/ArchiveStore.h"
 
 namespace vocabrix::review {
 
-inline constexpr int kDefaultNewPerDay = 20;
 // The days the chart shows on either side of today, and the retention's window.
 inline constexpr int kChartDays = 30;
 
@@ -62,9 +62,10 @@ struct DayProgress {
   int new_words = 0;  // new words still to come today
 };
 
-class ReviewSession {
+class ReviewSession : private ReplayVisitor {
  public:
-  explicit ReviewSession(const CArchiveStore& store, int new_per_day = kDefaultNewPerDay,
+  explicit ReviewSession(const CArchiveStore& store,
+                         ScheduleParameters parameters = ScheduleParameters(),
                          ReviewCalendar calendar = ReviewCalendar());
 
   // Opens the review of `archive`, which the store has opened: reads its log and derives each
@@ -72,16 +73,19 @@ class ReviewSession {
   // with an empty session, when the log cannot be read.
   bool Open(const StudyArchive& archive);
   // Takes in the records appended to the log since it was last read (by another window or
-  // process); when the log was replaced or cut short, derives every card again from the log as
-  // it is. False, with the session as it was, when the log cannot be read.
-  bool Refresh();
+  // process), reading only what was appended; when the log was replaced (by a file of any
+  // length) or cut short, derives every card again from the log as it is. `changed`, when given,
+  // tells whether anything was taken in. False, with the session as it was, when the log cannot be
+  // read, or when it is gone with the archive's index file (the archive was deleted: ENOENT).
+  bool Refresh(bool* changed = nullptr);
 
   // The archive with the marks' counts as the ratings have left them.
   const StudyArchive& archive() const { return archive_; }
   const ReviewCalendar& calendar() const { return calendar_; }
-  int word_count() const { return static_cast<int>(cards_.size()); }
+  const ScheduleParameters& parameters() const { return replay_.scheduler().parameters(); }
+  int word_count() const { return replay_.word_count(); }
   // The card of the word at `position` (1 to word_count()).
-  const Card& card(int position) const { return cards_[static_cast<std::size_t>(position - 1)]; }
+  const Card& card(int position) const { return replay_.card(position); }
   // Log records that were damaged or named no word of the archive, and whether a torn record
   // ended the log.
   int skipped_records() const { return skipped_; }
@@ -134,11 +138,18 @@ class ReviewSession {
 
   // Empties the session's derived state, for a log read from its start.
   void Reset();
+  // What a read of the log took in.
+  struct LogTaken {
+    std::int64_t records = 0;
+    bool restarted = false;  // the log was read again from its start
+  };
   // Reads the log from where the last read ended, deriving what it holds.
-  bool ReadLog();
-  // Derives the cards and the days' counts of `entries`, the next records of the log; the
-  // order of review follows by PlaceDue or OrderDue.
-  void Fold(const std::vector<ReviewEntry>& entries);
+  bool ReadLog(LogTaken& taken);
+  // The replay's visitor: each review's first review and day counted.
+  void Reviewed(const ReviewEntry& entry, const Card& before, const Card& after) override;
+  void Skipped(const ReviewEntry& entry) override;
+  // The archive's header as stored now, with the counts other writers' marks moved.
+  void TakeStoredHeader();
   DueWord DueWordOf(int position) const;
   // Puts the word at `position` in its place in the order of review.
   void PlaceDue(int position);
@@ -148,15 +159,27 @@ class ReviewSession {
   int NewWordsLeft(std::int64_t now) const;
   bool StoreMarks(Rating rating, CardState before, int position);
 
+  // What the read going on has taken in so far.
+  struct Reading {
+    explicit Reading(const ReviewCalendar& calendar) : days(calendar) {}
+    std::int64_t reviews = 0;
+    std::int64_t skipped = 0;
+    std::vector<int> moved;  // the words reviewed, while few enough to be placed one by one
+    DayLookup days;
+    std::int64_t counted_day = 0;
+    DayCounts* counts = nullptr;  // of counted_day
+  };
+
   const CArchiveStore& store_;
-  int new_per_day_;
   ReviewCalendar calendar_;
   StudyArchive archive_;
   std::string log_path_;
-  std::uint64_t log_end_ = 0;         // where the last read of the log ended
-  bool reread_ = false;               // the next read starts again from the log's start
-  std::vector<ReviewEntry> stretch_;  // records read and not yet derived, kept for its room
-  std::vector<Card> cards_;
+  std::uint64_t log_end_ = 0;     // where the last read of the log ended
+  std::uint64_t log_device_ = 0;  // the file that read read
+  std::uint64_t log_inode_ = 0;
+  bool reread_ = false;  // the next read starts again from the log's start
+  LogReplay replay_;
+  std::optional<Reading> reading_;          // while the log is read
   std::vector<std::int64_t> first_review_;  // 0 for a word never reviewed
   std::vector<DueWord> placed_;             // each word's place in due_
   std::set<DueWord> due_;                   // every reviewed word

@@ -295,6 +295,8 @@ bool OpenedFile::Open(const std::string& path, OtherNames other_names) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd.Release();
   size_ = static_cast<std::uint64_t>(info.st_size);
+  device_ = static_cast<std::uint64_t>(info.st_dev);
+  inode_ = static_cast<std::uint64_t>(info.st_ino);
   return true;
 }
 

@@ -51,12 +51,17 @@ class OpenedFile {
   bool Open(const std::string& path, OtherNames other_names);
   // The file's size when it was opened.
   std::uint64_t size() const { return size_; }
+  // The file's device and inode numbers: another file at the name has others.
+  std::uint64_t device() const { return device_; }
+  std::uint64_t inode() const { return inode_; }
   // Reads up to `size` bytes at `offset`, fewer only at the file's end; -1 on failure.
   long ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
 
  private:
   int fd_ = -1;
   std::uint64_t size_ = 0;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
 };
 
 // A lock taken on a file, held until this object is destroyed or another is moved into it.

@@ -4,8 +4,11 @@
 // old one.
 #include "anki/AnkiExport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArchiveStoreFixture.h"
@@ -29,7 +33,6 @@ namespace {
 
 using test::kNow;  // 2023-11-14 22:13:20 UTC; the tests run with TZ=UTC
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kCrt = kNow - kNow % kDay + 4 * 3600;
 
 // The files of a zip by name.
 std::map<std::string, std::string> ZipEntries(const std::string& path) {
@@ -54,6 +57,63 @@ std::map<std::string, std::string> ZipEntries(const std::string& path) {
 std::string Utf8(const char* gbk) {
   return GbkToUtf8(gbk);
 }
+
+// Counts the reads of a file while it lives (each open for reading, closed again, as inotify
+// tells them) on a thread of its own, and runs `after_first_read` there once the first read has
+// ended: another writer that waits for a reader's first read.
+class ReadWatch {
+ public:
+  ReadWatch(const std::string& path, std::function<void()> after_first_read)
+      : after_first_read_(std::move(after_first_read)) {
+    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // The opens too: inotify merges an event into the same one queued just before it, and two
+    // reads in a row would be told as one.
+    EXPECT_GE(::inotify_add_watch(inotify_, path.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    EXPECT_EQ(::pipe2(stop_, O_CLOEXEC), 0);
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~ReadWatch() { Stop(); }
+  // Ends the watch, once every read the file has had is counted; the reads so far.
+  int Stop() {
+    if (thread_.joinable()) {
+      static_cast<void>(::write(stop_[1], "x", 1));
+      thread_.join();
+      ::close(inotify_);
+      ::close(stop_[0]);
+      ::close(stop_[1]);
+    }
+    return reads_;
+  }
+
+ private:
+  void Watch() {
+    pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    for (;;) {
+      ::poll(fds, 2, -1);
+      Drain();
+      if (fds[1].revents != 0) break;
+    }
+    Drain();  // what came with the stop
+  }
+  void Drain() {
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      const ssize_t n = ::read(inotify_, events, sizeof events);
+      if (n <= 0) return;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if ((event->mask & IN_CLOSE_NOWRITE) != 0 && ++reads_ == 1) after_first_read_();
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  }
+
+  std::function<void()> after_first_read_;
+  int inotify_ = -1;
+  int stop_[2] = {-1, -1};
+  int reads_ = 0;
+  std::thread thread_;
+};
 
 class AnkiExportTest : public test::ArchiveStoreFixture {
  protected:
@@ -165,10 +225,11 @@ TEST_F(AnkiExportTest, MarksBecomeTagsAndTheReviewedWordCarriesItsSchedule) {
   EXPECT_EQ(test::QueryRows(db, "SELECT sfld, tags FROM notes ORDER BY id"),
             (std::vector<std::string>{"a<b & \"c\"|", "abandon| learned ", "cat| hard "}));
 
+  // Reviewed yesterday at 22:13, due that time `scheduled_days` later: on Anki's day
+  // scheduled_days - 1 counted from today's 4:00.
   char expected[200];
-  std::snprintf(expected, sizeof expected, "2|2|%lld|%d|2500|3|0|0|{\"s\":%.4f,\"d\":%.4f}",
-                static_cast<long long>((card.due - kCrt) / kDay), card.scheduled_days,
-                card.stability, card.difficulty);
+  std::snprintf(expected, sizeof expected, "2|2|%d|%d|2500|3|0|0|{\"s\":%.4f,\"d\":%.4f}",
+                card.scheduled_days - 1, card.scheduled_days, card.stability, card.difficulty);
   EXPECT_EQ(
       test::QueryRows(db,
                       "SELECT type, queue, due, ivl, factor, reps, lapses, \"left\", cards.data "
@@ -453,6 +514,120 @@ TEST_F(AnkiExportTest, EachFailureIsToldWithItsCauseAndLeavesTheOldPackage) {
     ::chmod(voice_file_.c_str(), 0644);
     if (status == test::kSkippedStatus) continue;  // no capabilities or private mount here
     EXPECT_EQ(status, 0);
+  }
+}
+
+// The reviews `entries` appended to the archive's log, as a writer appends them.
+void AppendToLog(const StudyArchive& archive, const std::vector<review::ReviewEntry>& entries) {
+  for (const review::ReviewEntry& entry : entries) {
+    ASSERT_TRUE(review::AppendReview(CArchiveStore::ReviewLogPath(archive.index_path), entry,
+                                     [] { return true; }));
+  }
+}
+
+// Each reviewed card of the collection at `db` is what its revlog rows say: as many reviews as
+// rows, and a review card's interval the one its last row gave.
+void ExpectCardsAgreeWithTheirRevlog(const std::string& db) {
+  const auto cards = test::QueryRows(
+      db,
+      "SELECT sfld, cards.type, reps, ivl, (SELECT count(*) FROM revlog WHERE cid = cards.id), "
+      "(SELECT ivl FROM revlog WHERE cid = cards.id ORDER BY id DESC LIMIT 1) "
+      "FROM cards JOIN notes ON notes.id = nid WHERE ord = 0 AND cards.type != 0");
+  ASSERT_FALSE(cards.empty());
+  for (const std::string& row : cards) {
+    SCOPED_TRACE(row);
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = row.find('|', start)) != std::string::npos; start = bar + 1) {
+      cells.push_back(row.substr(start, bar - start));
+    }
+    cells.push_back(row.substr(start));
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[2], cells[4]);  // reps, rows
+    if (cells[1] == "2") {
+      EXPECT_EQ(cells[3], cells[5]);  // ivl, the last row's
+    }
+  }
+}
+
+// The export read the review log twice, for the cards and again for the revlog: a review another
+// writer appended between the two reads was in the revlog and not in the card (or the other way
+// round). It reads it once: here another writer appends as soon as the export's first read
+// ends, and the package has neither that review nor a second read.
+TEST_F(AnkiExportTest, TheExportReadsTheReviewLogOnceWhileAnotherWriterAppends) {
+  const int abandon = position_[5];
+  const int cat = position_[9];
+  AppendToLog(archive_, {{abandon, kNow - 3 * kDay, review::Rating::Good},
+                         {abandon, kNow - 3 * kDay + 600, review::Rating::Good},
+                         {cat, kNow - 2 * kDay, review::Rating::Again},
+                         {abandon, kNow - kDay, review::Rating::Easy}});
+  const std::string log = CArchiveStore::ReviewLogPath(archive_.index_path);
+  ReadWatch watch(log, [&] {
+    EXPECT_TRUE(
+        review::AppendReview(log, {abandon, kNow, review::Rating::Good}, [] { return true; }));
+  });
+  const std::string out = dir_.File("out.apkg");
+  ASSERT_EQ(Export(out), ExportStatus::kOk);
+  EXPECT_EQ(watch.Stop(), 1);
+  review::ReviewLogContents appended;
+  ASSERT_TRUE(review::ReadReviewLog(log, appended));
+  EXPECT_EQ(appended.entries.size(), 5u);  // the other writer's review is in the log
+  EXPECT_EQ(summary_.reviews, 4);
+  const std::string db = Collection(out);
+  ExpectCardsAgreeWithTheirRevlog(db);
+  EXPECT_EQ(test::QueryRows(db,
+                            "SELECT reps FROM cards JOIN notes ON notes.id = nid "
+                            "WHERE sfld = 'abandon' AND ord = 0"),
+            std::vector<std::string>{"3"});
+}
+
+// A review dated before its word's last review (another writer's clock behind): the cards took
+// it as given at that last review and the revlog at its own time, so the reviews after it had
+// other elapsed days and the card's interval was not the one its last revlog row gave.
+TEST_F(AnkiExportTest, AReviewDatedBeforeTheWordsLastGivesTheCardAndTheRevlogOneSchedule) {
+  const int abandon = position_[5];
+  AppendToLog(archive_, {{abandon, kNow - 40 * kDay, review::Rating::Good},
+                         {abandon, kNow - 40 * kDay + 600, review::Rating::Good},
+                         {abandon, kNow - 30 * kDay, review::Rating::Good},
+                         {abandon, kNow - 38 * kDay, review::Rating::Good},  // behind
+                         {abandon, kNow - kDay, review::Rating::Good}});
+  const std::string out = dir_.File("out.apkg");
+  ASSERT_EQ(Export(out), ExportStatus::kOk);
+  ExpectCardsAgreeWithTheirRevlog(Collection(out));
+}
+
+// Anki counts a review card's due day in its own local days (from 4 a.m.), days of 23 and 25
+// hours included. The due day was the seconds from the collection's start divided by 86,400: a
+// card due in the first hour of Anki's day after the spring change came a day early, in the
+// last hour before the day's start after the autumn change a day late.
+TEST_F(AnkiExportTest, AReviewCardIsDueOnAnkisLocalDayAcrossTheClockChanges) {
+  struct Case {
+    const char* name;
+    const char* zone;
+    std::int64_t reviewed;  // Easy on a new word: due 8 days later to the second
+    std::int64_t now;       // the export
+    int due_day;
+  } cases[] = {
+      // 2027-03-10 03:30 EST, due 2027-03-18 04:30 EDT; exported 2027-03-11 12:00 EST.
+      {"New York, spring", "America/New_York", 1804667400, 1804784400, 7},
+      // 2027-10-31 04:30 EDT, due 2027-11-08 03:30 EST, Anki's 7 November; exported
+      // 2027-11-01 12:00 EDT.
+      {"New York, autumn", "America/New_York", 1824971400, 1825084800, 6},
+      // 2027-03-10 03:30 CST, due 2027-03-18 03:30, Anki's 17 March; exported 2027-03-11.
+      {"Shanghai", "Asia/Shanghai", 1804620600, 1804737600, 6},
+      {"UTC", "UTC", kNow - 2 * kDay, kNow, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedTimeZone zone(c.zone);
+    std::filesystem::remove(CArchiveStore::ReviewLogPath(archive_.index_path));
+    AppendToLog(archive_, {{position_[9], c.reviewed, review::Rating::Easy}});
+    const std::string out = dir_.File("out.apkg");
+    ASSERT_EQ(ExportAnkiPackage(store_, db_, voice_file_, archive_, out, c.now), ExportStatus::kOk);
+    EXPECT_EQ(test::QueryRows(Collection(out),
+                              "SELECT type, due FROM cards JOIN notes ON notes.id = nid "
+                              "WHERE sfld = 'cat' AND ord = 0"),
+              std::vector<std::string>{"2|" + std::to_string(c.due_day)});
   }
 }
 

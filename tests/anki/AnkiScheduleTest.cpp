@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+#include "anki/AnkiCollection.h"
+#include "review/Replay.h"
+
 namespace vocabrix::anki {
 namespace {
 
@@ -13,7 +17,8 @@ using review::Rating;
 using review::ReviewEntry;
 
 constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kCrt = 1699934400;  // 2023-11-14 04:00 UTC
+constexpr std::int64_t kCrt = 1699934400;  // 2023-11-14 04:00 UTC; the tests run with TZ=UTC
+const review::ScheduleParameters kParameters;
 
 TEST(AnkiScheduleTest, EachStateGetsAnkisTypeQueueAndDue) {
   struct Case {
@@ -45,7 +50,7 @@ TEST(AnkiScheduleTest, EachStateGetsAnkisTypeQueueAndDue) {
     card.scheduled_days = 9;
     card.reps = 4;
     card.lapses = 1;
-    const CardSchedule s = ScheduleOf(card, 7, kCrt);
+    const CardSchedule s = ScheduleOf(card, 7, CollectionDays(kCrt), kParameters);
     SCOPED_TRACE(static_cast<int>(c.state));
     EXPECT_EQ(s.type, c.type);
     EXPECT_EQ(s.queue, c.queue);
@@ -62,16 +67,17 @@ TEST(AnkiScheduleTest, IntervalsAndEaseOfReviewAndRelearningCards) {
   review.state = CardState::Review;
   review.scheduled_days = 0;  // a same-day review still has an interval of a day in Anki
   review.stability = 30.4;
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).ivl, 1);
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).ivl, 1);
   review.scheduled_days = 21;
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).ivl, 21);
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).factor, kStartingEase);
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).ivl, 21);
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).factor, kStartingEase);
   review.state = CardState::Relearning;
-  EXPECT_EQ(ScheduleOf(review, 1, kCrt).ivl, 30);  // what it will have once relearned
+  EXPECT_EQ(ScheduleOf(review, 1, CollectionDays(kCrt), kParameters).ivl,
+            30);  // what it will have once relearned
 }
 
 TEST(AnkiScheduleTest, ANewCardIsDueInItsPositionWithoutMemoryState) {
-  const CardSchedule s = ScheduleOf(Card(), 42, kCrt);
+  const CardSchedule s = ScheduleOf(Card(), 42, CollectionDays(kCrt), kParameters);
   EXPECT_EQ(s.type, 0);
   EXPECT_EQ(s.queue, 0);
   EXPECT_EQ(s.due, 42);
@@ -89,15 +95,24 @@ TEST(AnkiScheduleTest, DifficultyTravelsAsAnkisFsrsFactor) {
 
 TEST(AnkiScheduleTest, RevlogRowsFollowTheCardThroughItsStates) {
   const std::int64_t t = kCrt + 3600;
-  RevlogBuilder builder(3);
+  // The rows of the reviews as the log's replay gives them, card ids 100 a word.
+  struct Rows final : review::ReplayVisitor {
+    RevlogBuilder builder{3};
+    void Reviewed(const ReviewEntry& entry, const Card& before, const Card& after) override {
+      builder.Add(entry, before, after, 100 * entry.position);
+    }
+    void Skipped(const ReviewEntry&) override {}
+  } visitor;
+  review::LogReplay replay(3, review::Scheduler());
   // Word 2: Good, Good (graduates), then Again a week later (a lapse), in log order; word 1
   // rated in the same second as word 2's first review; a record of no word of the archive.
-  builder.Add({2, t, Rating::Good}, 200);
-  builder.Add({1, t, Rating::Again}, 100);
-  builder.Add({2, t + 600, Rating::Good}, 200);
-  builder.Add({9, t + 700, Rating::Good}, 900);
-  builder.Add({2, t + 8 * kDay, Rating::Again}, 200);
-  const std::vector<RevlogRow>& rows = builder.rows();
+  for (const ReviewEntry& entry :
+       {ReviewEntry{2, t, Rating::Good}, ReviewEntry{1, t, Rating::Again},
+        ReviewEntry{2, t + 600, Rating::Good}, ReviewEntry{9, t + 700, Rating::Good},
+        ReviewEntry{2, t + 8 * kDay, Rating::Again}}) {
+    replay.Replay(entry, visitor);
+  }
+  const std::vector<RevlogRow>& rows = visitor.builder.rows();
   ASSERT_EQ(rows.size(), 4u);
 
   EXPECT_EQ(rows[0].id, t * 1000);
@@ -124,6 +139,71 @@ TEST(AnkiScheduleTest, RevlogRowsFollowTheCardThroughItsStates) {
   for (const RevlogRow& row : rows) {
     EXPECT_GE(row.factor, 100);
     EXPECT_LE(row.factor, 1100);
+  }
+}
+
+// The deck options are written from the schedule's parameters, and a learning card's steps left
+// are counted from the same steps: Anki then has the steps the cards were scheduled by. The
+// defaults give the options every package had before, byte for byte.
+TEST(AnkiScheduleTest, TheDeckOptionsAndTheStepsLeftFollowTheScheduleParameters) {
+  struct Case {
+    const char* name;
+    review::ScheduleParameters parameters;
+    const char* options;  // the deck options, dconf
+    int left;             // of a card at its first learning step
+  };
+  review::ScheduleParameters other;
+  other.learning_steps = {1, 5.5, 30};
+  other.relearning_steps = {10, 60};
+  other.maximum_interval = 365;
+  other.desired_retention = 0.85;
+  other.new_per_day = 35;
+  const Case cases[] = {
+      {"the defaults",
+       {},
+       "{\"1\":{\"id\":1,\"mod\":0,\"name\":\"Default\",\"usn\":0,\"maxTaken\":60,"
+       "\"autoplay\":true,\"timer\":0,\"replayq\":true,\"dyn\":false,"
+       "\"new\":{\"bury\":false,\"delays\":[1.0,10.0],\"initialFactor\":2500,"
+       "\"ints\":[1,4,0],\"order\":1,\"perDay\":20},"
+       "\"rev\":{\"bury\":false,\"ease4\":1.3,\"ivlFct\":1.0,\"maxIvl\":36500,"
+       "\"perDay\":200,\"hardFactor\":1.2},"
+       "\"lapse\":{\"delays\":[10.0],\"leechAction\":1,\"leechFails\":8,\"minInt\":1,"
+       "\"mult\":0.0},\"desiredRetention\":0.9}}",
+       2002},
+      {"three learning steps, two relearning steps", other,
+       "{\"1\":{\"id\":1,\"mod\":0,\"name\":\"Default\",\"usn\":0,\"maxTaken\":60,"
+       "\"autoplay\":true,\"timer\":0,\"replayq\":true,\"dyn\":false,"
+       "\"new\":{\"bury\":false,\"delays\":[1.0,5.5,30.0],\"initialFactor\":2500,"
+       "\"ints\":[1,4,0],\"order\":1,\"perDay\":35},"
+       "\"rev\":{\"bury\":false,\"ease4\":1.3,\"ivlFct\":1.0,\"maxIvl\":365,"
+       "\"perDay\":200,\"hardFactor\":1.2},"
+       "\"lapse\":{\"delays\":[10.0,60.0],\"leechAction\":1,\"leechFails\":8,\"minInt\":1,"
+       "\"mult\":0.0},\"desiredRetention\":0.85}}",
+       3003},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const review::Card learning = review::Scheduler(c.parameters).Next(Card(), kCrt, Rating::Again);
+    Collection collection;
+    collection.crt = kCrt;
+    collection.now_ms = kCrt * 1000;
+    collection.deck_id = collection.now_ms;
+    collection.deck_name = "deck";
+    collection.parameters = c.parameters;
+    NoteRow note;
+    note.id = 1;
+    note.guid = "g";
+    collection.notes.push_back(note);
+    collection.cards.push_back(
+        {2, 1, 0, ScheduleOf(learning, 1, CollectionDays(kCrt), c.parameters)});
+    std::string bytes;
+    ASSERT_TRUE(WriteCollection(collection, bytes));
+    const std::string db = dir.File("collection.anki2");
+    test::WriteFileBytes(db, bytes);
+    EXPECT_EQ(test::QueryRows(db, "SELECT dconf FROM col"), std::vector<std::string>{c.options});
+    EXPECT_EQ(test::QueryRows(db, "SELECT left FROM cards"),
+              std::vector<std::string>{std::to_string(c.left)});
   }
 }
 

@@ -105,6 +105,38 @@ TEST_F(DictionaryFixture, CategoryConditionIsABitTest) {
   EXPECT_EQ(CategoryCondition(10), "d_class & 1024 = 1024");
 }
 
+// The searches that hold the words in memory read each word's category bits through
+// CategoryBitsSql and test them with HasCategory: for every category they must keep the words
+// the SQL condition finds, whatever else d_class holds (bits above the categories, values
+// beyond 32 bits, which a cell read as int would clamp).
+TEST_F(DictionaryFixture, CategoryBitsReadBackAnswerAsTheSqlConditionDoes) {
+  const struct {
+    const char* name;
+    const char* d_class;
+  } cases[] = {
+      {"all words only", "1"},
+      {"the first and last category", "3 | 1024 | 1"},
+      {"every category", "2047"},
+      {"a bit above the categories", "2048 | 4 | 1"},
+      {"bits beyond 32", "1099511627776 | 1024 | 1"},
+      {"beyond 32 with no category", "1099511627776"},
+      {"negative", "-1"},
+      {"negative with a gap", "-2049"},
+  };
+  Write({{1, "w", "", 0, "", 1}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(QueryInt(db_, std::string("UPDATE dict SET d_class = ") + c.d_class), 0);
+    QueryTable table;
+    ASSERT_TRUE(table.Run(db_, "SELECT " + CategoryBitsSql() + " FROM dict"));
+    const int bits = table.IntCell(0, 0);
+    for (int id = 1; id < kCategoryCount; ++id) {
+      const int in_sql = QueryInt(db_, "SELECT COUNT(*) FROM dict WHERE " + CategoryCondition(id));
+      EXPECT_EQ(HasCategory(bits, id), in_sql == 1) << "category " << id;
+    }
+  }
+}
+
 TEST(Categories, TableHoldsElevenEntriesInGbk) {
   ASSERT_EQ(kCategoryCount, 11);
   for (int i = 0; i < kCategoryCount; ++i) EXPECT_EQ(Categories[i].id, i);

@@ -2,6 +2,7 @@
 #include "program/DictApp.h"
 
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,30 @@ class DictAppFixture : public ::testing::Test {
   test::MessageRecorder messages_;
 };
 
+// Whether a file descriptor of this process refers to `path`.
+bool OpenHere(const std::string& path) {
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) == path && !error) return true;
+  }
+  return false;
+}
+
 TEST_F(DictAppFixture, RunsTheMainWindowWithTheDictionaryOpen) {
   WriteDictionary();
+  const std::string dictionary = program_.File(kDictionaryFileName);
   int runs = 0;
   CDictApp app(Options([&](CDictApp& running) {
     ++runs;
     EXPECT_EQ(QueryInt(running.dictionary(), "SELECT COUNT(d_id) FROM dict"), 1);
+    EXPECT_TRUE(OpenHere(dictionary));
   }));
   EXPECT_FALSE(app.InitInstance());
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(ProgramDir, program_.path() + "/");
   EXPECT_TRUE(messages_.messages().empty());
   EXPECT_EQ(app.ExitInstance(), 0);
-  EXPECT_EQ(app.dictionary().handle, nullptr);
+  EXPECT_FALSE(OpenHere(dictionary)) << "the dictionary is closed at the exit";
   EXPECT_EQ(app.ExitInstance(), 0);  // twice is harmless
 }
 

@@ -100,6 +100,41 @@ TEST(ReviewCalendarTest, DaysBetweenCountReviewDaysAcrossTheClockChanges) {
   }
 }
 
+// The chart names a review day by the date it begins on, and the schedule counts its elapsed
+// days by UTC dates: neither moves with the zone's clock changes, or with the time zone at all
+// for the UTC date.
+TEST(ReviewCalendarTest, ChartLabelsAndUtcDatesAcrossTheClockChanges) {
+  struct Case {
+    const char* name;
+    const char* zone;
+    std::int64_t time;
+    const char* label;     // of the review day (from 4:00) holding `time`
+    std::int64_t utc_day;  // the UTC date of `time`
+  } cases[] = {
+      {"New York, 03:30 EDT on the spring change is the evening's day", "America/New_York",
+       1805009400, "3/13", Day(2027, 3, 14)},
+      {"New York, 04:00 EDT on the spring change", "America/New_York", 1805011200, "3/14",
+       Day(2027, 3, 14)},
+      {"New York, 23:30 EST on the autumn change is the next UTC date", "America/New_York",
+       1825648200, "11/7", Day(2027, 11, 8)},
+      {"New York, the second 01:30 (EST) of the autumn change", "America/New_York", 1825569000,
+       "11/6", Day(2027, 11, 7)},
+      {"Shanghai, 04:00 CST is 20:00 UTC the day before", "Asia/Shanghai", 1804968000, "3/14",
+       Day(2027, 3, 13)},
+      {"UTC, new year's eve", "UTC", 1830297599, "12/31", Day(2027, 12, 31)},
+      {"UTC, before 1970", "UTC", -1, "12/31", Day(1969, 12, 31)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedTimeZone zone(c.zone);
+    const ReviewCalendar calendar;
+    EXPECT_EQ(ReviewCalendar::DayLabel(calendar.DayOf(c.time)), c.label);
+    EXPECT_EQ(ReviewCalendar::UtcDay(c.time), c.utc_day);
+  }
+  EXPECT_EQ(ReviewCalendar::UtcDay(std::numeric_limits<std::int64_t>::min()),
+            std::numeric_limits<std::int64_t>::min() / kSecondsPerDay - 1);
+}
+
 // Every day's start is the first second of that day, whatever the hour, in zones whose clocks
 // change at 2:00 (New York), at midnight (Havana), by half an hour (Lord Howe Island), or never.
 TEST(ReviewCalendarTest, EachDayStartsAtItsFirstSecondThroughAYear) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +117,116 @@ TEST(FsrsTest, AReviewDatedBeforeTheLastCountsAsTheSameDay) {
   const Card same_day = NextCard(card, card.last_review, Rating::Good);
   EXPECT_EQ(back.stability, same_day.stability);
   EXPECT_EQ(back.difficulty, same_day.difficulty);
+}
+
+// The settings of ScheduleParameters, each away from its default: the steps a learner waits,
+// the longest interval and the retention aimed at. (The defaults are the reference's, above.)
+TEST(FsrsTest, TheScheduleFollowsItsParameters) {
+  constexpr std::int64_t kNow = 1700000000;
+  constexpr std::int64_t kMinute = 60;
+  // A word in the review state, last seen ten days ago.
+  Card reviewed;
+  reviewed.state = CardState::Review;
+  reviewed.stability = 12;
+  reviewed.difficulty = 5;
+  reviewed.last_review = kNow - 10 * kDay;
+  reviewed.reps = 4;
+  struct Case {
+    const char* name;
+    ScheduleParameters parameters;
+    std::function<void(const Scheduler&)> check;
+  };
+  const auto with = [](const std::function<void(ScheduleParameters&)>& change) {
+    ScheduleParameters parameters;
+    change(parameters);
+    return parameters;
+  };
+  const Case cases[] = {
+      {"learning steps of 2, 15 and 60 minutes", with([](ScheduleParameters& p) {
+         p.learning_steps = {2, 15, 60};
+       }),
+       [&](const Scheduler& s) {
+         const auto preview = s.Preview(Card(), kNow);
+         EXPECT_EQ(preview[0].due, kNow + 2 * kMinute);
+         EXPECT_EQ(preview[1].due, kNow + 510);  // Hard: half-way between the first two
+         EXPECT_EQ(preview[2].due, kNow + 15 * kMinute);
+         const Card second = s.Next(preview[2], kNow + 15 * kMinute, Rating::Good);
+         EXPECT_EQ(second.step, 2);
+         EXPECT_EQ(second.due, kNow + 75 * kMinute);
+         EXPECT_EQ(s.Next(second, kNow + 75 * kMinute, Rating::Good).state, CardState::Review);
+       }},
+      {"no learning steps", with([](ScheduleParameters& p) { p.learning_steps.clear(); }),
+       [&](const Scheduler& s) {
+         for (const Card& card : s.Preview(Card(), kNow)) {
+           EXPECT_EQ(card.state, CardState::Review);
+           EXPECT_GE(card.due, kNow + kDay);
+         }
+       }},
+      {"a relearning step of 30 minutes",
+       with([](ScheduleParameters& p) { p.relearning_steps = {30}; }),
+       [&](const Scheduler& s) {
+         const Card again = s.Next(reviewed, kNow, Rating::Again);
+         EXPECT_EQ(again.state, CardState::Relearning);
+         EXPECT_EQ(again.due, kNow + 30 * kMinute);
+       }},
+      {"no relearning steps", with([](ScheduleParameters& p) { p.relearning_steps.clear(); }),
+       [&](const Scheduler& s) {
+         EXPECT_EQ(s.Next(reviewed, kNow, Rating::Again).state, CardState::Review);
+       }},
+      {"a longest interval of 30 days",
+       with([](ScheduleParameters& p) { p.maximum_interval = 30; }),
+       [&](const Scheduler& s) {
+         Card card = reviewed;
+         for (int i = 0; i < 6; ++i) {
+           card = s.Next(card, std::max(kNow, card.due), Rating::Easy);
+           EXPECT_LE(card.scheduled_days, 30);
+         }
+         EXPECT_EQ(card.scheduled_days, 30);
+         // Graduating from the learning steps too.
+         EXPECT_LE(s.Preview(Card(), kNow)[3].scheduled_days, 30);
+       }},
+      {"a retention of 0.8 waits longer than 0.9, 0.95 less",
+       with([](ScheduleParameters& p) { p.desired_retention = 0.8; }),
+       [&](const Scheduler& s) {
+         ScheduleParameters strict;
+         strict.desired_retention = 0.95;
+         const int usual = Scheduler().Next(reviewed, kNow, Rating::Good).scheduled_days;
+         EXPECT_GT(s.Next(reviewed, kNow, Rating::Good).scheduled_days, usual);
+         EXPECT_LT(Scheduler(strict).Next(reviewed, kNow, Rating::Good).scheduled_days, usual);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Scheduler scheduler(c.parameters);
+    c.check(scheduler);
+  }
+}
+
+// The schedule counts elapsed days by UTC dates in any time zone, as the reference does: the
+// same reviews give the same cards in New York, Shanghai and UTC, across a clock change too.
+TEST(FsrsTest, ElapsedDaysAreUtcDatesInEveryTimeZone) {
+  // 2027-03-13 23:59 UTC and on, reviews across New York's spring change.
+  constexpr std::int64_t kStart = 1804982340;
+  const std::int64_t times[] = {kStart, kStart + 600, kStart + 120, kStart + 2 * kDay + 30,
+                                kStart + 9 * kDay};
+  std::vector<Card> cards;
+  for (const char* zone : {"UTC", "America/New_York", "Asia/Shanghai"}) {
+    SCOPED_TRACE(zone);
+    test::ScopedTimeZone tz(zone);
+    Card card;
+    for (std::int64_t time : times) card = NextCard(card, time, Rating::Good);
+    cards.push_back(card);
+    // 23:59 and 00:01 UTC are a day apart, whatever the local clock says (in New York both
+    // are the evening of the 13th).
+    const Card graduated = NextCard(NextCard(Card(), kStart - 2 * kDay, Rating::Good),
+                                    kStart - 2 * kDay + 600, Rating::Good);
+    EXPECT_NE(NextCard(graduated, kStart + 120, Rating::Good).stability,
+              NextCard(graduated, kStart, Rating::Good).stability);
+  }
+  for (const Card& card : cards) {
+    EXPECT_EQ(card.stability, cards[0].stability);
+    EXPECT_EQ(card.due, cards[0].due);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ArchiveStoreFixture.h"
+#include "CardExpectations.h"
 
 namespace vocabrix::review {
 namespace {
@@ -54,16 +55,6 @@ std::string LogOf(const std::vector<ReviewEntry>& entries) {
   return log;
 }
 
-void ExpectSameCard(const Card& got, const Card& want) {
-  EXPECT_EQ(got.state, want.state);
-  EXPECT_EQ(got.step, want.step);
-  EXPECT_EQ(got.stability, want.stability);
-  EXPECT_EQ(got.difficulty, want.difficulty);
-  EXPECT_EQ(got.due, want.due);
-  EXPECT_EQ(got.last_review, want.last_review);
-  EXPECT_EQ(got.reps, want.reps);
-}
-
 class ReviewSessionTest : public test::ArchiveStoreFixture {
  protected:
   void SetUp() override {
@@ -74,7 +65,9 @@ class ReviewSessionTest : public test::ArchiveStoreFixture {
   }
   ReviewSession OpenSession(int new_per_day = kDefaultNewPerDay,
                             ReviewCalendar calendar = ReviewCalendar()) {
-    ReviewSession session(store_, new_per_day, calendar);
+    ScheduleParameters parameters;
+    parameters.new_per_day = new_per_day;
+    ReviewSession session(store_, parameters, calendar);
     EXPECT_TRUE(session.Open(Open(store_, entry_.index_path)));
     return session;
   }
@@ -122,14 +115,7 @@ TEST_F(ReviewSessionTest, TheLogIsReadBackAsTheSameCards) {
   const ReviewSession reopened = OpenSession();
   for (int position : {1, 3}) {
     SCOPED_TRACE(position);
-    const Card& want = session.card(position);
-    const Card& got = reopened.card(position);
-    EXPECT_EQ(got.state, want.state);
-    EXPECT_EQ(got.step, want.step);
-    EXPECT_EQ(got.stability, want.stability);
-    EXPECT_EQ(got.difficulty, want.difficulty);
-    EXPECT_EQ(got.due, want.due);
-    EXPECT_EQ(got.reps, want.reps);
+    ExpectSameCard(reopened.card(position), session.card(position));
   }
   EXPECT_EQ(reopened.card(2).state, CardState::New);
   EXPECT_EQ(reopened.skipped_records(), 0);
@@ -278,15 +264,14 @@ TEST_F(ReviewSessionTest, DayCountsRetentionAndChart) {
   for (int n : reviews) total += n;
   EXPECT_EQ(total, 4);
 
-  const auto due = session.DuePerDay(kNow);
-  std::array<int, kChartDays> want{};
-  for (int position : {1, 2, 3}) {
-    const std::int64_t day =
-        std::max<std::int64_t>((session.card(position).due - kToday) / kDay, 0);
-    if (day < kChartDays) ++want[static_cast<std::size_t>(day)];
-  }
-  EXPECT_EQ(due, want);
-  EXPECT_GE(due[0], 1);  // what is overdue counts today
+  // Word 1 (Easy, 8 days) fell due 27 days ago and counts today; word 3 (Again, Good, Good
+  // within minutes: a day, as histories 31, 63 and 77 of fsrs-vectors.txt have it) falls due
+  // tomorrow; word 2 (Easy three days ago) in five days.
+  std::array<int, kChartDays> due{};
+  due[0] = 1;
+  due[1] = 1;
+  due[5] = 1;
+  EXPECT_EQ(session.DuePerDay(kNow), due);
 }
 
 // The words introduced on a review day count against that day's limit, however long the day:
@@ -501,8 +486,8 @@ TEST_F(ReviewSessionTest, ImpossibleTimesInTheLogAreSkippedAndExtremeTimesOverfl
   EXPECT_EQ(session.skipped_records(), 2);  // stretches of damage: the four, the last
   for (int position : {1, 2, 3, 4, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
   EXPECT_EQ(session.card(5).reps, 1);
-  EXPECT_EQ(session.NextDue(),
-            session.calendar().DayStart(session.calendar().DayOf(session.card(5).due)));
+  // Easy at 17:13 EST falls due 8 days later, 2023-11-22 17:13 EST: from that day's 4:00 EST.
+  EXPECT_EQ(session.NextDue(), kToday + 8 * kDay + 9 * 3600);
 
   for (std::int64_t now : {kMin, kMin + 1, std::int64_t{-1}, std::int64_t{0}, kEarliestReviewTime,
                            kLatestReviewTime, kMax - 1, kMax}) {
@@ -574,6 +559,66 @@ TEST_F(ReviewSessionTest, RefreshTakesInWhatAnotherSessionStored) {
   EXPECT_EQ(other.Progress(later).reviewed, 5);
 }
 
+// Another writer's Again set its word's hard mark and moved the header's count: a session that
+// took that review in and then set a mark of its own wrote the count it had read at its
+// opening, so the index file said one hard word where the marks said two.
+TEST_F(ReviewSessionTest, MarksStoredAfterAnotherWritersKeepTheirCounts) {
+  ReviewSession mine = OpenSession();
+  ReviewSession other = OpenSession();
+  ASSERT_TRUE(other.Rate(1, Rating::Again, kNow));
+  bool changed = false;
+  ASSERT_TRUE(mine.Refresh(&changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(mine.archive().header.hard_count, 1);
+  ASSERT_TRUE(mine.Refresh(&changed));
+  EXPECT_FALSE(changed);
+  ASSERT_TRUE(mine.Rate(2, Rating::Again, kNow + kMinute));
+  EXPECT_EQ(HeaderOnDisk(entry_.index_path).hard_count, 2);
+  // Taken in by the rating itself, before its own record.
+  ASSERT_TRUE(other.Rate(3, Rating::Again, kNow + 2 * kMinute));
+  ASSERT_TRUE(mine.Rate(4, Rating::Again, kNow + 3 * kMinute));
+  EXPECT_EQ(HeaderOnDisk(entry_.index_path).hard_count, 4);
+  EXPECT_EQ(mine.archive().header.hard_count, 4);
+}
+
+// An archive deleted from under an open session: its log goes with its index file. Before, the
+// session read the vanished log as an empty one and offered every word as new again.
+TEST_F(ReviewSessionTest, ADeletedArchiveIsToldAndTheSessionStaysAsItWas) {
+  ReviewSession session = OpenSession();
+  ASSERT_TRUE(session.Rate(1, Rating::Good, kNow));
+  ASSERT_TRUE(store_.DeleteArchive(entry_.index_path));
+  errno = 0;
+  EXPECT_FALSE(session.Refresh());
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(session.card(1).reps, 1);
+  EXPECT_FALSE(session.Rate(2, Rating::Good, kNow + kMinute));
+  EXPECT_FALSE(test::FileExists(LogPath()));
+}
+
+// The session schedules by the parameters it is given: its steps in the buttons' previews and
+// in the cards it stores, its daily number of new words; another session on the same log with
+// other parameters derives the same reviews by its own.
+TEST_F(ReviewSessionTest, TheSessionSchedulesByItsParameters) {
+  ScheduleParameters slow;
+  slow.learning_steps = {2, 15};
+  slow.new_per_day = 2;
+  ReviewSession session(store_, slow);
+  ASSERT_TRUE(session.Open(archive_));
+  EXPECT_EQ(session.Queue(kNow), (std::vector<int>{1, 2}));
+  const auto preview = session.Preview(1, kNow);
+  EXPECT_EQ(preview[0].due, kNow + 2 * kMinute);
+  EXPECT_EQ(preview[2].due, kNow + 15 * kMinute);
+  ASSERT_TRUE(session.Rate(1, Rating::Good, kNow));
+  EXPECT_EQ(session.card(1).due, kNow + 15 * kMinute);
+  EXPECT_EQ(session.NextDue(), kNow + 15 * kMinute);
+  EXPECT_EQ(session.Progress(kNow).new_words, 1);
+
+  ReviewSession usual(store_);
+  ASSERT_TRUE(usual.Open(archive_));
+  EXPECT_EQ(usual.card(1).due, kNow + 10 * kMinute);
+  EXPECT_EQ(usual.Progress(kNow).new_words, 5);  // the archive's other words, fewer than 19
+}
+
 TEST_F(ReviewSessionTest, RefreshSeesARatingStoredByAnotherProcess) {
   ReviewSession session = OpenSession();
   ASSERT_TRUE(session.Rate(1, Rating::Good, kNow));
@@ -624,6 +669,28 @@ TEST_F(ReviewSessionTest, RefreshFollowsATornRecordAndALogCutShort) {
 // A log of more reviews than the process may hold in memory opens: the session keeps the cards
 // and the days' counts, not the records. In a child process whose address space is limited to
 // what it has mapped and 24 MiB more; the log holds 4,718,592 reviews a minute apart (72 MiB:
+
+// Another file put in the log's place (a copy restored, another program's log), as long as the
+// part read before or longer: the session went on reading at the old offset, deriving the new
+// file's records from the middle. It reads the new file from its start.
+TEST_F(ReviewSessionTest, ALogReplacedByAnotherAsLongIsReadFromItsStart) {
+  test::WriteFileBytes(LogPath(), LogOf({{1, kNow, Rating::Good}, {2, kNow, Rating::Good}}));
+  ReviewSession session = OpenSession();
+  const std::string other = dir_.File("other-log");
+  test::WriteFileBytes(other, LogOf({{3, kNow, Rating::Easy},
+                                     {4, kNow, Rating::Again},
+                                     {5, kNow + kMinute, Rating::Hard}}));
+  ASSERT_EQ(std::rename(other.c_str(), LogPath().c_str()), 0);
+  bool changed = false;
+  ASSERT_TRUE(session.Refresh(&changed));
+  EXPECT_TRUE(changed);
+  for (int position : {1, 2, 6}) EXPECT_EQ(session.card(position).state, CardState::New);
+  ExpectSameCard(session.card(3), NextCard(Card(), kNow, Rating::Easy));
+  ExpectSameCard(session.card(4), NextCard(Card(), kNow, Rating::Again));
+  ExpectSameCard(session.card(5), NextCard(Card(), kNow + kMinute, Rating::Hard));
+  EXPECT_EQ(session.Progress(kNow + kMinute).reviewed, 3);
+}
+
 // more than the C library ever takes from address space it has already reserved).
 TEST_F(ReviewSessionTest, ALogLargerThanTheMemoryAllowedOpens) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -354,14 +354,21 @@ TEST_F(MainDlgTest, ADoubleClickBeforeAnyHidingRestoresTheStartPlacement) {
   EXPECT_EQ(window.geometry(), QRect(0, 0, 720, 600));
 }
 
+// A double click on the icon waits in the queue while the learner leaves by the exit question:
+// once the icon has gone, the click must not bring the window back.
 TEST_F(MainDlgTest, AnActivationThatWaitedForARemovedIconIsDropped) {
-  auto window = std::make_unique<CMainDlg>(Options());
-  window->show();
-  window->move(30, 30);
+  CMainDlg window(Options());
+  window.show();
+  tray_available_ = false;  // the window manager's close asks the exit question
   emit TrayIconObject()->Activated(QSystemTrayIcon::DoubleClick, QPoint());
-  window.reset();  // removes the icon and its owner before the notice is delivered
+  {
+    test::MessageRecorder yes(IDYES);
+    window.windowHandle()->close();
+    ASSERT_EQ(yes.messages().size(), 1u);
+  }
   QCoreApplication::processEvents();
-  EXPECT_EQ(TrayIconObject(), nullptr);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
 TEST_F(MainDlgTest, TheExitQuestion) {

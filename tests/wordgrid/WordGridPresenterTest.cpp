@@ -18,6 +18,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(230, 230, 230);
 constexpr COLORREF kFixed = RGB(220, 255, 250);
+constexpr COLORREF kLine = RGB(192, 192, 192);  // the grid's lines
 
 constexpr GridHeaderCell kHeader[] = {{"序号", RGB(180, 225, 200)},
                                       {"单词", RGB(240, 238, 166)},
@@ -66,23 +67,65 @@ class WordGridPresenterTest : public testing::Test {
   WordGridPresenter words_{grid_, kHeader, kColumns};
 };
 
-TEST_F(WordGridPresenterTest, SetsTheGridUpWithItsHeaderAndTheSharedLook) {
-  EXPECT_EQ(grid_.GetColumnCount(), 5);
-  EXPECT_EQ(grid_.GetRowCount(), 1);
-  EXPECT_EQ(grid_.GetFixedRowCount(), 1);
-  EXPECT_EQ(grid_.GetFixedColumnCount(), 1);
-  EXPECT_EQ(grid_.GetGridLines(), GVL_BOTH);
-  EXPECT_EQ(grid_.GetExStyle(), WS_EX_STATICEDGE);
-  EXPECT_EQ(grid_.look().cell_back, kWhite);
-  for (COLORREF back :
-       {grid_.look().fixed_row_back, grid_.look().fixed_column_back, grid_.look().corner_back}) {
-    EXPECT_EQ(back, kFixed);
+// Down a column of the grid as it shows: one character a pixel, 'e' the window's edge, 'H' the
+// column's header colour, '-' a grid line, 'w' white, 'F' the fixed cells' colour, '?' anything
+// else (text).
+std::string Column(const QImage& shot, int x, int from, int to, QRgb header) {
+  std::string column;
+  for (int y = from; y < to; ++y) {
+    const QRgb p = shot.pixel(x, y) & 0xFFFFFF;
+    column += p == header        ? 'H'
+              : p == Rgb(kLine)  ? '-'
+              : p == Rgb(kWhite) ? 'w'
+              : p == Rgb(kFixed) ? 'F'
+              : x == 0 || y == 0 ? 'e'
+                                 : '?';
   }
-  EXPECT_EQ(grid_.GetRowHeight(0), 25);
+  return column;
+}
+
+TEST_F(WordGridPresenterTest, TheGridShowsItsHeaderOverWhiteRowsTwentyFivePixelsHighInAThinEdge) {
+  // Before any word: the header row alone, one pixel inside the edge, 25 pixels high with its
+  // line, white below.
+  QApplication::processEvents();
+  QImage shot = test::Shot(grid_);
+  const QRgb word_header = Rgb(kHeader[1].back);
+  EXPECT_EQ(Column(shot, 43, 0, 60, word_header),
+            "e" + std::string(24, 'H') + "-" + std::string(34, 'w'));
+  // The edge is sunken: shaded on the top and left, lighter on the right and bottom.
+  EXPECT_LT(qGray(shot.pixel(0, 100)), qGray(shot.pixel(499, 100)));
+  EXPECT_LT(qGray(shot.pixel(100, 0)), qGray(shot.pixel(100, 199)));
+  // Along the header: each column in its own colour, the lines between them where the
+  // widths put them (40, 120, 200, 30, 100), each header's text inside its cell.
+  std::string row;
+  for (int x = 0; x < 491; ++x) {
+    const QRgb p = shot.pixel(x, 3) & 0xFFFFFF;
+    char c = '?';
+    for (int i = 0; i < 5; ++i) {
+      if (p == Rgb(kHeader[i].back)) c = static_cast<char>('0' + i);
+    }
+    row += p == Rgb(kLine) ? '|' : c;
+  }
+  EXPECT_EQ(row, "?" + std::string(39, '0') + "|" + std::string(119, '1') + "|" +
+                     std::string(199, '2') + "|" + std::string(29, '3') + "|" +
+                     std::string(99, '4') + "|");
   for (int c = 0; c < 5; ++c) {
-    EXPECT_EQ(grid_.GetItemText(0, c), kHeader[c].text);
-    EXPECT_EQ(grid_.GetItemBkColour(0, c), kHeader[c].back);
+    SCOPED_TRACE(c);
+    const QRect cell = grid_.CellRect(0, c);
+    const QImage inside = shot.copy(cell.adjusted(0, 0, -1, -1));
+    EXPECT_FALSE(test::InkBox(inside, Rgb(kHeader[c].back)).isEmpty()) << "the header's text";
   }
+
+  // Three words: their rows are 25 pixels high, white, the fixed column in its colour.
+  FillThreeRows();
+  QApplication::processEvents();
+  shot = test::Shot(grid_);
+  const std::string word_row = std::string(24, 'w') + "-";
+  EXPECT_EQ(Column(shot, 43, 0, 110, word_header), "e" + std::string(24, 'H') + "-" + word_row +
+                                                       word_row + word_row + std::string(9, 'w'));
+  const std::string fixed_row = std::string(24, 'F') + "-";
+  EXPECT_EQ(Column(shot, 3, 26, 110, word_header),
+            fixed_row + fixed_row + fixed_row + std::string(9, 'w'));
 }
 
 TEST_F(WordGridPresenterTest, FillsTheWordsCellsInTheColumnsItWasGiven) {

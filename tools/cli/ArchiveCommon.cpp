@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace vocabrix::cli {
 namespace {
@@ -30,7 +34,45 @@ std::string RealPath(const std::string& path) {
   return real_dir + name;
 }
 
+bool IsNumber(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The index file of the archive at place `number` of the listing; false after printing why
+// there is none.
+bool IndexOfNumber(CliContext& context, const CArchiveStore& store, std::string_view number,
+                   std::string& path) {
+  std::vector<ArchiveEntry> entries;
+  if (!ListForCommand(context, store, entries)) return false;
+  std::size_t place = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), place);
+  if (error != std::errc() || end != number.data() + number.size() || place < 1 ||
+      place > entries.size()) {
+    context.Fail(entries.empty()
+                     ? "there is no archive " + std::string(number) + ": the study folder " +
+                           store.study_dir() + " holds none"
+                     : "there is no archive " + std::string(number) +
+                           ": archive list numbers them 1 to " + std::to_string(entries.size()));
+    return false;
+  }
+  path = entries[place - 1].index_path;
+  return true;
+}
+
 }  // namespace
+
+bool ListForCommand(CliContext& context, const CArchiveStore& store,
+                    std::vector<ArchiveEntry>& entries) {
+  if (store.ListArchives(entries)) return true;
+  const int error = errno;
+  if (error == ENOENT) {
+    context.Fail("there is no study folder " + store.study_dir());
+  } else {
+    context.Fail("cannot list the study folder " + store.study_dir() + ": " + std::strerror(error));
+  }
+  return false;
+}
 
 std::optional<CArchiveStore> MakeStore(CliContext& context) {
   std::string home;
@@ -41,7 +83,14 @@ std::optional<CArchiveStore> MakeStore(CliContext& context) {
 bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,
                   std::string& path) {
   std::string given(index);
-  if (given.find('/') == std::string::npos) given = store.study_dir() + given;
+  if (given.find('/') == std::string::npos) {
+    given = store.study_dir() + given;
+    struct stat entry {};
+    if (IsNumber(index) && ::lstat(given.c_str(), &entry) != 0 &&
+        !IndexOfNumber(context, store, index, given)) {
+      return false;
+    }
+  }
   std::string real = RealPath(given);
   if (real.empty()) {
     context.Fail("cannot read the archive " + given);

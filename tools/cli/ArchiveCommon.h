@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CliCommand.h"
 #include "study/ArchiveStore.h"
@@ -17,12 +18,19 @@ namespace vocabrix::cli {
 // after printing why there is no study home.
 std::optional<CArchiveStore> MakeStore(CliContext& context);
 
-// The index file INDEX names: a path when it holds a '/', otherwise a name in study/. The path
-// is resolved (symbolic links, "." and "..") and must lead to a file named "idx_..." directly
-// in the study folder, so that no command reads a data file as a header, deletes it as an
-// archive, or works on a copy kept elsewhere. False after printing why INDEX is refused.
+// The index file INDEX names: a path when it holds a '/', otherwise a name in study/, and a
+// number (decimal digits) that no entry of study/ is named the archive at that place in the
+// order archive list lists them, from 1. The path is resolved (symbolic links, "." and "..")
+// and must lead to a file named "idx_..." directly in the study folder, so that no command reads
+// a data file as a header, deletes it as an archive, or works on a copy kept elsewhere. False
+// after printing why INDEX is refused.
 bool ResolveIndex(CliContext& context, const CArchiveStore& store, std::string_view index,
                   std::string& path);
+
+// The archives in the order archive list lists them; false after printing why the study folder
+// cannot be listed (missing, not a folder, not readable): never an empty list for those.
+bool ListForCommand(CliContext& context, const CArchiveStore& store,
+                    std::vector<ArchiveEntry>& entries);
 
 // Opens the archive INDEX names; false after printing why it could not be read.
 bool OpenForCommand(CliContext& context, const CArchiveStore& store, std::string_view index,

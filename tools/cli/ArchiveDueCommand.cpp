@@ -13,19 +13,19 @@
 namespace vocabrix::cli {
 
 int ArchiveDueCommand(CliContext& context, Args args) {
-  ReviewArgs parsed;
-  if (!ParseReviewArgs(context, args, parsed) || parsed.positional.size() != 1) return kExitUsage;
-  if (!CheckReviewTime(context, parsed.at)) return kExitFailure;
+  std::int64_t at = 0;
+  if (!ReviewTime(context, at)) return kExitUsage;
+  if (!CheckReviewTime(context, at)) return kExitFailure;
   const std::optional<CArchiveStore> made = MakeStore(context);
   if (!made) return kExitFailure;
   const CArchiveStore& store = *made;
   review::ReviewSession session(store);
-  if (!OpenReview(context, store, parsed.positional[0], session)) return kExitFailure;
-  const std::vector<int> queue = session.Queue(parsed.at);
+  if (!OpenReview(context, store, args[0], session)) return kExitFailure;
+  const std::vector<int> queue = session.Queue(at);
   std::map<int, WordRecord> words;
   if (!ReadWords(context, store, session.archive(), queue, words)) return kExitFailure;
 
-  auto out = ReviewWriter(context, parsed);
+  auto out = context.Writer();
   out->BeginList();
   for (int position : queue) {
     const review::Card& card = session.card(position);

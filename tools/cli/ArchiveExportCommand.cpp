@@ -102,25 +102,13 @@ int ExportPackage(CliContext& context, const CArchiveStore& store, const StudyAr
 }  // namespace
 
 int ArchiveExportCommand(CliContext& context, Args args) {
-  std::string index;
-  std::string apkg;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--apkg" && i + 1 < args.size() && apkg.empty()) {
-      apkg = args[++i];
-    } else if (index.empty() && !args[i].starts_with("--")) {
-      index = args[i];
-    } else {
-      return context.BadArgument("unexpected argument " + args[i]);
-    }
-  }
-  if (index.empty() || (apkg.empty() && args.size() != 1)) {
-    return context.BadArgument("archive export needs INDEX");
-  }
   const std::optional<CArchiveStore> store = MakeStore(context);
   if (!store) return kExitFailure;
   StudyArchive archive;
-  if (!OpenForCommand(context, *store, index, archive)) return kExitFailure;
-  if (!apkg.empty()) return ExportPackage(context, *store, archive, apkg);
+  if (!OpenForCommand(context, *store, args[0], archive)) return kExitFailure;
+  if (const std::string* apkg = context.Option("--apkg")) {
+    return ExportPackage(context, *store, archive, *apkg);
+  }
   if (!CheckDataFile(context, archive) || !context.OpenDictionary()) return kExitFailure;
   const auto explanations = FetchExplanations(context.db(), archive.header.category);
   std::string csv;

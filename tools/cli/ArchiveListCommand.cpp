@@ -1,8 +1,6 @@
-// archive list: every readable archive, in directory order. A study folder that cannot be
-// listed (missing, not a folder, not readable) is a failure, never an empty list.
-#include <cerrno>
-#include <cstring>
-
+// archive list: every readable archive, in directory order: an archive command takes the place
+// in this order (from 1) for INDEX. A study folder that cannot be listed (missing, not a folder,
+// not readable) is a failure, never an empty list.
 #include "ArchiveCommon.h"
 
 namespace vocabrix::cli {
@@ -11,12 +9,7 @@ int ArchiveListCommand(CliContext& context, Args) {
   const std::optional<CArchiveStore> store = MakeStore(context);
   if (!store) return kExitFailure;
   std::vector<ArchiveEntry> entries;
-  if (!store->ListArchives(entries)) {
-    const int error = errno;
-    if (error == ENOENT) return context.Fail("there is no study folder " + store->study_dir());
-    return context.Fail("cannot list the study folder " + store->study_dir() + ": " +
-                        std::strerror(error));
-  }
+  if (!ListForCommand(context, *store, entries)) return kExitFailure;
   auto out = context.Writer();
   WriteEntries(*out, entries, true);
   out->Finish();

@@ -13,21 +13,21 @@
 namespace vocabrix::cli {
 
 int ArchiveRateCommand(CliContext& context, Args args) {
-  ReviewArgs parsed;
-  if (!ParseReviewArgs(context, args, parsed) || parsed.positional.size() != 3) return kExitUsage;
-  const std::string& position_text = parsed.positional[1];
-  const std::string& rating_text = parsed.positional[2];
+  std::int64_t at = 0;
+  if (!ReviewTime(context, at)) return kExitUsage;
+  const std::string& position_text = args[1];
+  const std::string& rating_text = args[2];
   int rating = 0;
   if (!ParseInt(rating_text, rating) || !review::IsRating(rating)) {
     return context.Fail("the rating must be 1 (Again), 2 (Hard), 3 (Good) or 4 (Easy), not " +
                         rating_text);
   }
-  if (!CheckReviewTime(context, parsed.at)) return kExitFailure;
+  if (!CheckReviewTime(context, at)) return kExitFailure;
   const std::optional<CArchiveStore> made = MakeStore(context);
   if (!made) return kExitFailure;
   const CArchiveStore& store = *made;
   review::ReviewSession session(store);
-  if (!OpenReview(context, store, parsed.positional[0], session)) return kExitFailure;
+  if (!OpenReview(context, store, args[0], session)) return kExitFailure;
   int position = 0;
   if (!ParseInt(position_text, position) || position < 1 || position > session.word_count()) {
     return context.Fail("the archive " + session.archive().index_path +
@@ -35,13 +35,13 @@ int ArchiveRateCommand(CliContext& context, Args args) {
                         std::to_string(session.word_count()) + ")");
   }
   const review::Card& before = session.card(position);
-  if (before.state != review::CardState::New && parsed.at < before.last_review) {
-    return context.Fail("the review time " + TimeText(parsed.at) +
+  if (before.state != review::CardState::New && at < before.last_review) {
+    return context.Fail("the review time " + TimeText(at) +
                         " is before the last review of the word at position " + position_text +
                         ", " + TimeText(before.last_review));
   }
   bool marks_stored = false;
-  if (!session.Rate(position, static_cast<review::Rating>(rating), parsed.at, &marks_stored)) {
+  if (!session.Rate(position, static_cast<review::Rating>(rating), at, &marks_stored)) {
     return context.Fail("cannot store the review in " +
                         CArchiveStore::ReviewLogPath(session.archive().index_path));
   }
@@ -53,7 +53,7 @@ int ArchiveRateCommand(CliContext& context, Args args) {
   if (!ReadWords(context, store, session.archive(), {position}, words)) return kExitFailure;
 
   const review::Card& card = session.card(position);
-  auto out = ReviewWriter(context, parsed);
+  auto out = context.Writer();
   out->BeginRecord();
   out->Int("position", position);
   out->Gbk("word", FieldText(words[position].word));

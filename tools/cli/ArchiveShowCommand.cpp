@@ -39,9 +39,10 @@ void WriteRecord(RecordWriter& out, const WordRecord& r, int position) {
 }  // namespace
 
 int ArchiveShowCommand(CliContext& context, Args args) {
-  bool hard = args.size() > 1 && args[1] == "--hard";
+  const bool hard = context.Option("--hard") != nullptr;
+  if (hard && args.size() > 1) return context.BadArgument("--hard shows no PAGE");
   int page = 1;
-  if (args.size() > 1 && !hard && (!ParseInt(args[1], page) || page < 1)) return kExitUsage;
+  if (args.size() > 1 && (!ParseInt(args[1], page) || page < 1)) return kExitUsage;
   const std::optional<CArchiveStore> store = MakeStore(context);
   if (!store) return kExitFailure;
   StudyArchive archive;

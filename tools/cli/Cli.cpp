@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -13,13 +14,25 @@ namespace {
 
 constexpr char kProgram[] = "vocabrix-cli";
 
+constexpr char kIndexNote[] =
+    "INDEX: the archive's number in the order archive list lists them (1 for the first), or\n"
+    "its index file, a name in the study folder or a path.\n";
+
 void PrintUsage(std::ostream& err) {
   err << "usage: " << kProgram << " [--dir DIR] [--json] COMMAND ...\n";
   for (const CliCommand& command : Commands()) {
     err << "  " << command.name << ' ' << command.usage << '\n';
   }
-  err << "Output: a line of tab-separated fields a record, the phonetic in IPA, the explanation's\n"
+  err << "Options may also follow the command or its arguments; -- ends the options.\n"
+      << kIndexNote
+      << "Output: a line of tab-separated fields a record, the phonetic in IPA, the explanation's\n"
          "lines below it. --json: one document with the stored fields, \"ipa\" and \"senses\".\n";
+}
+
+void PrintCommandUsage(std::ostream& err, const CliCommand& command) {
+  err << "usage: " << kProgram << " [--dir DIR] [--json] " << command.name << ' ' << command.usage
+      << '\n';
+  if (std::string_view(command.usage).find("INDEX") != std::string_view::npos) err << kIndexNote;
 }
 
 // The command whose name (one word or two) begins `args`; null when there is none.
@@ -41,16 +54,98 @@ const CliCommand* FindCommand(Args args, std::size_t& words) {
   return nullptr;
 }
 
+// A command line taken apart. `problem` says what is wrong with its options (the first thing),
+// empty when nothing is.
+struct CommandLine {
+  const CliCommand* command = nullptr;
+  std::vector<std::string> args;
+  GivenOptions options;
+  std::string problem;
+};
+
+CommandLine ParseLine(Args line) {
+  CommandLine parsed;
+  std::vector<std::string> words;  // every argument, the command's name first
+  std::vector<const CliOption*> found;
+  const auto problem = [&parsed](std::string text) {
+    if (parsed.problem.empty()) parsed.problem = std::move(text);
+  };
+  bool options_ended = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const std::string& word = line[i];
+    if (options_ended || !word.starts_with("--")) {
+      words.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+    const CliOption* option = FindOption(word);
+    if (!option) {
+      problem("unknown option " + word);
+      continue;
+    }
+    std::string value;
+    if (option->value) {
+      if (i + 1 == line.size()) {
+        problem(word + " needs its value: " + word + ' ' + option->value);
+        continue;
+      }
+      value = line[++i];
+    }
+    if (!option->last_counts && std::ranges::find(found, option) != found.end()) {
+      problem(word + " is given twice");
+    }
+    found.push_back(option);
+    parsed.options.emplace_back(word, std::move(value));
+  }
+  std::size_t name_words = 0;
+  parsed.command = FindCommand(words, name_words);
+  if (!parsed.command) {
+    if (!words.empty()) {
+      // A group's word ("archive") names the word after it too.
+      const bool group = std::ranges::any_of(Commands(), [&](const CliCommand& command) {
+        return std::string_view(command.name).starts_with(words[0] + ' ');
+      });
+      problem("unknown command " + words[0] +
+              (group && words.size() > 1 ? ' ' + words[1] : std::string()));
+    }
+    return parsed;
+  }
+  parsed.args.assign(words.begin() + static_cast<std::ptrdiff_t>(name_words), words.end());
+  for (const CliOption* option : found) {
+    if (!TakesOption(*parsed.command, *option)) {
+      problem(std::string(parsed.command->name) + " takes no option " + option->name);
+    }
+  }
+  const int count = static_cast<int>(parsed.args.size());
+  if (count > parsed.command->max_args) {
+    problem("unexpected argument " +
+            parsed.args[static_cast<std::size_t>(parsed.command->max_args)]);
+  } else if (count < parsed.command->min_args) {
+    problem(std::string(parsed.command->name) + " needs more arguments");
+  }
+  return parsed;
+}
+
 }  // namespace
 
-CliContext::CliContext(std::string program_dir, bool dir_given, bool json, std::ostream& out,
+CliContext::CliContext(GivenOptions options, const std::string& default_dir, std::ostream& out,
                        std::ostream& err)
-    : program_dir_(std::move(program_dir)),
-      dir_given_(dir_given),
-      json_(json),
-      out_(out),
-      err_(err) {
+    : options_(std::move(options)), out_(out), err_(err) {
+  const std::string* dir = Option("--dir");
+  dir_given_ = dir != nullptr;
+  program_dir_ = dir ? *dir : default_dir;
+  json_ = Option("--json") != nullptr;
   if (!program_dir_.empty() && program_dir_.back() != '/') program_dir_ += '/';
+}
+
+const std::string* CliContext::Option(std::string_view name) const {
+  for (auto given = options_.rbegin(); given != options_.rend(); ++given) {
+    if (given->first == name) return &given->second;
+  }
+  return nullptr;
 }
 
 CliContext::~CliContext() {
@@ -130,39 +225,18 @@ bool ArgumentToGbk(std::string_view utf8, std::string& gbk) {
 }
 
 int RunCli(Args args, const std::string& default_dir, std::ostream& out, std::ostream& err) {
-  std::string dir = default_dir;
-  bool dir_given = false;
-  bool json = false;
-  std::size_t i = 0;
-  for (; i < args.size() && args[i].starts_with("--"); ++i) {
-    if (args[i] == "--json") {
-      json = true;
-    } else if (args[i] == "--dir" && i + 1 < args.size()) {
-      dir = args[++i];
-      dir_given = true;
-    } else {
-      PrintUsage(err);
-      return kExitUsage;
-    }
-  }
-  Args rest = args.subspan(i);
-  std::size_t words = 0;
-  const CliCommand* command = FindCommand(rest, words);
-  if (!command) {
+  CommandLine line = ParseLine(args);
+  if (!line.problem.empty()) err << kProgram << ": " << VisibleText(line.problem) << '\n';
+  if (!line.command) {
     PrintUsage(err);
     return kExitUsage;
   }
-  Args command_args = rest.subspan(words);
-  int count = static_cast<int>(command_args.size());
   int status = kExitUsage;
-  if (count >= command->min_args && count <= command->max_args) {
-    CliContext context(dir, dir_given, json, out, err);
-    status = command->run(context, command_args);
+  if (line.problem.empty()) {
+    CliContext context(std::move(line.options), default_dir, out, err);
+    status = line.command->run(context, line.args);
   }
-  if (status == kExitUsage) {
-    err << "usage: " << kProgram << " [--dir DIR] [--json] " << command->name << ' '
-        << command->usage << '\n';
-  }
+  if (status == kExitUsage) PrintCommandUsage(err, *line.command);
   return status;
 }
 

@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
-#include "ControlChars.h"
+#include "platform/text/JsonText.h"
 
 namespace vocabrix::cli {
 
@@ -61,33 +60,7 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 JsonWriter& JsonWriter::String(std::string_view utf8) {
   BeforeValue();
-  out_ += '"';
-  char escaped[8];
-  ForEachUtf8(
-      utf8,
-      [&](char32_t c, std::string_view bytes) {
-        if (c == '"') {
-          out_ += "\\\"";
-        } else if (c == '\\') {
-          out_ += "\\\\";
-        } else if (c == '\n') {
-          out_ += "\\n";
-        } else if (c == '\r') {
-          out_ += "\\r";
-        } else if (c == '\t') {
-          out_ += "\\t";
-        } else if (IsControlChar(c)) {
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out_ += escaped;
-        } else {
-          out_ += bytes;
-        }
-      },
-      [&](unsigned char byte) {
-        std::snprintf(escaped, sizeof escaped, "\\udc%02x", byte);
-        out_ += escaped;
-      });
-  out_ += '"';
+  AppendJsonString(out_, utf8, JsonEscapes::kVisible);
   return *this;
 }
 

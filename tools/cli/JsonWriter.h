@@ -1,11 +1,12 @@
 // A small JSON writer for vocabrix-cli: one compact document, appended to a string.
 //
-// Keys and strings are given as UTF-8 and escaped as JSON requires (quotes, backslashes, C0
-// control characters), and DEL and the C1 controls as \u007f to \u009f, so that the document
-// cannot steer a terminal it is shown on. A string need not be UTF-8 (a file path is the file
-// system's bytes): each byte that is not part of a well-formed UTF-8 sequence is written as the
-// lone surrogate \udcXX, XX the byte (the "surrogateescape" convention: Python's
-// os.fsencode(json.loads(...)) gives the bytes back), so the document is always UTF-8.
+// Keys and strings are given as UTF-8 and written with platform/text/JsonText.h's kVisible
+// escapes: as JSON requires (quotes, backslashes, C0 control characters), and DEL and the C1
+// controls as \u007f to \u009f, so that the document cannot steer a terminal it is shown on. A
+// string need not be UTF-8 (a file path is the file system's bytes): each byte that is not part
+// of a well-formed UTF-8 sequence is written as the lone surrogate \udcXX, XX the byte (the
+// "surrogateescape" convention: Python's os.fsencode(json.loads(...)) gives the bytes back), so
+// the document is always UTF-8.
 // Containers are closed by the caller in order; Finish ends the document with a line break.
 #pragma once
 

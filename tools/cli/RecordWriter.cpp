@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ControlChars.h"
 #include "JsonWriter.h"
 #include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "platform/text/Gbk.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace vocabrix::cli {
 namespace {

@@ -1,9 +1,9 @@
 // render [--width W] [--height H] [--wrap] [--back #RRGGBB] FILE|- --out PNG: draws markup into
 // a PNG. The drawing is done by vocabrix-render, the program beside this one (the same
 // renderer the display control uses), so that vocabrix-cli itself loads no drawing libraries:
-// the arguments go to it unchanged, after --dir with the program directory (where the phonetic
-// font is), as an argument list (no shell). Its output, messages and exit status are this
-// command's.
+// its options (in their order) and FILE go to it, after --dir with the program directory (where
+// the phonetic font is), as an argument list (no shell); it judges their values. Its output,
+// messages and exit status are this command's.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,6 +23,12 @@ int RenderCommand(CliContext& context, Args args) {
   const std::string program = ProgramDirFromPath(ExecutablePath()) + "vocabrix-render";
   std::vector<std::string> owned = {program, "--dir",
                                     context.program_dir().empty() ? "." : context.program_dir()};
+  for (const auto& [name, value] : context.options()) {
+    const CliOption* option = FindOption(name);
+    if (option->every_command) continue;
+    owned.push_back(name);
+    if (option->value) owned.push_back(value);
+  }
   owned.insert(owned.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : owned) argv.push_back(arg.data());

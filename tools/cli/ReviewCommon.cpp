@@ -7,24 +7,18 @@
 
 namespace vocabrix::cli {
 
-bool ParseReviewArgs(const CliContext& context, Args args, ReviewArgs& parsed) {
-  parsed = ReviewArgs();
-  parsed.json = context.json();
-  parsed.at = static_cast<std::int64_t>(std::time(nullptr));
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--json") {
-      parsed.json = true;
-    } else if (args[i] == "--at") {
-      long long at = 0;
-      if (i + 1 == args.size() || !ParseInt(args[i + 1], at)) return false;
-      parsed.at = at;
-      ++i;
-    } else if (args[i].starts_with("--")) {
-      return false;
-    } else {
-      parsed.positional.push_back(args[i]);
-    }
+bool ReviewTime(CliContext& context, std::int64_t& at) {
+  const std::string* given = context.Option("--at");
+  if (!given) {
+    at = static_cast<std::int64_t>(std::time(nullptr));
+    return true;
   }
+  long long value = 0;
+  if (!ParseInt(*given, value)) {
+    context.Fail("--at needs a time in whole UTC seconds, not " + *given);
+    return false;
+  }
+  at = value;
   return true;
 }
 
@@ -45,10 +39,6 @@ bool CheckReviewTime(CliContext& context, std::int64_t time) {
                TimeText(review::kEarliestReviewTime) + " to " +
                TimeText(review::kLatestReviewTime - 1));
   return false;
-}
-
-std::unique_ptr<RecordWriter> ReviewWriter(CliContext& context, const ReviewArgs& args) {
-  return MakeRecordWriter(args.json, context.out());
 }
 
 bool OpenReview(CliContext& context, const CArchiveStore& store, std::string_view index,

@@ -2,7 +2,9 @@
 // explanation, as the search box finds them, with what the search box adds, in its order: the
 // words an inflected form belongs to (each with its relation, "went: go 的过去式"; JSON gives the
 // form and its kind letters), or, when nothing is found, spelling suggestions under the line
-// "没有找到，您要找的是不是：" (JSON: {"message": ..., "suggestions": [...]}).
+// "没有找到，您要找的是不是：" (JSON: {"message": ..., "suggestions": [...]}). A text that
+// finds nothing at all, not even a suggestion, is told on stderr with exit status 1 and nothing
+// on stdout, as a word id that names no word is.
 #include "CliCommand.h"
 #include "CliOutput.h"
 #include "library/WordSearch.h"
@@ -23,6 +25,11 @@ int SearchCommand(CliContext& context, Args args) {
   WordSearch search(context.db(), {.explanation_index = false});
   SearchResult result;
   if (!search.Run(text, category, result)) return context.Fail("the search query failed");
+  if (result.words.empty()) {
+    return context.Fail(
+        "no word found for " + args[0] +
+        (category != 0 ? " in category " + std::to_string(category) : std::string()));
+  }
   auto out = context.Writer();
   if (result.suggesting()) {
     out->BeginRecord();

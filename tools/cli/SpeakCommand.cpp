@@ -14,19 +14,16 @@ namespace vocabrix::cli {
 int SpeakCommand(CliContext& context, Args args) {
   int id = 0;
   if (!ParseInt(args[0], id)) return kExitUsage;
+  const std::string* wav_path = context.Option("--wav");
   std::optional<WavTarget> wav;
-  if (args.size() == 3 && args[1] == "--wav") {
-    wav.emplace(args[2]);
-  } else if (args.size() != 1) {
-    return kExitUsage;
-  }
+  if (wav_path) wav.emplace(*wav_path);
   // Without the voice file the message comes before any database access, as in the program.
   if (FileReadable(context.program_dir() + kVoiceFileName) && !context.OpenDictionary()) {
     return kExitFailure;
   }
   Mp3Output output;
   if (wav) {
-    if (!wav->Create()) return context.Fail("cannot write " + args[2]);
+    if (!wav->Create()) return context.Fail("cannot write " + *wav_path);
     output = {.driver = "wav", .device = wav->temp_path()};
   }
   CVoicePlayer player(output);
@@ -35,7 +32,7 @@ int SpeakCommand(CliContext& context, Args args) {
   std::string word = "word " + std::to_string(id);
   switch (outcome) {
     case SpeakOutcome::kPlaying:
-      if (wav && !wav->Commit()) return context.Fail("cannot write " + args[2]);
+      if (wav && !wav->Commit()) return context.Fail("cannot write " + *wav_path);
       return kExitOk;
     case SpeakOutcome::kNoVoiceFile:
       return context.Fail(GbkToUtf8(kNoVoiceLibraryText));

@@ -61,6 +61,166 @@ std::uint32_t WhiteRaw(const Bitmap& b) {
   return b.bits_per_pixel == 1 ? 1u : b.RawFor(0xFFFFFF);
 }
 
+// Pixel positions and extents in 64 bits: a block far outside its bitmap must not wrap around
+// into it, nor a scaled one overflow.
+using Wide = std::int64_t;
+
+// A block of a bitmap in its pixels.
+struct PixelBlock {
+  Wide x = 0, y = 0, width = 0, height = 0;
+};
+
+PixelBlock ToPixels(const Bitmap& bitmap, int x, int y, int width, int height) {
+  return {ToDevice(bitmap, x), ToDevice(bitmap, y), ToDevice(bitmap, width),
+          ToDevice(bitmap, height)};
+}
+
+// The pixels [first, last) of a block starting at `start`, `extent` long, that lie on a bitmap
+// `size` pixels long. Both ends are held to the bitmap before they become ints: at a scale above
+// 1 a block's end may lie beyond the int range.
+struct Span {
+  int first, last;
+  bool empty() const { return first >= last; }
+};
+
+Span OnBitmap(Wide start, Wide extent, int size) {
+  return {static_cast<int>(std::clamp<Wide>(start, 0, size)),
+          static_cast<int>(std::clamp<Wide>(start + extent, 0, size))};
+}
+
+// The source position for offset i of an n-pixel destination block taken from a k-pixel source
+// block starting at `start`: the nearest pixel to the centre of the destination pixel when
+// scaled, the same offset when not. The product of an offset and a scaled extent needs more than
+// 64 bits.
+Wide SourcePosition(bool scaled, Wide start, Wide i, Wide k, Wide n) {
+  __extension__ using Wider = __int128;
+  return scaled ? start + static_cast<Wide>((Wider{2} * i + 1) * k / (Wider{2} * n)) : start + i;
+}
+
+// Copies the rows of one blit, each destination row from its source row (or, without a source,
+// by the operation alone). The 32-bit destinations with 32-bit or palette sources read the
+// source directly; every other pair of depths converts each pixel with GDI's colour rules.
+class RowBlitter {
+ public:
+  RowBlitter(const DeviceContext& dest_dc, Bitmap& dest, const PixelBlock& dest_block,
+             const DeviceContext* source_dc, const Bitmap* source, const PixelBlock& source_block,
+             Span columns, std::uint32_t rop)
+      : dest_dc_(dest_dc),
+        dest_(dest),
+        to_(dest_block),
+        source_dc_(source_dc),
+        source_(source),
+        from_(source_block),
+        columns_(columns),
+        rop_(rop),
+        white_(WhiteRaw(dest)),
+        scaled_(source != nullptr && (from_.width != to_.width || from_.height != to_.height)),
+        direct_(source != nullptr && dest.bits_per_pixel == 32 &&
+                (source->bits_per_pixel == 32 || source->bits_per_pixel == 8)) {
+    if (source_ != nullptr && (scaled_ || !direct_)) MapColumns();
+  }
+
+  void Row(int dy) const {
+    int py = 0;
+    if (source_ != nullptr) {
+      const Wide wide_py =
+          SourcePosition(scaled_, from_.y, Wide{dy} - to_.y, from_.height, to_.height);
+      if (wide_py < 0 || wide_py >= source_->height) return;  // the row is off the source
+      py = static_cast<int>(wide_py);
+    }
+    if (!direct_) {
+      ConvertRow(dy, py);
+    } else if (scaled_) {
+      MappedRow(dy, py);
+    } else {
+      AlignedRow(dy, py);
+    }
+  }
+
+ private:
+  // The source column of every destination column (-1 off the source), the same on every row.
+  void MapColumns() {
+    source_columns_.resize(static_cast<std::size_t>(columns_.last - columns_.first));
+    for (int dx = columns_.first; dx < columns_.last; ++dx) {
+      const Wide px = SourcePosition(scaled_, from_.x, Wide{dx} - to_.x, from_.width, to_.width);
+      source_columns_[static_cast<std::size_t>(dx - columns_.first)] =
+          px < 0 || px >= source_->width ? -1 : static_cast<int>(px);
+    }
+  }
+  // The row functions below copy what they read into locals first: the pixels they write
+  // could otherwise be the members', and each would be read again after every pixel.
+
+  // A 32-bit destination row from a 32-bit or palette source row through the column map.
+  void MappedRow(int dy, int py) const {
+    const std::uint32_t rop = rop_, white = white_;
+    const int first = columns_.first, last = columns_.last;
+    const int* map = source_columns_.data();
+    const bool from_32_bits = source_->bits_per_pixel == 32;
+    const std::uint32_t* in32 = source_->Row32(py);
+    const std::uint8_t* in8 = source_->Row(py);
+    const std::uint32_t* palette = source_->palette.data();
+    std::uint32_t* out = dest_.Row32(dy);
+    for (int dx = first; dx < last; ++dx) {
+      const int px = map[dx - first];
+      if (px < 0) continue;
+      const std::uint32_t value = from_32_bits ? in32[px] : palette[in8[px]];
+      out[dx] = rop == SRCCOPY ? value : ApplyRop(rop, out[dx], value, white);
+    }
+  }
+
+  // A 32-bit destination row from a 32-bit or palette source row of the same extent: the
+  // source columns run alongside, cut to the part on the source.
+  void AlignedRow(int dy, int py) const {
+    const std::uint32_t rop = rop_, white = white_;
+    const Wide shift = from_.x - to_.x;  // source column = destination column + shift
+    const Wide on_source_first = std::max<Wide>(columns_.first, -shift),
+               on_source_last = std::min<Wide>(columns_.last, source_->width - shift);
+    if (on_source_first >= on_source_last) return;
+    const int a = static_cast<int>(on_source_first), b = static_cast<int>(on_source_last);
+    std::uint32_t* out = dest_.Row32(dy);
+    if (source_->bits_per_pixel == 32) {
+      const std::uint32_t* in = source_->Row32(py) + (a + shift);
+      if (rop == SRCCOPY) {
+        std::memcpy(out + a, in, sizeof(std::uint32_t) * static_cast<std::size_t>(b - a));
+      } else {
+        for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], in[i - a], white);
+      }
+    } else {
+      const std::uint32_t* palette = source_->palette.data();
+      const std::uint8_t* in = source_->Row(py) + (a + shift);
+      for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], palette[in[i - a]], white);
+    }
+  }
+
+  // Any other pair of depths (or no source), pixel by pixel in raw values.
+  void ConvertRow(int dy, int py) const {
+    const std::uint32_t rop = rop_, white = white_;
+    const int first = columns_.first, last = columns_.last;
+    for (int dx = first; dx < last; ++dx) {
+      std::uint32_t s = 0;
+      if (source_ != nullptr) {
+        const int px = source_columns_[static_cast<std::size_t>(dx - first)];
+        if (px < 0) continue;
+        s = Convert(*source_dc_, *source_, px, py, dest_dc_, dest_);
+      }
+      dest_.SetRaw(dx, dy, ApplyRop(rop, dest_.RawAt(dx, dy), s, white));
+    }
+  }
+
+  const DeviceContext& dest_dc_;
+  Bitmap& dest_;
+  const PixelBlock to_;
+  const DeviceContext* source_dc_;  // null without a source
+  const Bitmap* source_;            // null without a source
+  const PixelBlock from_;
+  const Span columns_;  // the destination columns on the destination bitmap
+  const std::uint32_t rop_;
+  const std::uint32_t white_;  // the destination's raw white
+  const bool scaled_;          // the blocks differ in pixels
+  const bool direct_;          // 32-bit destination, 32-bit or palette source
+  std::vector<int> source_columns_;
+};
+
 // The general blit: destination block (x, y, w, h) from source block (sx, sy, sw, sh), logical
 // coordinates of each side's bitmap, scaled to the nearest pixel when the blocks differ in
 // pixels (in size, or in the scales of the two bitmaps).
@@ -73,7 +233,6 @@ bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
   // one every memory DC starts with).
   if (dest->screen) return true;
   Bitmap& dst = *dest->bitmap;
-  const std::uint32_t white = WhiteRaw(dst);
 
   // A source overlapping the destination is read from a copy.
   GdiOwner<HBITMAP> copy;
@@ -84,85 +243,13 @@ bool Blit(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int 
     src = copy;
   }
 
-  // The blocks in pixels, in 64 bits: a block far outside the bitmap must not wrap around into
-  // it, nor a scaled one overflow.
-  using Wide = std::int64_t;
-  const Wide X = ToDevice(dst, x), Y = ToDevice(dst, y), W = ToDevice(dst, w), H = ToDevice(dst, h);
-  const Wide SX = with_source ? ToDevice(*src, sx) : 0, SY = with_source ? ToDevice(*src, sy) : 0;
-  const Wide SW = with_source ? ToDevice(*src, sw) : 0, SH = with_source ? ToDevice(*src, sh) : 0;
-  const int x0 = static_cast<int>(std::max<Wide>(X, 0)),
-            x1 = static_cast<int>(std::min<Wide>(X + W, dst.width));
-  const int y0 = static_cast<int>(std::max<Wide>(Y, 0)),
-            y1 = static_cast<int>(std::min<Wide>(Y + H, dst.height));
-  if (x0 >= x1 || y0 >= y1) return true;
-  const bool scaled = with_source && (SW != W || SH != H);
-  // Source position of destination offset i of an n-pixel block from a k-pixel one; the product
-  // of an offset and a scaled extent needs more than 64 bits.
-  auto map = [scaled](Wide start, Wide i, Wide k, Wide n) {
-    __extension__ using Wider = __int128;
-    return scaled ? start + static_cast<Wide>((Wider{2} * i + 1) * k / (Wider{2} * n)) : start + i;
-  };
-  // The source column of every destination column (-1 off the source), the same on every row.
-  std::vector<int> columns;
-  if (with_source && (scaled || dst.bits_per_pixel != 32 ||
-                      (src->bits_per_pixel != 32 && src->bits_per_pixel != 8))) {
-    columns.resize(static_cast<std::size_t>(x1 - x0));
-    for (int dx = x0; dx < x1; ++dx) {
-      const Wide px = map(SX, Wide{dx} - X, SW, W);
-      columns[static_cast<std::size_t>(dx - x0)] =
-          px < 0 || px >= src->width ? -1 : static_cast<int>(px);
-    }
-  }
-  for (int dy = y0; dy < y1; ++dy) {
-    int py = 0;
-    if (with_source) {
-      const Wide wide_py = map(SY, Wide{dy} - Y, SH, H);
-      if (wide_py < 0 || wide_py >= src->height) continue;
-      py = static_cast<int>(wide_py);
-    }
-    // Fast paths for the common 32-bit cases.
-    if (with_source && dst.bits_per_pixel == 32 &&
-        (src->bits_per_pixel == 32 || src->bits_per_pixel == 8)) {
-      std::uint32_t* out = dst.Row32(dy);
-      const std::uint32_t* pal = src->palette.data();
-      if (scaled) {
-        for (int dx = x0; dx < x1; ++dx) {
-          const int px = columns[static_cast<std::size_t>(dx - x0)];
-          if (px < 0) continue;
-          const std::uint32_t value =
-              src->bits_per_pixel == 32 ? src->Row32(py)[px] : pal[src->Row(py)[px]];
-          out[dx] = rop == SRCCOPY ? value : ApplyRop(rop, out[dx], value, white);
-        }
-        continue;
-      }
-      const Wide shift = SX - X;  // source column = destination column + shift
-      const Wide wide_a = std::max<Wide>(x0, -shift),
-                 wide_b = std::min<Wide>(x1, src->width - shift);
-      if (wide_a >= wide_b) continue;
-      const int a = static_cast<int>(wide_a), b = static_cast<int>(wide_b);
-      if (src->bits_per_pixel == 32) {
-        const std::uint32_t* in = src->Row32(py) + (a + shift);
-        if (rop == SRCCOPY) {
-          std::memcpy(out + a, in, sizeof(std::uint32_t) * static_cast<std::size_t>(b - a));
-        } else {
-          for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], in[i - a], white);
-        }
-      } else {
-        const std::uint8_t* in = src->Row(py) + (a + shift);
-        for (int i = a; i < b; ++i) out[i] = ApplyRop(rop, out[i], pal[in[i - a]], white);
-      }
-      continue;
-    }
-    for (int dx = x0; dx < x1; ++dx) {
-      std::uint32_t s = 0;
-      if (with_source) {
-        const int px = columns[static_cast<std::size_t>(dx - x0)];
-        if (px < 0) continue;
-        s = Convert(*source, *src, px, py, *dest, dst);
-      }
-      dst.SetRaw(dx, dy, ApplyRop(rop, dst.RawAt(dx, dy), s, white));
-    }
-  }
+  const PixelBlock to = ToPixels(dst, x, y, w, h);
+  const PixelBlock from = with_source ? ToPixels(*src, sx, sy, sw, sh) : PixelBlock{};
+  const Span columns = OnBitmap(to.x, to.width, dst.width);
+  const Span rows = OnBitmap(to.y, to.height, dst.height);
+  if (columns.empty() || rows.empty()) return true;
+  RowBlitter blitter(*dest, dst, to, with_source ? source : nullptr, src, from, columns, rop);
+  for (int dy = rows.first; dy < rows.last; ++dy) blitter.Row(dy);
   return true;
 }
 

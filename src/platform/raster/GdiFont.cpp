@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiObjects.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Gbk.h"
 
 namespace vocabrix {
@@ -41,8 +41,7 @@ bool SameFace(std::string_view a, const char* b) {
   const std::size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x < 0x80 && y < 0x80 ? std::tolower(x) != std::tolower(y) : x != y) return false;
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
 }

@@ -13,6 +13,12 @@ namespace vocabrix {
 
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
+// A character that steers a terminal instead of showing: C0 (below U+0020), DEL and C1
+// (U+0080 to U+009F).
+constexpr bool IsControlChar(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 // The code point at `*pos` of `text` (below text.size()); advances *pos past it.
 char32_t NextCodePoint(std::string_view text, std::size_t* pos);
 

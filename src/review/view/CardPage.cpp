@@ -121,6 +121,10 @@ void CardPage::Reveal() {
   revealed_ = true;
 }
 
+QString CardPage::done_text() const {
+  return card_or_done_->done_text();
+}
+
 void CardPage::ShowDone(const QString& text) {
   card_or_done_->ShowDone(text);
   answer_buttons_->setVisible(false);

@@ -33,8 +33,11 @@ class CardPage : public QWidget {
   void SetIntervals(const std::array<QString, kRatingCount>& intervals);
   // The transcription, the explanation and the rating buttons.
   void Reveal();
-  // The day's review is done: `text` says so (and when the next word falls due).
+  // No card: `text` in its place, saying that the day's review is done (and when the next word
+  // falls due), or why the review cannot go on.
   void ShowDone(const QString& text);
+  // The text in the card's place; empty while a card shows.
+  QString done_text() const;
 
   bool revealed() const { return revealed_; }
   bool has_card() const { return has_card_; }

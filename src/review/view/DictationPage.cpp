@@ -93,6 +93,10 @@ void DictationPage::Ask(const ReviewWord& word) {
   answered_ = false;
 }
 
+QString DictationPage::done_text() const {
+  return task_or_done_->done_text();
+}
+
 void DictationPage::ShowDone(const QString& text) {
   task_or_done_->ShowDone(text);
   asking_ = false;

@@ -27,7 +27,9 @@ class DictationPage : public QWidget {
 
   // A new word to write: the answer box empty; its owner speaks the word.
   void Ask(const ReviewWord& word);
+  // No word: `text` in its place (as CardPage::ShowDone).
   void ShowDone(const QString& text);
+  QString done_text() const;
 
   bool answered() const { return answered_; }
   QLineEdit& answer_box() const { return *answer_; }

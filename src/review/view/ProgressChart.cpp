@@ -70,8 +70,7 @@ ProgressFigures FiguresOf(const ReviewSession& session, std::int64_t now) {
 }
 
 QString DayLabel(std::int64_t day) {
-  const LocalDate date = ReviewCalendar::DateOf(day);
-  return QStringLiteral("%1/%2").arg(date.month).arg(date.day);
+  return QString::fromStdString(ReviewCalendar::DayLabel(day));
 }
 
 QString RetentionText(const ProgressFigures& figures) {

@@ -1,7 +1,5 @@
 #include "review/view/ReviewDlg.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -14,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,7 +40,40 @@ QString FileName(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+// The schedule with `new_per_day` new words a day.
+ScheduleParameters WithNewPerDay(int new_per_day) {
+  ScheduleParameters parameters;
+  parameters.new_per_day = new_per_day;
+  return parameters;
+}
+
 }  // namespace
+
+QString ReadFailureCause(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("没有读取的权限");
+    case ENOENT:
+      return QStringLiteral("文件不存在，学习档案可能已被删除或移走");
+    case ENOTDIR:
+      return QStringLiteral("路径中有一项不是文件夹");
+    case EINVAL:
+      return QStringLiteral("该名称不是普通文件（而是文件夹、链接、设备或管道）");
+    case EMLINK:
+      return QStringLiteral("该文件另有别的名称（硬链接），不能读取");
+    case EAGAIN:
+      return QStringLiteral("文件正在被另一个程序改写");
+    case ENODATA:
+      return QStringLiteral("单词文件中缺少这个单词，文件不完整");
+    case EIO:
+      return QStringLiteral("磁盘读取出错");
+    case ENOMEM:
+      return QStringLiteral("内存不足");
+    default:
+      return QStringLiteral("错误代码 %1").arg(error);
+  }
+}
 
 QString ProgressText(const DayProgress& progress) {
   return QStringLiteral("今天：已复习 %1，待复习 %2，新词 %3")
@@ -67,7 +99,7 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
       store_(store),
       archive_(archive),
       options_(std::move(options)),
-      session_(std::make_unique<ReviewSession>(store_, options_.new_per_day)) {
+      session_(std::make_unique<ReviewSession>(store_, WithNewPerDay(options_.new_per_day))) {
   setWindowTitle(QStringLiteral("复习【%1】").arg(GbkToQString(FieldText(archive.header.name))));
   setFont(TextFont(12));
   progress_ = new QLabel;
@@ -141,17 +173,8 @@ std::int64_t CReviewDlg::Now() const {
   return options_.clock ? options_.clock() : static_cast<std::int64_t>(std::time(nullptr));
 }
 
-CReviewDlg::LogStamp CReviewDlg::StampOfLog() const {
-  struct stat info {};
-  const std::string path = CArchiveStore::ReviewLogPath(archive_.index_path);
-  if (::stat(path.c_str(), &info) != 0) return {};
-  return {.exists = true, .size = static_cast<std::int64_t>(info.st_size), .inode = info.st_ino};
-}
-
 bool CReviewDlg::Open() {
-  const LogStamp stamp = StampOfLog();  // before the read: a write during it is seen next time
   if (!session_->Open(archive_)) return false;
-  log_read_ = stamp;
   opened_ = true;
   WatchLog();
   current_ = ReviewWord();
@@ -163,20 +186,24 @@ bool CReviewDlg::Open() {
 bool CReviewDlg::OpenSession(int new_per_day) {
   // The marks the session moved are in the store: the session starts again from the archive
   // as stored.
-  const LogStamp stamp = StampOfLog();
   StudyArchive stored;
   if (!store_.OpenArchive(stored, archive_.index_path)) return false;
-  auto session = std::make_unique<ReviewSession>(store_, new_per_day);
+  auto session = std::make_unique<ReviewSession>(store_, WithNewPerDay(new_per_day));
   if (!session->Open(stored)) return false;
   archive_ = stored;
   session_ = std::move(session);
-  log_read_ = stamp;
+  log_problem_.clear();
   return true;
 }
 
 bool CReviewDlg::TakeInNewReviews() {
-  if (log_read_.Matches(StampOfLog())) return false;
-  return OpenSession(options_.new_per_day);
+  bool changed = false;
+  if (!session_->Refresh(&changed)) {
+    log_problem_ = QStringLiteral("无法读取复习记录：%1").arg(ReadFailureCause(errno));
+    return false;
+  }
+  log_problem_.clear();
+  return changed;
 }
 
 void CReviewDlg::WatchLog() {
@@ -203,13 +230,26 @@ void CReviewDlg::ShowPage(ReviewPage page) {
 }
 
 void CReviewDlg::Reopen(int new_per_day) {
-  if (!OpenSession(new_per_day)) return;
+  if (!OpenSession(new_per_day)) {
+    const QString cause = ReadFailureCause(errno);
+    {
+      const QSignalBlocker quiet(new_per_day_);
+      new_per_day_->setValue(options_.new_per_day);
+    }
+    ShowMessageBox(
+        QStringToGbk(QStringLiteral("无法按每日新词 %1 重新打开复习：%2。每日新词仍是 %3。")
+                         .arg(new_per_day)
+                         .arg(cause)
+                         .arg(options_.new_per_day)));
+    return;
+  }
   options_.new_per_day = new_per_day;
   emit newPerDayChanged(new_per_day);
   Update();
 }
 
 bool CReviewDlg::CurrentStillToReview() const {
+  if (!log_problem_.isEmpty()) return false;
   if (current_.position < 1 || current_.position > session_->word_count()) return false;
   if (session_->card(current_.position).reps != current_reps_) return false;
   const std::vector<int> queue = session_->Queue(Now());
@@ -217,13 +257,18 @@ bool CReviewDlg::CurrentStillToReview() const {
 }
 
 void CReviewDlg::PickNext() {
-  const int position = session_->Next(Now());
   current_ = ReviewWord();
   current_reps_ = 0;
-  if (position > 0 && LoadReviewWord(store_, archive_, options_.db ? *options_.db : kNoDictionary,
-                                     position, current_)) {
+  word_problem_.clear();
+  // Nothing is reviewed while the log cannot be read: a rating could not be stored.
+  const int position = log_problem_.isEmpty() ? session_->Next(Now()) : 0;
+  if (position == 0) return;
+  if (LoadReviewWord(store_, session_->archive(), options_.db ? *options_.db : kNoDictionary,
+                     position, current_)) {
     current_reps_ = session_->card(position).reps;
   } else {
+    word_problem_ =
+        QStringLiteral("无法读取第 %1 个单词：%2").arg(position).arg(ReadFailureCause(errno));
     current_ = ReviewWord();
   }
 }
@@ -256,7 +301,9 @@ void CReviewDlg::ShowCurrent(Cause cause) {
 }
 
 void CReviewDlg::ShowDone() {
-  const QString done = DoneText(session_->NextDue());
+  const QString done = !log_problem_.isEmpty()    ? log_problem_
+                       : !word_problem_.isEmpty() ? word_problem_
+                                                  : DoneText(session_->NextDue());
   card_->ShowDone(done);
   dictation_->ShowDone(done);
 }
@@ -286,7 +333,7 @@ void CReviewDlg::Update() {
   } else if (current_.position != shown) {
     ShowCurrent(Cause::Outside);
   } else if (shown == 0) {
-    ShowDone();  // still done; when the next word falls due may have changed
+    ShowDone();  // still done or failing; when the next word falls due, or why, may have changed
   } else if (page == ReviewPage::Card) {
     card_->SetIntervals(Intervals());
   }
@@ -325,8 +372,10 @@ void CReviewDlg::Speak() {
 
 void CReviewDlg::Rate(Rating rating) {
   if (current_.position == 0) return;
-  // Reviewed elsewhere since it was shown: that review stands, this one is not stored.
-  if (TakeInNewReviews() && session_->card(current_.position).reps != current_reps_) {
+  // Reviewed elsewhere since it was shown: that review stands, this one is not stored. A log
+  // that can no longer be read is shown instead.
+  if ((TakeInNewReviews() && session_->card(current_.position).reps != current_reps_) ||
+      !log_problem_.isEmpty()) {
     Update();
     return;
   }
@@ -335,9 +384,6 @@ void CReviewDlg::Rate(Rating rating) {
     ShowMessageBox("无法保存这次复习：学习档案可能已被删除或无法写入。");
     return;
   }
-  // The log as this window left it: anything else in it is another writer's.
-  log_read_.size = (log_read_.exists ? log_read_.size : 0) + kReviewRecordSize;
-  log_read_.exists = true;
   if (!marks_stored) ShowMessageBox("复习已保存，但单词的标记无法保存。");
   Advance();
   // Dictation shows its verdict until the next Enter; a card goes on at once.

@@ -3,17 +3,22 @@
 // pages: the card (Space shows the answer, 1 to 4 rate), dictation (the word is heard, the
 // learner writes it) and the progress chart. The words come in the session's order (due words,
 // oldest due first, then new words up to the daily number); when none is left it says "今天的
-// 复习已完成" with the time the next word falls due. Everything works from the keyboard;
-// Escape ends the review.
+// 复习已完成" with the time the next word falls due. When the review log or the next word's
+// record cannot be read it says so in the word's place, with the cause ("无法读取复习记录：没有
+// 读取的权限"), and goes on once it can be read. Everything works from the keyboard; Escape ends
+// the review.
 //
 // One word is current for both pages: once it is rated (on the card or in dictation) the next
 // word is current, while dictation still shows its verdict until Enter. The window keeps up with
 // what happens while it is open: reviews appended to the log by other writers (vocabrix-cli,
-// another window) are taken in before each word and whenever the log or its folder changes; a
-// word falling due, and a new day, show without a key pressed. A word reviewed elsewhere is not
+// another window) are taken in before each word and whenever the log or its folder changes,
+// reading only what was appended (ReviewSession::Refresh); a word falling due, and a new day,
+// show without a key pressed. A word reviewed elsewhere is not
 // rated again here; otherwise the word looked at stays until it is rated. What is typed into the
 // daily number belongs to it alone: the number is taken on Enter or when the box is left (its
-// arrows at once), and nothing the window does takes the focus from it.
+// arrows at once), and nothing the window does takes the focus from it. A new number opens the
+// review again from the archive as stored; when that fails, the box goes back to the number
+// before and a message says why.
 //
 // Contract. It opens the archive's review itself (Open, before showing it) and stores every
 // rating at once through the session (the log, then the marks), so nothing waits for it to
@@ -21,8 +26,6 @@
 // never dated before the word's last review (a clock put back). The word's recording is spoken
 // through Options::speak when the card or the dictation shows it. User-interface thread only.
 #pragma once
-
-#include <sys/types.h>
 
 #include <array>
 #include <cstdint>
@@ -90,23 +93,12 @@ class CReviewDlg : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
-  // What identifies the log as read: a change to it means other writers have appended.
-  struct LogStamp {
-    bool exists = false;
-    std::int64_t size = 0;
-    ino_t inode = 0;  // 0: not known (the log this window created)
-    bool Matches(const LogStamp& now) const {
-      return exists == now.exists && size == now.size && (inode == 0 || inode == now.inode);
-    }
-  };
-
   std::int64_t Now() const;
-  LogStamp StampOfLog() const;
   // A session of the archive as stored now, with `new_per_day` new words a day, in place of
-  // the one open; false (the old one kept) when it cannot be read.
+  // the one open; false (errno set, the old one kept) when it cannot be read.
   bool OpenSession(int new_per_day);
   // Takes in the reviews other writers appended to the log since it was read; true when the
-  // session changed.
+  // session changed. A log that cannot be read becomes the window's log problem.
   bool TakeInNewReviews();
   // Watches the log, and its folder for the log's creation or replacement.
   void WatchLog();
@@ -123,7 +115,8 @@ class CReviewDlg : public QDialog {
   // speaks the word and focuses the page; from outside (the log, the clock) it speaks a new word
   // only to an active window and leaves the focus in the daily number.
   void ShowCurrent(Cause cause);
-  // Both pages say that the day's review is done, and when the next word falls due.
+  // Both pages say why the review cannot go on, or else that the day's review is done and when
+  // the next word falls due.
   void ShowDone();
   void FocusPage();
   // The window up to date with the log and the clock, without taking away a word looked at.
@@ -146,7 +139,9 @@ class CReviewDlg : public QDialog {
   ReviewWord current_;
   int current_reps_ = 0;  // the current word's reviews when it became current
   bool opened_ = false;
-  LogStamp log_read_;
+  // Why the review cannot go on, shown in the word's place; empty while it can.
+  QString log_problem_;   // the log cannot be read
+  QString word_problem_;  // the next word's record cannot be read
   QFileSystemWatcher* log_watcher_ = nullptr;
   QTimer* log_changed_ = nullptr;  // gathers a burst of changes into one update
   QTimer* due_timer_ = nullptr;
@@ -162,5 +157,7 @@ class CReviewDlg : public QDialog {
 QString ProgressText(const DayProgress& progress);
 // "今天的复习已完成" and, when a word has been reviewed, when the next falls due.
 QString DoneText(std::optional<std::int64_t> next_due);
+// Why a file could not be read, for the learner, from errno after the read: "没有读取的权限".
+QString ReadFailureCause(int error);
 
 }  // namespace vocabrix::review

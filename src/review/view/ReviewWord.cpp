@@ -1,5 +1,7 @@
 #include "review/view/ReviewWord.h"
 
+#include <cerrno>
+
 #include "app/WordText.h"
 #include "library/WordQueries.h"
 #include "platform/raster/GbkQt.h"
@@ -9,7 +11,10 @@ namespace vocabrix::review {
 
 bool LoadReviewWord(const CArchiveStore& store, const StudyArchive& archive,
                     const DictConnection& db, int position, ReviewWord& word) {
-  if (position < 1) return false;
+  if (position < 1) {
+    errno = EINVAL;
+    return false;
+  }
   bool found = false;
   WordRecord record;
   const int page = (position - 1) / kRecordsPerPage;
@@ -20,7 +25,10 @@ bool LoadReviewWord(const CArchiveStore& store, const StudyArchive& archive,
       })) {
     return false;
   }
-  if (!found) return false;
+  if (!found) {
+    errno = ENODATA;
+    return false;
+  }
   word.position = position;
   word.word_id = record.word_id;
   word.voice = record.voice != 0;

@@ -19,8 +19,9 @@ struct ReviewWord {
   QString explanation;  // plain lines
 };
 
-// The word at `position` of `archive`; false when its record cannot be read. `db` may be closed:
-// the record's own fields are shown then.
+// The word at `position` of `archive`; false when its record cannot be read, errno telling why
+// (ENODATA: the data file does not hold it). `db` may be closed: the record's own fields are
+// shown then.
 bool LoadReviewWord(const CArchiveStore& store, const StudyArchive& archive,
                     const DictConnection& db, int position, ReviewWord& word);
 

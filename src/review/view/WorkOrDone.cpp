@@ -19,6 +19,10 @@ void WorkOrDone::ShowWork() {
   setCurrentIndex(0);
 }
 
+QString WorkOrDone::done_text() const {
+  return done() ? done_->text() : QString();
+}
+
 void WorkOrDone::ShowDone(const QString& text) {
   done_->setText(text);
   setCurrentIndex(1);

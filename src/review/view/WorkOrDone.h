@@ -15,6 +15,8 @@ class WorkOrDone : public QStackedWidget {
   void ShowWork();
   void ShowDone(const QString& text);
   bool done() const { return currentIndex() == 1; }
+  // The text shown in the work's place; empty while the work shows.
+  QString done_text() const;
 
  private:
   QLabel* done_ = nullptr;

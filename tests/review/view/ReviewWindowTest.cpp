@@ -5,10 +5,16 @@
 // chart's figures, a clock put back, and a log that cannot be written.
 #include "review/view/ReviewDlg.h"
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -503,6 +510,296 @@ INSTANTIATE_TEST_SUITE_P(
                                                      // 2024-03-09 22:00 EST, 2024-03-10 04:00 EDT
         NewDayCase{"NewYorkSpringForward", "America/New_York", 1710039600, 1710057600}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While it lives, this thread obeys the files' permission bits as a learner's program does:
+// root's powers to pass them by (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) leave its effective set
+// and come back after (capabilities are each thread's own; the window reads on this one).
+class PermissionBitsObeyed {
+ public:
+  PermissionBitsObeyed() { Set(false); }
+  ~PermissionBitsObeyed() { Set(true); }
+  PermissionBitsObeyed(const PermissionBitsObeyed&) = delete;
+  PermissionBitsObeyed& operator=(const PermissionBitsObeyed&) = delete;
+
+ private:
+  static void Set(bool effective) {
+    if (::geteuid() != 0) return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+      const std::uint32_t bit = 1u << (cap % 32);
+      data[cap / 32].effective =
+          effective ? data[cap / 32].effective | bit : data[cap / 32].effective & ~bit;
+    }
+    static_cast<void>(::syscall(SYS_capset, &header, data));
+  }
+};
+
+// A file made unreadable (mode 000) while it lives; true when this thread can then no longer
+// read it (false: the test cannot have the condition here).
+class Unreadable {
+ public:
+  explicit Unreadable(std::string path) : path_(std::move(path)) {
+    ::stat(path_.c_str(), &was_);
+    ::chmod(path_.c_str(), 0);
+  }
+  ~Unreadable() { ::chmod(path_.c_str(), was_.st_mode & 07777); }
+  bool holds() const {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd < 0;
+  }
+
+ private:
+  std::string path_;
+  struct stat was_ {};
+  PermissionBitsObeyed obeyed_;
+};
+
+// The log replaced by a folder of its name, and the log put back, while it lives.
+class LogIsAFolder {
+ public:
+  explicit LogIsAFolder(std::string path) : path_(std::move(path)) {
+    bytes_ = test::ReadFileBytes(path_);
+    std::filesystem::remove(path_);
+    std::filesystem::create_directory(path_);
+  }
+  ~LogIsAFolder() {
+    std::filesystem::remove(path_);
+    test::WriteFileBytes(path_, bytes_);
+  }
+  bool holds() const { return true; }
+
+ private:
+  std::string path_;
+  std::string bytes_;
+};
+
+// A review log that could not be read was not told: the window went on with what it had read
+// before, and a rating then failed with a guess ("学习档案可能已被删除"). The cause takes the
+// word's place on both pages and nothing is rated until the log can be read again.
+struct UnreadableLogCase {
+  const char* name;
+  std::function<std::function<bool()>(const std::string& log)> make;  // the condition, held
+  QString text;
+  friend void PrintTo(const UnreadableLogCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class UnreadableLogTest : public ReviewWindowTest,
+                          public ::testing::WithParamInterface<UnreadableLogCase> {};
+
+TEST_P(UnreadableLogTest, ALogThatCannotBeReadIsNamedInTheWordsPlace) {
+  OpenWindow();
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  ASSERT_EQ(window_->current().position, 2);
+  test::MessageRecorder messages;
+  {
+    // The condition lives in the returned function's captures; it tells whether it holds.
+    auto condition = GetParam().make(LogPath());
+    if (!condition()) GTEST_SKIP() << "the condition cannot be had here";
+    Key(Qt::Key_Space);
+    Key(Qt::Key_3);
+    EXPECT_EQ(card().done_text(), GetParam().text);
+    window_->ShowPage(ReviewPage::Dictation);
+    EXPECT_EQ(dictation().done_text(), GetParam().text);
+    EXPECT_EQ(window_->current().position, 0);
+    EXPECT_TRUE(messages.messages().empty());
+    window_->ShowPage(ReviewPage::Card);
+  }
+  // Readable again: the review goes on where it was, the key pressed meanwhile stored nothing.
+  ASSERT_TRUE(test::WaitUntil([&] { return window_->current().position == 2; }));
+  EXPECT_EQ(card().done_text(), QString());
+  EXPECT_EQ(card().word_label().text(), QStringLiteral("ability"));
+  EXPECT_EQ(ReviewedPositions(), std::vector<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnreadableLogTest,
+    ::testing::Values(UnreadableLogCase{"NoReadPermission",
+                                        [](const std::string& log) {
+                                          auto held = std::make_shared<Unreadable>(log);
+                                          return std::function<bool()>(
+                                              [held] { return held->holds(); });
+                                        },
+                                        QStringLiteral("无法读取复习记录：没有读取的权限")},
+                      UnreadableLogCase{
+                          "AFolderInItsPlace",
+                          [](const std::string& log) {
+                            auto held = std::make_shared<LogIsAFolder>(log);
+                            return std::function<bool()>([held] { return held->holds(); });
+                          },
+                          QStringLiteral("无法读取复习记录：该名称不是普通文件（而是文件夹、"
+                                         "链接、设备或管道）")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The next word's record could not be read (the data file cut short, or unreadable), and the
+// window said "今天的复习已完成" as if the day's words were done. It names the word and the cause.
+TEST_F(ReviewWindowTest, AWordWhoseRecordCannotBeReadIsNamedNotTakenForTheDaysEnd) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& data)> damage;  // true: done
+    std::function<void(const std::string& data)> repair;
+    QString text;
+  };
+  const std::string whole =
+      test::ReadFileBytes(CArchiveStore::DataFilePath(Open(store_, entry_.index_path)));
+  std::unique_ptr<Unreadable> unreadable;
+  const Case cases[] = {
+      {"the data file cut short after the first word",
+       [&](const std::string& data) {
+         std::filesystem::resize_file(data, kWordRecordSize);
+         return true;
+       },
+       [&](const std::string& data) { test::WriteFileBytes(data, whole); },
+       QStringLiteral("无法读取第 2 个单词：单词文件中缺少这个单词，文件不完整")},
+      {"the data file without read permission",
+       [&](const std::string& data) {
+         unreadable = std::make_unique<Unreadable>(data);
+         return unreadable->holds();
+       },
+       [&](const std::string&) { unreadable.reset(); },
+       QStringLiteral("无法读取第 2 个单词：没有读取的权限")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(LogPath());
+    OpenWindow();
+    const std::string data = CArchiveStore::DataFilePath(window_->session().archive());
+    if (!c.damage(data)) {
+      c.repair(data);
+      continue;  // root's overrides cannot be put aside here
+    }
+    Key(Qt::Key_Space);
+    Key(Qt::Key_3);
+    EXPECT_EQ(window_->current().position, 0);
+    EXPECT_EQ(card().done_text(), c.text);
+    EXPECT_FALSE(card().done_text().contains(QStringLiteral("今天的复习已完成")));
+    c.repair(data);
+    window_->ShowPage(ReviewPage::Dictation);  // the window looks again
+    EXPECT_EQ(window_->current().position, 2);
+    window_.reset();
+  }
+}
+
+// The daily number changed and the review could not be opened again with it: the box kept the
+// new number while the review went on with the old one. It goes back and a message says why.
+TEST_F(ReviewWindowTest, AFailedReopenPutsTheDailyNumberBackAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<void>()> make;  // the condition, held; null: not had here
+    const char* message;                          // GBK
+  };
+  const std::string folder = dir_.File("study");
+  const Case cases[] = {
+      {"the study folder cannot be read",
+       [&]() -> std::shared_ptr<void> {
+         auto held = std::make_shared<Unreadable>(folder);
+         return held->holds() ? held : nullptr;
+       },
+       "无法按每日新词 3 重新打开复习：没有读取的权限。每日新词仍是 20。"},
+      {"a folder in the log's place",
+       [&]() -> std::shared_ptr<void> { return std::make_shared<LogIsAFolder>(LogPath()); },
+       "无法按每日新词 3 重新打开复习：该名称不是普通文件（而是文件夹、链接、设备或管道）。"
+       "每日新词仍是 20。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(LogPath());
+    OpenWindow();
+    Key(Qt::Key_Space);
+    Key(Qt::Key_3);  // the log exists
+    QSpinBox& box = window_->new_per_day_box();
+    QSignalSpy changed(window_.get(), &CReviewDlg::newPerDayChanged);
+    test::MessageRecorder messages;
+    {
+      const std::shared_ptr<void> condition = c.make();
+      if (!condition) continue;  // root's overrides cannot be put aside here
+      QTest::mouseClick(box.findChild<QLineEdit*>(), Qt::LeftButton);
+      Key(Qt::Key_A, Qt::ControlModifier);
+      Key(Qt::Key_3);
+      Key(Qt::Key_Return);
+      EXPECT_EQ(box.value(), 20);
+      EXPECT_EQ(window_->new_per_day(), 20);
+      EXPECT_EQ(changed.count(), 0);
+      ASSERT_EQ(messages.messages().size(), 1u);
+      EXPECT_EQ(messages.messages()[0].text, c.message);
+    }
+    // The same number once the archive can be read takes.
+    QTest::mouseClick(box.findChild<QLineEdit*>(), Qt::LeftButton);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_3);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(box.value(), 3);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(messages.messages().size(), 1u);
+    window_.reset();
+  }
+}
+
+// The process's bytes read so far (all its threads, every read and pread).
+std::int64_t BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  std::int64_t value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return -1;
+}
+
+// Another process appended a review between two of the window's ratings: the window opened the
+// whole review again (the archive, and every record of the log), because the log was no longer
+// the size it had worked out for it (its own 16 bytes more). It reads what was appended, and
+// no more: with a long log the difference is megabytes on every other writer's review.
+TEST_F(ReviewWindowTest, AnotherWritersReviewBetweenTwoRatingsIsReadFromWhereTheWindowLeftOff) {
+  // 262,144 reviews of the last word (4 MiB), a minute apart, the last a year ago.
+  constexpr int kLongLog = 1 << 18;
+  std::string log;
+  log.reserve(kLongLog * kReviewRecordSize);
+  for (int i = 0; i < kLongLog; ++i) {
+    unsigned char record[kReviewRecordSize];
+    EncodeReview({5, kNow - 365 * kDay - (kLongLog - i) * kMinute, Rating::Good}, record);
+    log.append(reinterpret_cast<const char*>(record), sizeof record);
+  }
+  test::WriteFileBytes(LogPath(), log);
+  OpenWindow();
+  const int first = window_->current().position;
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  const int second = window_->current().position;
+  ASSERT_NE(second, first);
+  ASSERT_NE(second, 0);
+  // Another process rates the word shown, the moment before the learner's key.
+  ASSERT_EQ(
+      test::ExitStatusInChild([&] {
+        return AppendReview(LogPath(), {second, kNow, Rating::Easy}, [] { return true; }) ? 0 : 1;
+      }),
+      0);
+  const std::int64_t before = BytesReadByThisProcess();
+  ASSERT_GE(before, 0);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  const std::int64_t read = BytesReadByThisProcess() - before;
+  // The other review stands, this key stored nothing, and the next word shows.
+  const std::vector<ReviewEntry> entries = LogEntries();
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(kLongLog + 2));
+  EXPECT_EQ(entries[kLongLog].position, first);
+  EXPECT_EQ(entries[kLongLog + 1].position, second);
+  EXPECT_EQ(entries[kLongLog + 1].rating, Rating::Easy);
+  EXPECT_NE(window_->current().position, second);
+  EXPECT_TRUE(Progress().startsWith(QStringLiteral("今天：已复习 2，")))
+      << Progress().toStdString();
+  EXPECT_LT(read, static_cast<std::int64_t>(log.size()) / 4);
+
+  // The window's next rating goes after both, and is taken in alike.
+  const int third = window_->current().position;
+  Key(Qt::Key_Space);
+  Key(Qt::Key_3);
+  EXPECT_EQ(LogEntries().back().position, third);
+  EXPECT_EQ(window_->session().card(third).reps, 1);
+}
 
 }  // namespace
 }  // namespace vocabrix::review

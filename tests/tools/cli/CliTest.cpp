@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -283,10 +284,6 @@ TEST_F(CliTest, Search) {
   EXPECT_EQ(out(), "3\tdon't\t[" + kIpaDont + "]\t2\n" + GbkToUtf8("    abbr.不要\t(缩写)\n"));
   ASSERT_EQ(Run({"--json", "search", GbkToUtf8("放"), "2"}), kExitOk);
   EXPECT_NE(out().find("\"d_word\":\"abandon\""), std::string::npos);
-  ASSERT_EQ(Run({"search", GbkToUtf8("能力"), "2"}), kExitOk);
-  EXPECT_EQ(out(), "");
-  ASSERT_EQ(Run({"--json", "search", GbkToUtf8("能力"), "2"}), kExitOk);
-  EXPECT_EQ(out(), "[]\n");
 }
 
 // What the search adds, on a dictionary with the search's tables: a form's word with its
@@ -334,12 +331,46 @@ TEST_F(CliTest, SearchAddsFormsAndSuggestions) {
             "receive");
   EXPECT_EQ(suggestions[0].toObject()[QStringLiteral("senses")].toArray().size(), 3)
       << "with its explanation, as every listed word";
+}
 
-  // Nothing near, and the fixture's dictionary without the search's tables: nothing at all.
-  ASSERT_EQ(RunIn(real.path(), {"--json", "search", "xqzvkw"}), kExitOk);
-  EXPECT_EQ(out(), "[]\n");
-  ASSERT_EQ(Run({"--json", "search", "abandonning"}), kExitOk);
-  EXPECT_EQ(out(), "[]\n");
+// A search that finds nothing, not even a suggestion, says so on stderr and exits 1 with nothing
+// on stdout, in both forms, as `details` does for an id that names no word.
+TEST_F(CliTest, ASearchThatFindsNothingSaysSo) {
+  test::TempDir real("real");
+  ASSERT_TRUE(test::WriteRealShapedDictionary(real.File("Vocabrix.dll")));
+  const struct {
+    const char* name;
+    std::string dir;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"nothing near", real.path(), {"search", "xqzvkw"}, "no word found for xqzvkw"},
+      // The fixture's dictionary has no table to suggest from.
+      {"no suggestion table",
+       dir_.path(),
+       {"search", "abandonning"},
+       "no word found for abandonning"},
+      {"not in the category",
+       dir_.path(),
+       {"search", GbkToUtf8("能力"), "2"},
+       GbkToUtf8("no word found for 能力 in category 2")},
+      {"options end before a text like an option",
+       dir_.path(),
+       {"search", "--", "--json"},
+       "no word found for --json"},
+  };
+  for (const auto& c : cases) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (json ? ", json" : ", text"));
+      std::vector<std::string> args = {"--dir", c.dir};
+      if (json) args.push_back("--json");
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      const ProcessResult result = RunExecutable(args, dir_.path());
+      EXPECT_EQ(result.status, kExitFailure);
+      EXPECT_EQ(result.err, "vocabrix-cli: " + c.message + "\n");
+      EXPECT_EQ(result.out, "");
+    }
+  }
 }
 
 TEST_F(CliTest, Details) {
@@ -949,6 +980,212 @@ TEST_F(CliTest, FailuresAndUsage) {
   EXPECT_EQ(Run({"details"}), kExitUsage);
   EXPECT_EQ(Run({"details", "1", "2"}), kExitUsage);
   EXPECT_EQ(Run({"details", "1x"}), kExitUsage);
+}
+
+// --dir, --json and --at stand anywhere on the line, a command's own options too: each row's
+// line gives what the same line with its options first gives, byte for byte (the built
+// executable, as a shell hands it the words).
+TEST_F(CliTest, OptionsStandAnywhereOnTheLine) {
+  const std::string index = CreateArchive();
+  const std::string apkg = dir_.File("cards.apkg");
+  const std::string dir = dir_.path();
+  const struct {
+    const char* name;
+    std::vector<std::string> line;
+    std::vector<std::string> options_first;
+  } cases[] = {
+      {"json after the argument", {"count", "2", "--json"}, {"--json", "count", "2"}},
+      {"json between the arguments", {"page", "2", "--json", "1"}, {"--json", "page", "2", "1"}},
+      {"dir and json at the end",
+       {"search", "don'", "--json", "--dir", dir},
+       {"--dir", dir, "--json", "search", "don'"}},
+      {"json between a group's words",
+       {"archive", "--json", "list"},
+       {"--json", "archive", "list"}},
+      {"at and json before the command",
+       {"--at", "1700000000", "--json", "archive", "due", index},
+       {"--json", "archive", "due", index, "--at", "1700000000"}},
+      {"at between the command and INDEX",
+       {"archive", "due", "--at", "1700000000", index},
+       {"archive", "due", index, "--at", "1700000000"}},
+      {"hard before INDEX",
+       {"archive", "show", "--hard", index},
+       {"archive", "show", index, "--hard"}},
+      {"the last dir counts",
+       {"--dir", dir_.File("missing"), "count", "2", "--dir", dir},
+       {"--dir", dir, "count", "2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> expected_line = c.options_first;
+    if (std::find(expected_line.begin(), expected_line.end(), "--dir") == expected_line.end()) {
+      expected_line.insert(expected_line.begin(), {"--dir", dir});
+    }
+    std::vector<std::string> line = c.line;
+    if (std::find(line.begin(), line.end(), "--dir") == line.end()) {
+      line.insert(line.end(), {"--dir", dir});  // after everything
+    }
+    const ProcessResult expected = RunExecutable(expected_line, dir);
+    ASSERT_EQ(expected.status, kExitOk) << expected.err;
+    ASSERT_FALSE(expected.out.empty());
+    const ProcessResult result = RunExecutable(line, dir);
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(result.out, expected.out);
+    EXPECT_EQ(result.err, "");
+  }
+  // A command's own option, before or after INDEX, with --json last.
+  for (const auto& line : {std::vector<std::string>{"archive", "export", "--apkg", apkg, index},
+                           std::vector<std::string>{"archive", "export", index, "--json", "--apkg",
+                                                    apkg, "--dir", dir}}) {
+    std::filesystem::remove(apkg);
+    std::vector<std::string> args = line;
+    if (args.back() != dir) args.insert(args.begin(), {"--dir", dir});
+    const ProcessResult result = RunExecutable(args, dir);
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(test::ReadFileBytes(apkg).substr(0, 2), "PK");
+  }
+}
+
+// A line the parser refuses: exit 2, what is wrong on the first line of stderr, then the usage
+// (the command's where the line names one), and nothing done.
+TEST_F(CliTest, BadOptionsAreToldBeforeTheUsage) {
+  const std::string index = CreateArchive();
+  const std::string apkg = dir_.File("cards.apkg");
+  const std::string count_usage = "usage: vocabrix-cli [--dir DIR] [--json] count CATEGORY\n";
+  const std::string full_usage = "usage: vocabrix-cli [--dir DIR] [--json] COMMAND ...\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> line;
+    std::string message;
+    std::string usage;  // the start of what follows the message
+  } cases[] = {
+      {"unknown before the command",
+       {"--bogus", "count", "1"},
+       "unknown option --bogus",
+       count_usage},
+      {"unknown after the arguments",
+       {"count", "1", "--bogus"},
+       "unknown option --bogus",
+       count_usage},
+      {"unknown with no command", {"--bogus"}, "unknown option --bogus", full_usage},
+      {"another command's option",
+       {"count", "1", "--at", "1700000000"},
+       "count takes no option --at",
+       count_usage},
+      {"a value glued on", {"count", "1", "--dir=/tmp"}, "unknown option --dir=/tmp", count_usage},
+      {"dir without its value",
+       {"count", "1", "--dir"},
+       "--dir needs its value: --dir DIR",
+       count_usage},
+      {"a target named twice",
+       {"archive", "export", index, "--apkg", apkg, "--apkg", apkg + "2"},
+       "--apkg is given twice",
+       "usage: vocabrix-cli [--dir DIR] [--json] archive export [--apkg OUT.apkg] INDEX"},
+      {"hard with a page",
+       {"archive", "show", index, "2", "--hard"},
+       "--hard shows no PAGE",
+       "usage: vocabrix-cli [--dir DIR] [--json] archive show INDEX [PAGE | --hard]"},
+      {"an argument too many", {"count", "1", "2"}, "unexpected argument 2", count_usage},
+      {"too few",
+       {"archive", "export", "--apkg", apkg},
+       "archive export needs more arguments",
+       "usage: vocabrix-cli [--dir DIR] [--json] archive export"},
+      {"unknown command", {"--json", "frobnicate"}, "unknown command frobnicate", full_usage},
+      {"unknown command of a group",
+       {"archive", "frob", "--json"},
+       "unknown command archive frob",
+       full_usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> line = {"--dir", dir_.path()};
+    line.insert(line.end(), c.line.begin(), c.line.end());
+    const ProcessResult result = RunExecutable(line, dir_.path());
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "vocabrix-cli: " + c.message + "\n");
+    EXPECT_EQ(result.err.substr(result.err.find('\n') + 1, c.usage.size()), c.usage);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(test::FileExists(apkg));
+  }
+}
+
+// An archive command takes INDEX as the archive's place in archive list's order (from 1) as well
+// as its index file; an entry of the study folder named like a number is still that entry.
+TEST_F(CliTest, ArchiveCommandsTakeTheNumberArchiveListGives) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;  // INDEX stands as "#"
+  } reading[] = {
+      {"show", {"archive", "show", "#"}},
+      {"show a page as json", {"--json", "archive", "show", "#", "1"}},
+      {"export", {"archive", "export", "#"}},
+      {"due", {"archive", "due", "#", "--at", "1700000000"}},
+  };
+  for (const char* theme : {"first", "second", "third"}) {
+    ASSERT_EQ(Run({"archive", "create", theme, std::string(theme) == "second" ? "3" : "2", "0"}),
+              kExitOk);
+  }
+  ASSERT_EQ(Run({"archive", "list"}), kExitOk);
+  std::vector<std::string> listed;  // index files in the listing's order
+  std::istringstream lines(out());
+  for (std::string line; std::getline(lines, line);)
+    listed.push_back(line.substr(0, line.find('\t')));
+  ASSERT_EQ(listed.size(), 3u);
+  const auto with = [](std::vector<std::string> args, const std::string& index) {
+    std::replace(args.begin(), args.end(), std::string("#"), index);
+    return args;
+  };
+  for (const auto& c : reading) {
+    for (std::size_t place = 1; place <= listed.size(); ++place) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(place));
+      ASSERT_EQ(Run(with(c.args, listed[place - 1])), kExitOk) << err();
+      const std::string by_path = out();
+      for (const std::string& number : {std::to_string(place), "0" + std::to_string(place)}) {
+        EXPECT_EQ(Run(with(c.args, number)), kExitOk) << err();
+        EXPECT_EQ(out(), by_path);
+      }
+    }
+  }
+
+  // Numbers that name no archive.
+  const std::string range = ": archive list numbers them 1 to 3\n";
+  for (const std::string number : {"0", "4", "18446744073709551617"}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(Run({"archive", "show", number}), kExitFailure);
+    EXPECT_EQ(err(), "vocabrix-cli: there is no archive " + number + range);
+    EXPECT_EQ(out(), "");
+  }
+
+  // An entry named "3" leading to the first archive is taken as before numbers were: the first
+  // archive, not the third; a file named "2" that is no index file is refused as one.
+  std::filesystem::create_symlink(listed[0], dir_.File("study/3"));
+  test::WriteFileBytes(dir_.File("study/2"), "not an archive");
+  ASSERT_EQ(Run({"archive", "show", listed[0]}), kExitOk);
+  const std::string first = out();
+  ASSERT_EQ(Run({"archive", "show", "3"}), kExitOk) << err();
+  EXPECT_EQ(out(), first);
+  EXPECT_EQ(Run({"archive", "show", "2"}), kExitFailure);
+  EXPECT_EQ(err(), "vocabrix-cli: not an archive index file: 2\n");
+  std::filesystem::remove(dir_.File("study/3"));
+  std::filesystem::remove(dir_.File("study/2"));
+
+  // The commands that change an archive change the numbered one.
+  ASSERT_EQ(Run({"archive", "mark", "2", "0", "hard", "1"}), kExitOk) << err();
+  ASSERT_EQ(Run({"archive", "rate", "3", "1", "3", "--at", "1700000000"}), kExitOk) << err();
+  ASSERT_EQ(Run({"--json", "archive", "show", listed[1]}), kExitOk);
+  EXPECT_NE(out().find("\"hard_count\":1"), std::string::npos) << out();
+  EXPECT_TRUE(test::FileExists(CArchiveStore::ReviewLogPath(listed[2])));
+  EXPECT_FALSE(test::FileExists(CArchiveStore::ReviewLogPath(listed[1])));
+  ASSERT_EQ(Run({"archive", "delete", "2"}), kExitOk) << err();
+  EXPECT_FALSE(test::FileExists(listed[1]));
+  EXPECT_TRUE(test::FileExists(listed[0]));
+  EXPECT_TRUE(test::FileExists(listed[2]));
+  for (const std::string& index : {listed[0], listed[2]}) {
+    ASSERT_EQ(Run({"archive", "delete", index}), kExitOk) << err();
+  }
+  EXPECT_EQ(Run({"archive", "delete", "1"}), kExitFailure);
+  EXPECT_EQ(err(), "vocabrix-cli: there is no archive 1: the study folder " + dir_.File("study/") +
+                       " holds none\n");
 }
 
 TEST_F(CliTest, BuiltExecutableSpeaksUtf8AndReportsStatus) {
