@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "ArchiveStoreFixture.h"
-#include "review/ReviewSession.h"
+#include "DueArchiveFixture.h"
 
 namespace vocabrix::reminder {
 namespace {
@@ -185,44 +184,20 @@ TEST(ReminderTest, StoredTimesAndDatesAreReadOnlyWhenWhole) {
   }
 }
 
-class DueWordsTest : public test::ArchiveStoreFixture {
- protected:
-  void SetUp() override {
-    ArchiveStoreFixture::SetUp();
-    WriteWords(8);
-  }
-  ArchiveEntry Make(const char* theme) {
-    ArchiveEntry entry;
-    EXPECT_TRUE(store_.CreateArchive(theme, 4, ArchiveOrder::Alphabetical, entry));
-    return entry;
-  }
-  void Rate(const ArchiveEntry& entry, int position, review::Rating rating, std::int64_t at) {
-    StudyArchive archive;
-    ASSERT_TRUE(store_.OpenArchive(archive, entry.index_path));
-    review::ReviewSession session(store_);
-    ASSERT_TRUE(session.Open(archive));
-    ASSERT_TRUE(session.Rate(position, rating, at));
-  }
-
-  CArchiveStore store_ = Store();
-};
+class DueWordsTest : public test::DueArchiveFixture {};
 
 TEST_F(DueWordsTest, EachArchiveCountsItsWordsDueTodayAndTheMostDueIsNamed) {
-  constexpr std::int64_t kMonthAgo = test::kNow - 30 * 24 * kHour;
   const ArchiveEntry ielts = Make("雅思");
   const ArchiveEntry toefl = Make("托福练习");
   const ArchiveEntry unread = Make("读不出");
   const ArchiveEntry none = Make("没有到期");
-  Rate(ielts, 1, review::Rating::Good, kMonthAgo);
-  Rate(ielts, 2, review::Rating::Good, kMonthAgo);
-  for (int position = 1; position <= 3; ++position) {
-    Rate(toefl, position, review::Rating::Good, kMonthAgo);
-  }
+  Rate(ielts, 1, 2);
+  Rate(toefl, 1, 3);
   // A learning step due later today counts; a word put off for days does not, nor a new word.
-  Rate(toefl, 4, review::Rating::Again, test::kNow - 30);
-  Rate(toefl, 5, review::Rating::Easy, test::kNow - 30);
-  Rate(none, 1, review::Rating::Easy, test::kNow - 30);
-  Rate(unread, 1, review::Rating::Good, kMonthAgo);
+  Rate(toefl, 4, 4, review::Rating::Again, test::kNow - 30);
+  Rate(toefl, 5, 5, review::Rating::Easy, test::kNow - 30);
+  Rate(none, 1, 1, review::Rating::Easy, test::kNow - 30);
+  Rate(unread, 1, 1);
   const std::string unread_log = CArchiveStore::ReviewLogPath(unread.index_path);
   std::filesystem::remove(unread_log);
   std::filesystem::create_directory(unread_log);  // a log that cannot be read as a file

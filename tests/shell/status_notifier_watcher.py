@@ -11,13 +11,12 @@ It prints "ready" once it owns its name, then "item SERVICE PATH" for each item 
 SIGUSR1 its host goes away (the property turns false and StatusNotifierHostUnregistered is sent),
 as when a panel quits but the watcher stays; SIGTERM ends it.
 """
-import signal
 import sys
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
+
+from bus_service import serve
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 PATH = "/StatusNotifierWatcher"
@@ -109,17 +108,7 @@ class Watcher(dbus.service.Object):
 
 
 def main():
-    DBusGMainLoop(set_as_default=True)
-    bus = dbus.SessionBus()
-    watcher = Watcher(bus)
-    name = dbus.service.BusName(WATCHER, bus, do_not_queue=True)
-    loop = GLib.MainLoop()
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, lambda: watcher.drop_host() or True)
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, lambda: loop.quit() or False)
-    print("ready", flush=True)
-    loop.run()
-    del name
-    return 0
+    return serve(WATCHER, Watcher, on_usr1=Watcher.drop_host)
 
 
 if __name__ == "__main__":
