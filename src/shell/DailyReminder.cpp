@@ -98,8 +98,10 @@ void CDailyReminder::Notify(const reminder::ArchiveDue& most) {
     return;
   }
   if (!listening_) {
-    // Before the call, so that no action can come before the connection listens.
-    listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+    // Before the call, so that no action can come before the connection listens. From any
+    // sender: naming the service would make Qt ask the bus for its owner and wait; the
+    // notification's id tells ours.
+    listening_ = bus.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                              SLOT(OnActionInvoked(uint, QString)));
   }
   QDBusMessage call =

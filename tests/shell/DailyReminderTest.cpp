@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -145,6 +147,8 @@ TEST_F(DailyReminderTest, NotifiesTheArchiveWithTheMostDueWordsAndItsActionOpens
   const QJsonArray calls = server.Calls();
   ASSERT_EQ(calls.size(), 1);
   const QJsonObject call = calls.first().toObject();
+  std::cout << "recorded Notify call: "
+            << QJsonDocument(call).toJson(QJsonDocument::Compact).toStdString() << '\n';
   EXPECT_EQ(call[u"summary"].toString(), kToeflLine);
   EXPECT_EQ(call[u"app_name"].toString(), QStringLiteral("Vocabrix英语"));
   EXPECT_EQ(call[u"actions"].toArray(),
