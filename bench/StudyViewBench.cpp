@@ -46,14 +46,10 @@ struct StudyBench {
                                         .study_home = program_dir.string() + "/",
                                         .speak = {},
                                         .run_archive_dialog = {},
-                                        .run_review_dialog = {},
-                                        .review_preferences = {},
-                                        .keep_new_per_day = {},
-                                        .keep_review_size = {},
+                                        .archive_manager = {},
+                                        .review = {},
                                         .reopen_archive = {},
-                                        .keep_archive = {},
-                                        .export_folder = {},
-                                        .keep_export_folder = {}});
+                                        .keep_archive = {}});
     view->setGeometry(0, 0, 708, 544);
     window->show();
     QApplication::processEvents();

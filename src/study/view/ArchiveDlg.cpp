@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,13 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <cerrno>
-#include <ctime>
+#include <atomic>
+#include <memory>
 
-#include "anki/AnkiExport.h"
-#include "app/ProgramDir.h"
-#include "app/SpeakWord.h"
 #include "controls/DialogFont.h"
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/MessageBox.h"
@@ -94,6 +94,7 @@ CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& cho
   connect(add_, &QPushButton::clicked, this, &CArchiveDlg::OnAdd);
   connect(export_, &QPushButton::clicked, this, &CArchiveDlg::OnExportAnki);
   connect(list_, &QTreeWidget::doubleClicked, this, &CArchiveDlg::OnChoose);
+  export_->setEnabled(static_cast<bool>(options_.export_package));
   OnInitDialog();
 }
 
@@ -184,11 +185,13 @@ void CArchiveDlg::ResizeForPanel(bool show) {
 }
 
 void CArchiveDlg::OnToggleCreationPanel() {
+  if (exporting_) return;
   expanded_ = !expanded_;
   ResizeForPanel(expanded_);
 }
 
 void CArchiveDlg::OnAdd() {
+  if (exporting_) return;
   std::size_t dropped = 0;
   const std::string theme = QStringToGbk(theme_box_->text(), &dropped);
   order_ = shuffled_->isChecked() ? ArchiveOrder::Shuffled : ArchiveOrder::Alphabetical;
@@ -225,6 +228,7 @@ void CArchiveDlg::OnAdd() {
 }
 
 void CArchiveDlg::OnDelete() {
+  if (exporting_) return;
   if (ShowMessageBox(kDeleteQuestionText, kQuestionCaption, MB_YESNO) != IDYES) return;
   const ArchiveEntry* entry = SelectedEntry();
   if (entry == nullptr) return;
@@ -233,6 +237,7 @@ void CArchiveDlg::OnDelete() {
 }
 
 void CArchiveDlg::OnChoose() {
+  if (exporting_) return;
   const ArchiveEntry* entry = SelectedEntry();
   if (entry == nullptr) return;
   chosen_ = *entry;
@@ -240,6 +245,7 @@ void CArchiveDlg::OnChoose() {
 }
 
 void CArchiveDlg::OnExportAnki() {
+  if (exporting_ || !options_.export_package) return;
   const ArchiveEntry* entry = SelectedEntry();
   if (entry == nullptr) {
     ShowMessageBox(kExportChooseText, kExportCaption, MB_OK | MB_ICONINFORMATION);
@@ -253,43 +259,81 @@ void CArchiveDlg::OnExportAnki() {
   // The theme names the file; a '/' in it would name a folder.
   QString theme = GbkToQString(FieldText(archive.header.name));
   theme.replace(QLatin1Char('/'), QLatin1Char('_'));
-  const QString folder = options_.start_folder.empty()
-                             ? QDir::homePath()
-                             : QFile::decodeName(QByteArray::fromStdString(options_.start_folder));
+  const std::string start = options_.start_folder ? options_.start_folder() : std::string();
+  const QString folder =
+      start.empty() ? QDir::homePath() : QFile::decodeName(QByteArray::fromStdString(start));
   const QString suggested = folder + QLatin1Char('/') + theme + QStringLiteral(".apkg");
   const QString chosen = options_.choose_file ? options_.choose_file(this, suggested)
                                               : QFileDialog::getSaveFileName(
                                                     this, GbkToQString(kExportCaption), suggested,
                                                     GbkToQString("Anki卡片包 (*.apkg)"));
   if (chosen.isEmpty()) return;
-
-  QProgressDialog progress(GbkToQString(kExportProgressText), GbkToQString("取消"), 0, 100, this);
-  progress.setWindowTitle(GbkToQString(kExportCaption));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);  // shown only for an archive that takes a while
-  const std::string voice_file =
-      options_.voice_file.empty() ? ProgramDir + kVoiceFileName : options_.voice_file;
-  const std::int64_t now = options_.clock ? options_.clock() : std::time(nullptr);
-  const anki::ExportStatus status = anki::ExportAnkiPackage(
-      store_, store_.db(), voice_file, archive, QFile::encodeName(chosen).toStdString(), now,
-      [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-      },
-      nullptr, options_.day_start_hour.value_or(review::kDefaultDayStartHour));
-  const int error = errno;
-  progress.reset();
-  if (status == anki::ExportStatus::kOk) {
-    const std::string path = QFile::encodeName(chosen).toStdString();
+  const std::string path = QFile::encodeName(chosen).toStdString();
+  const ExportEnd end = RunExport(archive, path);
+  if (end.written) {
     if (const std::size_t slash = path.rfind('/'); options_.keep_folder && slash != path.npos) {
       options_.keep_folder(slash == 0 ? "/" : path.substr(0, slash));
     }
     ShowMessageBox(kExportDoneText, kExportCaption, MB_OK | MB_ICONINFORMATION);
-  } else if (status != anki::ExportStatus::kCancelled) {
-    ShowMessageBox(anki::ExportFailureText(status, error), kErrorCaption,
-                   MB_OK | MB_ICONINFORMATION);
+  } else if (!end.failure.empty()) {
+    ShowMessageBox(end.failure, kErrorCaption, MB_OK | MB_ICONINFORMATION);
   }
+}
+
+CArchiveDlg::ExportEnd CArchiveDlg::RunExport(const StudyArchive& archive,
+                                              const std::string& out_path) {
+  // What the worker and this thread share: the learner's cancel, and how far the export is,
+  // with at most one report on its way here at a time.
+  struct Shared {
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    std::atomic<bool> posted{false};
+    bool showing = false;  // this thread's: inside setValue, which may run the events itself
+  };
+  const auto shared = std::make_shared<Shared>();
+  QProgressDialog progress(GbkToQString(kExportProgressText), GbkToQString("取消"), 0, 100, this);
+  progress.setWindowTitle(GbkToQString(kExportCaption));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);  // shown only for an archive that takes a while
+  connect(&progress, &QProgressDialog::canceled, this, [shared] { shared->cancelled = true; });
+  QProgressDialog* shown = &progress;  // outlives the worker: this function waits for its end
+  const ExportProgress report = [shared, shown](int done, int total) {
+    shared->done = done;
+    shared->total = total;
+    if (!shared->posted.exchange(true)) {
+      QMetaObject::invokeMethod(
+          shown,
+          [shared, shown] {
+            shared->posted = false;
+            // A cancelled dialog stays hidden; a report arriving inside setValue waits for
+            // the next.
+            if (shared->cancelled || shared->showing) return;
+            shared->showing = true;
+            shown->setMaximum(shared->total);
+            shown->setValue(shared->done);
+            shared->showing = false;
+          },
+          Qt::QueuedConnection);
+    }
+    return !shared->cancelled;
+  };
+
+  exporting_ = true;
+  QFutureWatcher<ExportEnd> watcher;
+  QEventLoop loop;
+  connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(
+      QtConcurrent::run([write = options_.export_package, &store = store_, archive, out_path,
+                         report] { return write(store, archive, out_path, report); }));
+  loop.exec();  // the windows go on answering meanwhile
+  exporting_ = false;
+  progress.reset();
+  return watcher.result();
+}
+
+void CArchiveDlg::reject() {
+  if (!exporting_) QDialog::reject();
 }
 
 void CArchiveDlg::keyPressEvent(QKeyEvent* event) {

@@ -17,7 +17,6 @@
 #include "platform/text/Gbk.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
-#include "review/view/ReviewDlg.h"
 #include "study/view/ArchiveDlg.h"
 #include "wordgrid/WordGridPresenter.h"
 
@@ -266,36 +265,27 @@ void CStudyDlg::ToggleHardOnly() {
   hard_only_ = !hard_only_;
 }
 
-ReviewPreferences CStudyDlg::Preferences() const {
-  if (options_.review_preferences) return options_.review_preferences();
-  ReviewPreferences preferences;
-  preferences.new_per_day = new_per_day_;
-  return preferences;
-}
-
 void CStudyDlg::OpenArchive(bool expanded) {
   ArchiveEntry chosen;
-  CArchiveDlg dialog(
-      this, store_, chosen, expanded,
-      {.choose_file = {},
-       .voice_file = {},
-       .clock = {},
-       .start_folder = options_.export_folder ? options_.export_folder() : std::string(),
-       .keep_folder = options_.keep_export_folder,
-       .day_start_hour = Preferences().day_start_hour});
+  CArchiveDlg dialog(this, store_, chosen, expanded, options_.archive_manager);
   const int result =
       options_.run_archive_dialog ? options_.run_archive_dialog(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
-  // The chosen archive replaces the open one only once it has opened: an index that went away
-  // after the list was filled, or cannot be read, leaves the view on what it showed.
+  ShowArchive(chosen.index_path, chosen.name);
+}
+
+bool CStudyDlg::ShowArchive(const std::string& index_path, const std::string& theme) {
+  // The archive replaces the open one only once it has opened: an index that went away after
+  // it was named, or cannot be read, leaves the view on what it showed.
   StudyArchive opened;
-  if (!store_.OpenArchive(opened, chosen.index_path)) {
-    ShowMessageBox(FormatText(kOpenFailedText, chosen.name.c_str()), kOpenFailedCaption,
+  if (!store_.OpenArchive(opened, index_path)) {
+    ShowMessageBox(FormatText(kOpenFailedText, theme.c_str()), kOpenFailedCaption,
                    MB_OK | MB_ICONINFORMATION);
-    return;
+    return false;
   }
   ShowArchive(opened);
   if (options_.keep_archive) options_.keep_archive(opened.index_path);
+  return true;
 }
 
 void CStudyDlg::ShowArchive(const StudyArchive& opened) {
@@ -304,6 +294,10 @@ void CStudyDlg::ShowArchive(const StudyArchive& opened) {
   page_total_ = 0;
   hard_only_ = false;  // a newly opened archive shows its first page, not a hard-words list
   LoadArchivePage();
+}
+
+void CStudyDlg::ReviewArchive(const std::string& index_path, const std::string& theme) {
+  if (ShowArchive(index_path, theme)) Review();
 }
 
 void CStudyDlg::ToggleColumn(StudyButton button_id) {
@@ -378,29 +372,11 @@ void CStudyDlg::Review() {
     ShowMessageBox(kReviewNoArchiveText, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  const ReviewPreferences preferences = Preferences();
-  review::CReviewDlg dialog(this, store_, archive_,
-                            {.db = options_.db,
-                             .speak = options_.speak,
-                             .clock = {},
-                             .new_per_day = preferences.new_per_day,
-                             .day_start_hour = preferences.day_start_hour,
-                             .size = preferences.window_size});
-  if (options_.keep_new_per_day) {
-    connect(&dialog, &review::CReviewDlg::newPerDayChanged, this,
-            [this](int words) { options_.keep_new_per_day(words); });
-  }
-  if (!dialog.Open()) {
+  if (!options_.review) return;
+  if (!options_.review(this, store_, archive_)) {
     ShowMessageBox(kReviewOpenFailedText, kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (options_.run_review_dialog) {
-    options_.run_review_dialog(dialog);
-  } else {
-    dialog.exec();
-  }
-  new_per_day_ = dialog.new_per_day();
-  if (options_.keep_review_size) options_.keep_review_size(dialog.size());
   // The reviews set marks: the counts and the rows as stored now.
   if (hard_only_) {
     StudyArchive stored;

@@ -3,13 +3,14 @@
 // explanation), hides the word, transcription or explanation columns for self-testing, marks
 // words learned or hard from a pop-up menu, speaks them, lists only the hard words, and shows
 // the archive's counts with a page selector beside them; the "复习" button beside the counts
-// opens the review of the archive (review/view/ReviewDlg.h), and the counts and the grid show
-// the marks the reviews set when it ends.
+// opens the review of the archive, and the counts and the grid show the marks the reviews set
+// when it ends.
 //
 // Contract. The dictionary (for creating archives), the archives' home (whose study/ folder holds
-// them: app/StudyHome.h), the way a word is spoken and the way the archive manager runs come in
-// through Options. The view keeps no file open: every mark is written through the archive store
-// at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
+// them: app/StudyHome.h), the way a word is spoken, the way the archive manager runs and what it
+// exports with, and the review window (the shell gives the program's: review/view/ReviewDlg.h)
+// come in through Options. The view keeps no file open: every mark is written through the archive
+// store at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
 // listens to its controls' Qt signals: the grid's clicks (left highlights, right shows the
 // pop-up menu, whose chosen command goes to OnMenuCommand), the buttons and the page selector. An
 // archive chosen in the manager that cannot be opened is named in a message and leaves the view as
@@ -27,23 +28,18 @@
 #include <vector>
 
 #include <QButtonGroup>
-#include <QSize>
 #include <QWidget>
 
 #include "app/Database.h"
-#include "review/ReviewSession.h"
 #include "study/ArchiveStore.h"
+#include "study/view/ArchiveDlg.h"
 #include "wordgrid/WordGridPresenter.h"
 
 class QComboBox;
 
 namespace vocabrix {
 
-class CArchiveDlg;
 class CIconButton;
-namespace review {
-class CReviewDlg;
-}
 class CTextLabel;
 
 // The grid's control id, and the buttons by theirs: two that open the archive manager and three
@@ -83,14 +79,6 @@ inline constexpr char kOpenFailedCaption[] = "错误提示";
 inline constexpr char kReviewNoArchiveText[] = "请先新建或打开一个学习档案, 再复习。";
 inline constexpr char kReviewOpenFailedText[] = "无法读取这个学习档案的复习记录。";
 
-// What a review opens with, read each time one opens (and the hour days begin for the Anki
-// export too).
-struct ReviewPreferences {
-  int new_per_day = review::kDefaultNewPerDay;
-  int day_start_hour = review::kDefaultDayStartHour;
-  QSize window_size;  // empty: the review window's own
-};
-
 // What a row of the grid stands for: its record in the archive's data file.
 struct StudyRow {
   int offset = 0;  // the record's byte position in the data file
@@ -108,23 +96,17 @@ class CStudyDlg : public QWidget {
     std::function<void(int word_id)> speak;
     // Runs the archive manager modally and returns its result; empty: QDialog::exec().
     std::function<int(CArchiveDlg& dialog)> run_archive_dialog;
-    // Runs the review window modally; empty: QDialog::exec().
-    std::function<void(review::CReviewDlg& dialog)> run_review_dialog;
-    // What the review and the export open with; empty: the defaults, with the daily number the
-    // learner last set while the view lived.
-    std::function<ReviewPreferences()> review_preferences;
-    // Told the daily number of new words when the learner changes it, and the review window's
-    // size when a review ends.
-    std::function<void(int new_per_day)> keep_new_per_day;
-    std::function<void(QSize size)> keep_review_size;
+    // Given to every archive manager the view opens (its export).
+    CArchiveDlg::Options archive_manager;
+    // Reviews `archive`, which `store` has opened, in a modal window over `parent` and returns
+    // once the review has ended; false, with nothing shown, when the archive's review log
+    // cannot be read. Empty: the "复习" button does nothing.
+    std::function<bool(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
+        review;
     // The archive opened at start when it still opens (its index path; empty: none), and told
     // the index path of every archive the learner opens.
     std::string reopen_archive;
     std::function<void(const std::string& index_path)> keep_archive;
-    // The folder the Anki export's file dialog starts in (empty: the home folder), and told the
-    // folder of every package saved.
-    std::function<std::string()> export_folder;
-    std::function<void(const std::string& folder)> keep_export_folder;
   };
 
   CStudyDlg(QWidget* parent, Options options);
@@ -151,6 +133,9 @@ class CStudyDlg : public QWidget {
   void SelectPage(int index);
   // Reviews the open archive; the counts and the grid follow when the review ends.
   void Review();
+  // Opens the archive at `index_path` (theme `theme`, GBK, for the message when it cannot be
+  // opened) as the manager's choice does, then reviews it.
+  void ReviewArchive(const std::string& index_path, const std::string& theme);
 
   const StudyArchive& archive() const { return archive_; }
   int selected_row() const { return words_->highlighted_row(); }
@@ -171,7 +156,9 @@ class CStudyDlg : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  ReviewPreferences Preferences() const;
+  // Shows the archive at `index_path` from its first page; false after a message naming
+  // `theme` when it cannot be opened, the view as it was.
+  bool ShowArchive(const std::string& index_path, const std::string& theme);
   // Shows `opened` from its first page in place of the open archive.
   void ShowArchive(const StudyArchive& opened);
   // The row the highlight is on; null when it is on none of the rows.
@@ -194,8 +181,6 @@ class CStudyDlg : public QWidget {
   int page_total_ = 0;
   std::array<bool, 3> shown_{true, true, true};  // word, transcription, explanation
   bool hard_only_ = false;
-  int new_per_day_ = review::kDefaultNewPerDay;  // the review's daily number of new words, as the
-                                                 // learner last set it (without preferences)
   std::string window_text_;
   std::unique_ptr<WordGridPresenter> words_;  // and the grid, a child like the controls below
   QButtonGroup buttons_;                      // by StudyButton id
