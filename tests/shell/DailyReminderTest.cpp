@@ -111,14 +111,17 @@ class DailyReminderTest : public test::DueArchiveFixture {
     options.show_in_tooltip = [this](const QString& line) { tooltip_ = line; };
     return options;
   }
-  // The program's window with the reminder on, on this test's clock; no browser opens.
-  CMainDlg::Options WindowOptions(CVoicePlayer& player) {
+  // The program's window as it starts with this test's settings file, the reminder turned on
+  // there unless `on` is false, on this test's clock; no browser opens.
+  CMainDlg::Options WindowOptions(CVoicePlayer& player, bool on = true) {
     kept_ = std::make_unique<settings::ProgramSettings>(dir_.File("vocabrix.conf"));
+    if (on) {
+      EXPECT_TRUE(kept_->Set(settings::kReminderEnabled, true));
+    }
     CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(),
                                                      dir_.path() + "/", *kept_, "/opt/vocabrix");
     options.tray_available = [] { return false; };
     options.opener = [](const std::string&, const OpenResult&) {};
-    options.reminder.enabled = true;
     options.reminder.clock = [this] { return now_; };
     return options;
   }
@@ -288,14 +291,41 @@ TEST_F(DailyReminderTest, TheProgramsReminderIsOffUntilTurnedOn) {
   MakeTwoArchives();
   NotificationServer server;
   CVoicePlayer player;
-  CMainDlg::Options options = WindowOptions(player);
-  options.reminder = ReminderOptions();  // as the program has it until the learner turns it on
-  options.reminder.study_home = dir_.path() + "/";
-  CMainDlg window(options);
+  CMainDlg window(WindowOptions(player, false));  // a settings file that never turned it on
   EXPECT_EQ(window.reminder(), nullptr);
   QTest::qWait(300);
   EXPECT_EQ(server.Calls().size(), 0);
   window.reject();
+}
+
+// The day the reminder was shown is kept in the settings file: the program started again that
+// day shows none, and the settings' time counts (23:00 is not yet due at 22:13).
+TEST_F(DailyReminderTest, TheProgramKeepsTheDayOfItsReminderInTheSettingsAndShowsNoSecond) {
+  MakeTwoArchives();
+  CVoicePlayer player;
+  {
+    CMainDlg window(WindowOptions(player));
+    ASSERT_NE(window.reminder(), nullptr);
+    QSignalSpy shown(window.reminder(), &CDailyReminder::Shown);
+    ASSERT_TRUE(shown.wait(kPatienceMs));
+    window.reject();
+  }
+  const std::string file = dir_.File("vocabrix.conf");
+  EXPECT_EQ(settings::ProgramSettings(file).Get(settings::kReminderLastShown), "2023-11-14");
+
+  const auto nothing_shown = [&] {
+    CMainDlg window(WindowOptions(player));
+    if (window.reminder() == nullptr) return false;
+    QSignalSpy shown(window.reminder(), &CDailyReminder::Shown);
+    QTest::qWait(500);
+    window.reject();
+    return shown.isEmpty();
+  };
+  EXPECT_TRUE(nothing_shown()) << "the same day again";
+  now_ += kDay;  // the next day, 22:13, with the reminder set for 23:00
+  ASSERT_TRUE(settings::ProgramSettings(file).Set(settings::kReminderTime, "23:00"));
+  EXPECT_TRUE(nothing_shown()) << "before the settings' time";
+  EXPECT_EQ(settings::ProgramSettings(file).Get(settings::kReminderLastShown), "2023-11-14");
 }
 
 }  // namespace
