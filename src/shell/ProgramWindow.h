@@ -1,9 +1,8 @@
 // The main window as the program runs it: the word library view and the study view in it, both
 // speaking a word through the program's SpeakWord (which tells the learner when the voice
-// library is missing); the study view's "复习" opens the review window (review/view), which
-// takes the daily number of new words last set in it, and its archive manager exports Anki
-// packages (anki/AnkiExport.h) with the program directory's voice library, reading the
-// dictionary through a connection of the export's own. This is the one place the views are wired
+// library is missing); the study view's "复习" opens the review window (review/view), and its
+// archive manager exports Anki packages (anki/AnkiExport.h) with the program directory's voice
+// library, reading the dictionary through a connection of the export's own. This is the one place the views are wired
 // together: no view library knows another. The program's start-up and the end-to-end tests
 // build it alike.
 #pragma once
@@ -26,9 +25,10 @@ class CVoicePlayer;
 // with the view and at the place of the last session and keeps them; the study view reopens the
 // last archive; the review opens with the daily number of new words, the hour days begin and
 // the window's size last kept, and keeps them; the Anki export starts in the folder of the last
-// one; the website timer follows 启动后打开网站; the menu's 设置 opens the settings page, whose
-// 开机时启动 writes the autostart entry $XDG_CONFIG_HOME/autostart/<app id>.desktop for the
-// program at `program`.
+// one, its days beginning at that hour; the daily reminder is on or off, at its time and kept
+// from showing twice a day as the settings say; the website timer follows 启动后打开网站; the
+// menu's 设置 opens the settings page, whose 开机时启动 writes the autostart entry
+// $XDG_CONFIG_HOME/autostart/<app id>.desktop for the program at `program`.
 CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& player,
                                        const std::string& program_dir,
                                        const std::string& study_home,
