@@ -169,6 +169,11 @@ void CMainDlg::OnInitDialog() {
   connect(&website_timer_, &QTimer::timeout, this, [this] { OnWebsiteTimer(); });
   website_timer_.start();
 
+  StartReminder();
+}
+
+void CMainDlg::StartReminder() {
+  reminder_.reset();
   if (options_.reminder.enabled) {
     ReminderOptions reminder = options_.reminder;
     reminder.show_in_tooltip = [](const QString& line) {
@@ -230,6 +235,16 @@ void CMainDlg::OnCommand(unsigned command) {
       break;
     case ID_TRAY_SETTINGS:
       if (options_.run_settings) options_.run_settings(this);
+      if (options_.reminder_settings) {
+        // The reminder as the page left it; where it looks and its clock stay the window's.
+        const ReminderOptions now = options_.reminder_settings();
+        options_.reminder.enabled = now.enabled;
+        options_.reminder.time = now.time;
+        options_.reminder.last_shown = now.last_shown;
+        options_.reminder.store_last_shown = now.store_last_shown;
+        options_.reminder.day_start_hour = now.day_start_hour;
+        StartReminder();
+      }
       break;
     case ID_TRAY_EXIT:
       ConfirmExit();

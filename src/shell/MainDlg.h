@@ -77,6 +77,10 @@ class CMainDlg : public QDialog {
     std::function<bool()> open_website;
     // Runs the settings page (the menu's 设置); empty: the command does nothing.
     std::function<void(QWidget* owner)> run_settings;
+    // The reminder's switch, time, last day and day hour as the settings have them, read again
+    // once the settings page has closed (the reminder then starts anew with them); empty: the
+    // reminder stays as it started.
+    std::function<ReminderOptions()> reminder_settings;
     // What the window starts with: the study view instead of the word library, and its place
     // (taken where the desktop lets a window choose it and the window's top strip would be on a
     // screen; else centred). Told the view the learner shows, and the window's place when it
@@ -138,6 +142,8 @@ class CMainDlg : public QDialog {
   void done(int result) override;
 
  private:
+  // (Re)starts the daily reminder from options_.reminder; none while it is off.
+  void StartReminder();
   struct SkinPiece {
     CBitmap bitmap;
     SIZE size;

@@ -125,6 +125,7 @@ CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& p
          .keep_archive = [kept](const std::string& index) { kept->Set(kLastArchive, index); }});
   };
   options.reminder = Reminder(*kept);
+  options.reminder_settings = [kept] { return Reminder(*kept); };
   options.reminder.study_home = study_home;
   options.open_review = [](QWidget* study_view, const std::string& index_path,
                            const std::string& theme) {

@@ -24,6 +24,7 @@
 #include "DueArchiveFixture.h"
 #include "app/VoicePlayer.h"
 #include "platform/raster/GbkQt.h"
+#include "resources/Menus.h"
 #include "review/ReviewSession.h"
 #include "review/view/ReviewDlg.h"
 #include "settings/ProgramSettings.h"
@@ -295,6 +296,28 @@ TEST_F(DailyReminderTest, TheProgramsReminderIsOffUntilTurnedOn) {
   EXPECT_EQ(window.reminder(), nullptr);
   QTest::qWait(300);
   EXPECT_EQ(server.Calls().size(), 0);
+  window.reject();
+}
+
+// 每日提醒 turned on in the settings page reaches the running window: its reminder starts when
+// the page closes, and stops when turned off again.
+TEST_F(DailyReminderTest, TheReminderTurnedOnInTheSettingsPageStartsWithoutARestart) {
+  MakeTwoArchives();
+  CVoicePlayer player;
+  bool on = true;
+  CMainDlg::Options options = WindowOptions(player, false);
+  options.run_settings = [this, &on](QWidget*) { kept_->Set(settings::kReminderEnabled, on); };
+  CMainDlg window(std::move(options));
+  EXPECT_EQ(window.reminder(), nullptr);
+  window.OnCommand(ID_TRAY_SETTINGS);
+  ASSERT_NE(window.reminder(), nullptr);
+  QSignalSpy shown(window.reminder(), &CDailyReminder::Shown);
+  ASSERT_TRUE(shown.wait(kPatienceMs));
+  EXPECT_EQ(settings::ProgramSettings(dir_.File("vocabrix.conf")).Get(settings::kReminderLastShown),
+            "2023-11-14");
+  on = false;
+  window.OnCommand(ID_TRAY_SETTINGS);
+  EXPECT_EQ(window.reminder(), nullptr);
   window.reject();
 }
 
