@@ -1,5 +1,6 @@
 #include "shell/ProgramWindow.h"
 
+#include <cerrno>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -16,17 +17,17 @@ namespace {
 
 // The study view's review: the review window, which takes the daily number of new words the
 // learner last set in it.
-std::function<bool(QWidget*, const CArchiveStore&, const StudyArchive&)> ReviewWindow(
+std::function<int(QWidget*, const CArchiveStore&, const StudyArchive&)> ReviewWindow(
     const DictConnection* db, const std::function<void(int)>& speak) {
   auto new_per_day = std::make_shared<int>(review::kDefaultNewPerDay);
   return [db, speak, new_per_day](QWidget* parent, const CArchiveStore& store,
                                   const StudyArchive& archive) {
     review::CReviewDlg dialog(parent, store, archive,
                               {.db = db, .speak = speak, .clock = {}, .new_per_day = *new_per_day});
-    if (!dialog.Open()) return false;
+    if (!dialog.Open()) return errno;
     dialog.exec();
     *new_per_day = dialog.new_per_day();
-    return true;
+    return 0;
   };
 }
 

@@ -13,6 +13,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/text/FileErrors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 #include "resources/Menus.h"
@@ -363,8 +364,9 @@ void CStudyDlg::Review() {
     return;
   }
   if (!options_.review) return;
-  if (!options_.review(this, store_, archive_)) {
-    ShowMessageBox(kReviewOpenFailedText, kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
+  if (const int error = options_.review(this, store_, archive_); error != 0) {
+    ShowMessageBox(std::string(kReviewOpenFailedText) + ReadFailureCause(error) + "。",
+                   kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   // The reviews set marks: the counts and the rows as stored now.

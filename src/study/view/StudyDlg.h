@@ -75,7 +75,8 @@ inline constexpr char kUnlearnedText[] = "未学习";
 // The message when the archive chosen in the manager cannot be opened (%s: its theme).
 inline constexpr char kOpenFailedText[] = "无法打开学习档案【%s】: 它可能已被删除或已损坏。";
 inline constexpr char kOpenFailedCaption[] = "错误提示";
-// The "复习" button's messages: no archive open, and a review log that cannot be read.
+// The "复习" button's messages: no archive open, and a review log that cannot be read (the cause
+// follows it: "...复习记录。没有读取该文件的权限。").
 inline constexpr char kReviewNoArchiveText[] = "请先新建或打开一个学习档案, 再复习。";
 inline constexpr char kReviewOpenFailedText[] = "无法读取这个学习档案的复习记录。";
 
@@ -99,9 +100,9 @@ class CStudyDlg : public QWidget {
     // Given to every archive manager the view opens (its export).
     CArchiveDlg::Options archive_manager;
     // Reviews `archive`, which `store` has opened, in a modal window over `parent` and returns
-    // once the review has ended; false, with nothing shown, when the archive's review log
+    // 0 once the review has ended, or, with nothing shown, the errno why the archive's review log
     // cannot be read. Empty: the "复习" button does nothing.
-    std::function<bool(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
+    std::function<int(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
         review;
   };
 

@@ -3,6 +3,7 @@
 // hard-words list, marks on disk, hidden columns and the pop-up menu.
 #include "study/view/StudyDlg.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,9 +94,9 @@ class StudyViewTest : public test::DictionaryTest {
              [this](QWidget* parent, const CArchiveStore& store, const StudyArchive& archive) {
                review::CReviewDlg dialog(parent, store, archive,
                                          {.db = &db_, .speak = {}, .clock = {}});
-               if (!dialog.Open()) return false;
+               if (!dialog.Open()) return errno;
                reviewer_(dialog);
-               return true;
+               return 0;
              }});
     view_->setGeometry(0, 0, 708, 544);
     parent_.show();
@@ -622,7 +623,8 @@ TEST_F(StudyViewTest, TheReviewButtonReviewsTheOpenArchiveAndTheViewShowsItsMark
   QTest::mouseClick(view_->button(IDC_REVIEW), Qt::LeftButton);
   EXPECT_EQ(reviews, 1);
   ASSERT_EQ(messages.messages().size(), 2u);
-  EXPECT_EQ(messages.messages()[1].text, kReviewOpenFailedText);
+  EXPECT_EQ(messages.messages()[1].text,
+            "无法读取这个学习档案的复习记录。该名称不是普通文件（而是文件夹、链接、设备或管道）。");
 }
 
 TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout) {
