@@ -272,9 +272,12 @@ void CMainDlg::RestoreFromTray() {
 }
 
 void CMainDlg::Present() {
-  if (!isVisible() || isMinimized()) {
+  if (!isVisible()) {
     RestoreFromTray();
   } else {
+    // Minimised (by the hide button without a notification area, or by the task bar), the
+    // window comes back where it was: the placement saved at the last hiding may be older.
+    if (isMinimized()) showNormal();
     raise();
     activateWindow();
   }
