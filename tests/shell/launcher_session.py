@@ -8,7 +8,8 @@ StatusNotifierItem host so that the window can hide to the notification area):
   started again    while hidden to the notification area, and while shown behind another
                    window: the second process ends with status 0, writes nothing and shows no
                    window; the first window is shown, on top and has the keys; one process left.
-  Activate         Activate, Open and ActivateAction on the name, as a launcher calls them: Activate and Open show the hidden window, an unknown action is an error.
+  Activate         Activate, Open and ActivateAction on the name, as a launcher calls them:
+                   Activate and Open show the hidden window, an unknown action is an error.
   D-Bus activation a bus with the package's service file in its service folder starts the program
                    for an Activate when nothing owns the name; a second Activate and a start from
                    the terminal reach that process, no second one starts.
@@ -224,7 +225,8 @@ def dbus_activation(launcher, workdir, service_file):
         out.write(text)
     config = os.path.join(workdir, "session.conf")
     with open(config, "w", encoding="utf-8") as out:
-        out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+        out.write(f"""<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
