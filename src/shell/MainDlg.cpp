@@ -1,5 +1,6 @@
 #include "shell/MainDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -236,12 +237,7 @@ void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint 
       // StatusNotifierItem hosts send only this single activation. While the window is shown it
       // comes to the front and stays: an XEmbed double click starts with a single click, and
       // hiding there would make the window blink away and back.
-      if (isVisible() && !isMinimized()) {
-        raise();
-        activateWindow();
-      } else {
-        RestoreFromTray();
-      }
+      Present();
       break;
     default:
       break;
@@ -287,6 +283,23 @@ void CMainDlg::RestoreFromTray() {
   showNormal();
   raise();
   activateWindow();
+}
+
+void CMainDlg::Present() {
+  if (!isVisible()) {
+    RestoreFromTray();
+  } else {
+    // Minimised (by the hide button without a notification area, or by the task bar), the
+    // window comes back where it was: the placement saved at the last hiding may be older.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  }
+  // A question or dialog open over the window keeps the keys: it comes to the front with it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void CMainDlg::ConfirmExit() {

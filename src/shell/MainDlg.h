@@ -93,6 +93,9 @@ class CMainDlg : public QDialog {
   void OnCommand(unsigned command);
   void HideToTray();
   void RestoreFromTray();
+  // Shows the window wherever it is (hidden to the notification area, minimised, behind others)
+  // and brings it to the front with the dialog open over it, if any.
+  void Present();
   void ConfirmExit();
   // One tick of the website timer.
   void OnWebsiteTimer();
