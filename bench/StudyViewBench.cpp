@@ -46,7 +46,8 @@ struct StudyBench {
                                         .study_home = program_dir.string() + "/",
                                         .speak = {},
                                         .run_archive_dialog = {},
-                                        .run_review_dialog = {}});
+                                        .archive_manager = {},
+                                        .review = {}});
     view->setGeometry(0, 0, 708, 544);
     window->show();
     QApplication::processEvents();

@@ -44,10 +44,14 @@ struct LibraryBench {
     view->setGeometry(0, 0, 708, 544);
     window->show();
     QApplication::processEvents();
-    // The search builds its indexes on the first explanation search and the first suggestion:
-    // once, not a keystroke's cost (search_bench measures the builds).
+    // The search builds its indexes on the first explanation search (on a worker) and the
+    // first suggestion: once, not a keystroke's cost (search_bench measures the builds).
     view->RunSearch("放弃");
+    AwaitExplanationIndex(*view);
     view->RunSearch("recieve");
+  }
+  static void AwaitExplanationIndex(const CWordLibDlg& view) {
+    while (view.searching()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   ~LibraryBench() { window.reset(); }
 
@@ -144,6 +148,38 @@ void BM_RowClick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RowClick)->Unit(benchmark::kMicrosecond);
+
+// The first Chinese keystroke of a view, whose explanation index is not built yet: what the
+// window's thread spends on it (the index is built on a worker meanwhile), and the time until
+// its rows are shown.
+void BM_FirstChineseKeystroke(benchmark::State& state) {
+  LibraryBench& b = Bench();
+  const bool until_shown = state.range(0) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* view = new CWordLibDlg(b.window.get(), {.db = b.db, .speak = {}});
+    view->setGeometry(0, 0, 708, 544);
+    view->show();
+    b.Paint();
+    state.ResumeTiming();
+    view->search_box().SetText("放弃");
+    b.Paint();
+    if (until_shown) {
+      LibraryBench::AwaitExplanationIndex(*view);
+      b.Paint();
+    }
+    state.PauseTiming();
+    LibraryBench::AwaitExplanationIndex(*view);
+    delete view;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstChineseKeystroke)
+    ->ArgName("until_shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Where a keystroke's time goes: the view's work with nothing painted (a hidden view), and one
 // paint of a grid filled with a hundred results.

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <memory>
 
 #include "anki/AnkiText.h"
@@ -239,28 +238,29 @@ std::string FieldName(int field) {
   return field >= 0 && field < kFieldCount ? Utf8(kFieldNames[field]) : std::string();
 }
 
-bool WriteCollection(const Collection& collection, std::string& bytes) {
+bool WriteCollection(const Collection& collection, std::string& bytes, std::string* error) {
   sqlite3* handle = nullptr;
   const int opened =
       sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(handle, &sqlite3_close);
-  if (opened != SQLITE_OK) {
-    errno = ENOMEM;
+  const auto failed = [error](const char* why) {
+    if (error != nullptr) *error = why;
     return false;
+  };
+  if (opened != SQLITE_OK) {
+    return failed(handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(opened));
   }
-  bool ok = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
-            Fill(db.get(), collection) &&
-            sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok) {
-    sqlite3_int64 size = 0;
-    unsigned char* data = sqlite3_serialize(db.get(), "main", &size, 0);
-    ok = data != nullptr;
-    if (ok) bytes.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
-    sqlite3_free(data);
-  }
-  if (!ok) errno = EIO;
-  return ok;
+  const bool filled = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                      sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                      Fill(db.get(), collection) &&
+                      sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!filled) return failed(sqlite3_errmsg(db.get()));
+  sqlite3_int64 size = 0;
+  unsigned char* data = sqlite3_serialize(db.get(), "main", &size, 0);
+  if (data == nullptr) return failed(sqlite3_errstr(SQLITE_NOMEM));
+  bytes.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  sqlite3_free(data);
+  return true;
 }
 
 }  // namespace vocabrix::anki

@@ -3,8 +3,9 @@
 // "Vocabrix" note type (fields 单词, 音标, 释义, 发音, 分类; cards 单词 → 释义 and 释义 → 单词),
 // its notes, cards and review log. Every value goes into SQLite as a bound parameter.
 //
-// WriteCollection builds the database in memory and returns its bytes; false (errno ENOMEM or
-// EIO) when SQLite fails. Plain values; any thread.
+// WriteCollection builds the database in memory (SQLite opens no file for it) and returns its
+// bytes; false when SQLite fails, with SQLite's own words for why (sqlite3_errmsg) in `error`.
+// Plain values; any thread.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ struct Collection {
 // The note type's field names and card template names, UTF-8.
 std::string FieldName(int field);
 
-bool WriteCollection(const Collection& collection, std::string& bytes);
+bool WriteCollection(const Collection& collection, std::string& bytes,
+                     std::string* error = nullptr);
 
 }  // namespace vocabrix::anki

@@ -1,11 +1,13 @@
 #include "anki/AnkiExport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -36,16 +38,24 @@ struct Recording {
 };
 
 // Where each word's recording lies in the voice file, as far as the file holds it (a stored
-// length is not trusted beyond the file's end). Nothing when the file is no readable regular
-// file or the dictionary has no voclib table.
+// length is not trusted beyond the file's end). Nothing when there is no voice file (or no
+// regular file at its name) or the dictionary has no voclib table; nothing, with errno in
+// `error`, when the file is there but cannot be read.
 std::unordered_map<int, Recording> Recordings(const DictConnection& db,
-                                              const std::string& voice_file) {
+                                              const std::string& voice_file, int& error) {
   std::unordered_map<int, Recording> recordings;
   struct stat info {};
-  if (::stat(voice_file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::access(voice_file.c_str(), R_OK) != 0) {
+  if (::stat(voice_file.c_str(), &info) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) error = errno;
     return recordings;
   }
+  if (!S_ISREG(info.st_mode)) return recordings;
+  const int readable = ::open(voice_file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (readable < 0) {
+    error = errno;
+    return recordings;
+  }
+  ::close(readable);
   QueryTable table;
   if (!table.Run(db, "SELECT d_id, voice_idx, voice_len FROM voclib")) return recordings;
   for (int row = 0; row < table.rows(); ++row) {
@@ -76,6 +86,28 @@ std::string ExplanationHtml(std::string_view comment) {
     start = end + 1;
   }
   return html;
+}
+
+// The system's own words for errno `error` (GBK).
+std::string SystemWords(int error) {
+  return Utf8ToGbk(std::strerror(error));
+}
+
+// Why a file could not be read, for the learner (GBK).
+std::string ReadFailureText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "没有读取该文件的权限";
+    case ENOENT:
+      return "文件已不存在";
+    case EIO:
+      return "磁盘读取出错";
+    case ENOMEM:
+      return "内存不足";
+    default:
+      return SystemWords(error);
+  }
 }
 
 // The id of the first card (单词 → 释义) of the word at `position`; the second card's is the
@@ -153,7 +185,15 @@ bool AddRecording(zip_t* zip, const std::string& name, const std::string& voice_
                   const Recording& recording) {
   zip_source_t* source = zip_source_file(
       zip, voice_file.c_str(), static_cast<zip_uint64_t>(recording.offset), recording.length);
-  if (source == nullptr) return false;
+  if (source == nullptr) {
+    // libzip (1.7) leaves its error unset where it cannot look at the file; errno tells why.
+    const int why = errno;
+    zip_error_t* error = zip_get_error(zip);
+    if (zip_error_code_zip(error) == ZIP_ER_OK) {
+      zip_error_set(error, why != 0 ? ZIP_ER_OPEN : ZIP_ER_INTERNAL, why);
+    }
+    return false;
+  }
   const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
@@ -168,15 +208,32 @@ struct Media {
   std::vector<std::pair<std::string, Recording>> files;  // zip name, where
 };
 
-// Makes the zip in memory (into `buffer`, which outlives the archive); false on failure or a
-// cancel.
-bool MakeZip(zip_source_t* buffer, const std::string& collection, const Media& media,
-             const std::string& voice_file, Progress& progress) {
+// What libzip's `error` says failed: the voice library, the one file the zip reads, where the
+// system would not open or read it (its errno, and libzip's words); else libzip's words.
+ExportStatus ZipFailure(zip_error_t* error, ExportFailure& failure) {
+  failure.cause = zip_error_strerror(error);
+  const int code = zip_error_code_zip(error);
+  if (zip_error_system_type(error) == ZIP_ET_SYS &&
+      (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK)) {
+    failure.error = zip_error_code_system(error);
+    return ExportStatus::kVoiceLibraryUnreadable;
+  }
+  return ExportStatus::kZipFailed;
+}
+
+// Makes the zip in memory (into `buffer`, which outlives the archive): kOk, kCancelled or why it
+// failed (ZipFailure).
+ExportStatus MakeZip(zip_source_t* buffer, const std::string& collection, const Media& media,
+                     const std::string& voice_file, Progress& progress, ExportFailure& failure) {
   zip_error_t error;
   zip_error_init(&error);
   zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (zip == nullptr) {
+    const ExportStatus status = ZipFailure(&error, failure);
+    zip_error_fini(&error);
+    return status;
+  }
   zip_error_fini(&error);
-  if (zip == nullptr) return false;
   zip_source_keep(buffer);  // the archive's close would free it otherwise
   const std::string map = media.map + "}";
   bool ok = AddBuffer(zip, "collection.anki2", collection, ZIP_CM_DEFLATE) &&
@@ -191,9 +248,13 @@ bool MakeZip(zip_source_t* buffer, const std::string& collection, const Media& m
   zip_register_cancel_callback_with_state(
       zip, [](zip_t*, void* state) { return static_cast<Progress*>(state)->cancelled() ? 1 : 0; },
       nullptr, &progress);
-  if (ok && zip_close(zip) == 0) return !progress.cancelled();
+  if (ok && zip_close(zip) == 0) {
+    return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kOk;
+  }
+  const ExportStatus status =
+      progress.cancelled() ? ExportStatus::kCancelled : ZipFailure(zip_get_error(zip), failure);
   zip_discard(zip);
-  return false;
+  return status;
 }
 
 // Copies the zip made in memory into the file through `sink`, telling `progress` how far; false
@@ -240,17 +301,17 @@ std::string DeckName(const std::string& theme) {
   return name;
 }
 
-// The export as ExportAnkiPackage describes it, with errno going to `error` where a write fails
-// (the objects this destroys on the way out may change errno).
+// The export as ExportAnkiPackage describes it, with the cause of a failure going to `failure`
+// where it arises (the objects this destroys on the way out may change errno).
 ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
                     const std::string& voice_file, const StudyArchive& archive,
                     const std::string& out_path, std::int64_t now, const ExportProgress& report,
-                    ExportSummary* summary, int& error) {
+                    ExportSummary* summary, ExportFailure& failure) {
   // The target is looked at before any work: a name that cannot take the package is told at
   // once, and what stands there is never opened.
   const WriteTarget target = FindWriteTarget(out_path);
   if (!target.replaceable() || target.folder_error != 0) {
-    error = target.type == S_IFDIR ? EISDIR : target.folder_error;
+    failure.error = target.type == S_IFDIR ? EISDIR : target.folder_error;
     return target.replaceable() || target.type == S_IFDIR ? ExportStatus::kWriteFailed
                                                           : ExportStatus::kNotAFile;
   }
@@ -288,7 +349,8 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
   const std::string category = HtmlEscape(GbkToUtf8(CategoryName(archive.header.category)));
   const std::string index_name = archive.index_path.substr(archive.index_path.rfind('/') + 1);
   const auto explanations = FetchExplanations(db, archive.header.category);
-  const auto recordings = Recordings(db, voice_file);
+  const auto recordings = Recordings(db, voice_file, failure.error);
+  if (failure.error != 0) return ExportStatus::kVoiceLibraryUnreadable;
 
   Progress progress(report, static_cast<int>(records.size()));
   Media media;
@@ -328,14 +390,17 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
   if (!progress.WordsDone()) return ExportStatus::kCancelled;
 
   std::string database;
-  if (!WriteCollection(collection, database)) return ExportStatus::kBuildFailed;
+  if (!WriteCollection(collection, database, &failure.cause)) {
+    return ExportStatus::kCollectionFailed;
+  }
   zip_error_t zip_error;
   zip_error_init(&zip_error);
   ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &zip_error), &zip_source_free);
+  const ExportStatus zipped =
+      buffer ? MakeZip(buffer.get(), database, media, voice_file, progress, failure)
+             : ZipFailure(&zip_error, failure);
   zip_error_fini(&zip_error);
-  if (!buffer || !MakeZip(buffer.get(), database, media, voice_file, progress)) {
-    return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kBuildFailed;
-  }
+  if (zipped != ExportStatus::kOk) return zipped;
   database = std::string();
   // What an export killed before its rename left (where the file system has no unnamed files).
   RemoveStaleTemporaries(DirectoryOf(target.path));
@@ -350,7 +415,7 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
         progress);
   });
   if (!stored) {
-    error = errno;
+    failure.error = errno;
     return progress.cancelled() ? ExportStatus::kCancelled : ExportStatus::kWriteFailed;
   }
   if (summary != nullptr) {
@@ -367,15 +432,25 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
 ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
                                const std::string& voice_file, const StudyArchive& archive,
                                const std::string& out_path, std::int64_t now,
-                               const ExportProgress& report, ExportSummary* summary) {
-  int error = 0;
+                               const ExportProgress& report, ExportSummary* summary,
+                               ExportFailure* failure) {
+  ExportFailure cause;
   const ExportStatus status =
-      Export(store, db, voice_file, archive, out_path, now, report, summary, error);
+      Export(store, db, voice_file, archive, out_path, now, report, summary, cause);
+  const int error = cause.error;
+  if (failure != nullptr) *failure = std::move(cause);
   errno = error;
   return status;
 }
 
 std::string ExportFailureText(ExportStatus status, int error) {
+  return ExportFailureText(status, ExportFailure{.error = error, .cause = {}});
+}
+
+std::string ExportFailureText(ExportStatus status, const ExportFailure& failure) {
+  const int error = failure.error;
+  // The libraries speak ASCII; an errno no case below names is told in the system's words.
+  const std::string cause = Utf8ToGbk(failure.cause);
   switch (status) {
     case ExportStatus::kOk:
     case ExportStatus::kCancelled:
@@ -384,8 +459,13 @@ std::string ExportFailureText(ExportStatus status, int error) {
       return "档案的单词文件缺失或不完整, 无法导出!";
     case ExportStatus::kReviewLogUnreadable:
       return "无法读取档案的复习记录, 无法导出!";
-    case ExportStatus::kBuildFailed:
-      return "生成Anki卡片包失败(内存不足或语音库无法读取)!";
+    case ExportStatus::kVoiceLibraryUnreadable:
+      return FormatText("导出到Anki失败: 无法读取语音库: %s!",
+                        error != 0 ? ReadFailureText(error).c_str() : cause.c_str());
+    case ExportStatus::kCollectionFailed:
+      return FormatText("生成Anki卡片包失败: 卡片数据库出错(%s)!", cause.c_str());
+    case ExportStatus::kZipFailed:
+      return FormatText("生成Anki卡片包失败: 打包出错(%s)!", cause.c_str());
     case ExportStatus::kNotAFile:
       return "导出到Anki失败: 该名称是设备、管道或套接字, 不是普通文件, 不能覆盖!";
     case ExportStatus::kWriteFailed:
@@ -417,6 +497,7 @@ std::string ExportFailureText(ExportStatus status, int error) {
       why = "该名称已是一个文件夹";
       break;
     default:
+      if (error != 0) return FormatText("导出到Anki失败: %s(%s)!", why, SystemWords(error).c_str());
       break;
   }
   return FormatText("导出到Anki失败: %s!", why);

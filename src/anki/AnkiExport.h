@@ -17,9 +17,11 @@
 // a file that was there stays as it was; what an earlier export killed in the same folder left
 // is removed. An archive whose data file lacks records is refused rather than exported in part.
 // Theme names become the deck's name with each "::" (Anki's separator of nested decks) made a
-// full-width colon "：", so that the package holds one deck. The user-interface thread or any
-// one thread (it uses the dictionary connection). Errors arrive as the status, with errno
-// telling why a write failed (0 for the other failures).
+// full-width colon "：", so that the package holds one deck. Any one thread at a time for a
+// dictionary connection (the connection is used on the calling thread). Errors arrive as the
+// status, with their cause in ExportFailure: errno of the read or write that failed, the words
+// of SQLite or libzip where one of them failed. A voice library that is there but cannot be read
+// is a failure; without one the notes have no sound.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +37,11 @@ enum class ExportStatus {
   kOk,
   kIncompleteArchive,  // the data file cannot be read or lacks records
   kReviewLogUnreadable,
-  kBuildFailed,  // the collection or the zip could not be made in memory
-  kWriteFailed,  // the package could not be written at out_path (a folder there: EISDIR)
-  kNotAFile,     // out_path is a device, a FIFO or a socket (or a link to one): never replaced
+  kVoiceLibraryUnreadable,  // the voice library is there but cannot be read (errno)
+  kCollectionFailed,        // SQLite could not make the collection (its words)
+  kZipFailed,               // libzip could not make the zip in memory (its words)
+  kWriteFailed,             // the package could not be written at out_path (a folder there: EISDIR)
+  kNotAFile,  // out_path is a device, a FIFO or a socket (or a link to one): never replaced
   kCancelled,
 };
 
@@ -52,16 +56,26 @@ struct ExportSummary {
   std::int64_t bytes = 0;  // the package's size
 };
 
+// Why an export failed, as far as it is known.
+struct ExportFailure {
+  int error = 0;      // errno of the read or write that failed; 0: none
+  std::string cause;  // the failing library's own words (sqlite3_errmsg, zip_error_strerror)
+};
+
 // Exports `archive`, which `store` has opened. `voice_file` is the voice library (voclib.dat);
 // without it (or without a recording) a word's 发音 is empty. `now` (UTC seconds) dates the
-// collection: its day 0 begins at 4 a.m. local time of that day, as Anki's days do.
+// collection: its day 0 begins at 4 a.m. local time of that day, as Anki's days do. Afterwards
+// errno is the failure's errno (0 without one).
 ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
                                const std::string& voice_file, const StudyArchive& archive,
                                const std::string& out_path, std::int64_t now,
                                const ExportProgress& progress = {},
-                               ExportSummary* summary = nullptr);
+                               ExportSummary* summary = nullptr, ExportFailure* failure = nullptr);
 
-// The learner's message for a failed export (GBK); `error` is errno after the export.
+// The learner's message for a failed export (GBK): what failed, and why in Chinese where errno
+// tells it, else in the library's words; empty for kOk and kCancelled. `error` alone: errno
+// after the export.
+std::string ExportFailureText(ExportStatus status, const ExportFailure& failure);
 std::string ExportFailureText(ExportStatus status, int error);
 
 }  // namespace vocabrix::anki

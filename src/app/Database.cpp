@@ -49,6 +49,11 @@ void CloseDictionary(DictConnection& db) {
   db.handle = nullptr;
 }
 
+std::string DictionaryPath(const DictConnection& db) {
+  const char* path = db.handle != nullptr ? sqlite3_db_filename(db.handle, "main") : nullptr;
+  return path != nullptr ? path : "";
+}
+
 std::string FormatSql(const char* format, ...) {
   va_list args;
   va_start(args, format);

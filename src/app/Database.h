@@ -2,8 +2,9 @@
 //
 // The program only reads the database, with sqlite3_get_table; a query runs to completion at
 // once and its result is released before the caller returns. A failing query is silent: its
-// error text is released and the caller sees an empty result. Everything here is used on the
-// user-interface thread only.
+// error text is released and the caller sees an empty result. A connection is used on one
+// thread: the user-interface thread's, or a connection of a worker's own to the same file
+// (DictionaryPath).
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,9 @@ inline constexpr char kDictionaryFileName[] = "Vocabrix.dll";
 bool OpenDictionary(DictConnection& db, const std::string& path);
 // Closes the connection when it is open; closing twice is harmless.
 void CloseDictionary(DictConnection& db);
+// The file the connection has open, for another connection to the same dictionary; empty when
+// it is closed or has no file (an in-memory database).
+std::string DictionaryPath(const DictConnection& db);
 
 // An SQL text formatted printf-style. User texts go in only after DoubleQuotes. (Texts for the
 // learner are formatted with FormatText, platform/text/Format.h.)

@@ -9,7 +9,9 @@
 // so it returns FetchSearch's rows exactly, in the same order, wildcards ('%', '_') included.
 //
 // Build reads the dictionary once (about 5 MB in memory for the real one) and assumes it does
-// not change afterwards, as the program's dictionary does not. User-interface thread only.
+// not change afterwards, as the program's dictionary does not. An index is used on one thread
+// at a time: it may be built on a worker, with a connection of the worker's own, and then moved
+// to the thread that searches it.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "library/WordSearch.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "library/SearchText.h"
 #include "library/WordForms.h"
@@ -35,6 +36,16 @@ const ExplanationIndex& WordSearch::explanation_index() {
     explanations_.Build(db_);
   }
   return explanations_;
+}
+
+bool WordSearch::NeedsExplanationIndex(std::string_view text) const {
+  if (!options_.explanation_index || explanations_tried_) return false;
+  return IsExplanationSearch(text) || IsExplanationSearch(FoldSearchText(text));
+}
+
+void WordSearch::TakeExplanationIndex(ExplanationIndex index) {
+  explanations_ = std::move(index);
+  explanations_tried_ = true;
 }
 
 const SpellingIndex& WordSearch::spelling_index() {

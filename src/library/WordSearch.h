@@ -11,7 +11,9 @@
 //
 // An explanation search is served from an ExplanationIndex, built on the first one (unless
 // the options turn it off: a one-off search is quicker as the SQL scan), with FetchSearch's
-// rows. The spelling index is built on the first suggestion. Both assume the dictionary stays
+// rows; a caller that builds the index on a thread of its own hands it over with
+// TakeExplanationIndex, and NeedsExplanationIndex tells it which texts to hold back until
+// then. The spelling index is built on the first suggestion. Both assume the dictionary stays
 // as it is: the connection must stay open, on the same file, for the object's life (as the word
 // library view's does). A dictionary without the forms and frequency tables offers no forms or
 // suggestions. User-interface thread only.
@@ -77,6 +79,12 @@ class WordSearch {
 
   // The indexes, built when first asked for (an empty one when they cannot be built).
   const ExplanationIndex& explanation_index();
+  // Whether Run(text) would build the explanation index first: the text or its folded form is
+  // an explanation search, the index is on, and it has been neither built nor handed over.
+  bool NeedsExplanationIndex(std::string_view text) const;
+  // The explanation index built elsewhere, from this dictionary; one that is not built (it
+  // could not be) leaves explanation searches to the SQL scan.
+  void TakeExplanationIndex(ExplanationIndex index);
   const SpellingIndex& spelling_index();
 
  private:

@@ -68,7 +68,6 @@ namespace {
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
-constexpr int kStartTimeoutMs = 1000;
 constexpr int kTimeoutMs = 5000;
 
 // The icon at the sizes panels draw (16 and 22 pixels) and its own.
@@ -214,12 +213,8 @@ CStatusNotifierItem::CStatusNotifierItem(const QImage& icon, const QString& titl
                  QString::fromLatin1(change), this, SLOT(Refresh()));
   }
 
-  const QDBusMessage registered =
-      bus_.call(sni::Registration(service_), QDBus::Block, sni::kStartTimeoutMs);
-  if (registered.type() == QDBusMessage::ReplyMessage) {
-    host_shown_ =
-        sni::HostAnswer(bus_.call(sni::HostQuestion(), QDBus::Block, sni::kStartTimeoutMs));
-  }
+  answered_ = false;
+  Refresh();
 }
 
 CStatusNotifierItem::~CStatusNotifierItem() {
@@ -239,7 +234,7 @@ void CStatusNotifierItem::Refresh() {
             registered->deleteLater();
             if (question != question_) return;
             if (registered->isError()) {
-              SetHostShown(false);
+              OnAnswer(false, registered->error());
               return;
             }
             auto* asking = new QDBusPendingCallWatcher(
@@ -247,9 +242,20 @@ void CStatusNotifierItem::Refresh() {
             connect(asking, &QDBusPendingCallWatcher::finished, this,
                     [this, question](QDBusPendingCallWatcher* answered) {
                       answered->deleteLater();
-                      if (question == question_) SetHostShown(sni::HostAnswer(answered->reply()));
+                      if (question != question_) return;
+                      OnAnswer(sni::HostAnswer(answered->reply()), answered->error());
                     });
           });
+}
+
+void CStatusNotifierItem::OnAnswer(bool shown, const QDBusError& error) {
+  // A question the watcher let go unanswered: it may be hung, so until it answers nothing
+  // shows the item; it is asked again, one question at a time.
+  const bool unanswered = error.type() == QDBusError::NoReply ||
+                          error.type() == QDBusError::Timeout ||
+                          error.type() == QDBusError::TimedOut;
+  SetState(shown && !unanswered, !unanswered);
+  if (unanswered) Refresh();
 }
 
 void CStatusNotifierItem::OnWatcherOwnerChanged(const QString& new_owner) {
@@ -258,12 +264,13 @@ void CStatusNotifierItem::OnWatcherOwnerChanged(const QString& new_owner) {
     return;
   }
   ++question_;  // an answer still on its way came from the watcher that left
-  SetHostShown(false);
+  SetState(false, true);
 }
 
-void CStatusNotifierItem::SetHostShown(bool shown) {
-  if (shown == host_shown_) return;
+void CStatusNotifierItem::SetState(bool shown, bool answered) {
+  if (shown == host_shown_ && answered == answered_) return;
   host_shown_ = shown;
+  answered_ = answered;
   emit HostChanged();
 }
 

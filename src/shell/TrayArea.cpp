@@ -1,8 +1,12 @@
 #include "shell/TrayArea.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
+#include <QWidget>
 
 #include "shell/StatusNotifierItem.h"
 
@@ -27,16 +31,27 @@ CTrayArea::CTrayArea(const QImage& icon, const QString& tooltip, QObject* parent
 CTrayArea::~CTrayArea() = default;
 
 bool CTrayArea::Available() const {
-  if (item_->HostShown()) return true;
-  // Asked only once Qt's icon exists: Qt makes its choice of the kind of area on the first ask.
-  return qt_icon_ != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
+  return item_->HostShown() || QtIconDocked();
+}
+
+bool CTrayArea::QtIconDocked() const {
+  // Qt's icon in an XEmbed area is a small top-level widget of Qt's own, shown while an area
+  // holds it and destroyed when the area goes. Asking QSystemTrayIcon::isSystemTrayAvailable()
+  // instead would go to the X server, and on some desktops' Qt themes to the session bus.
+  if (qt_icon_ == nullptr) return false;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+    return window->isVisible() && window->objectName() == u"QSystemTrayIconSys";
+  });
 }
 
 void CTrayArea::Update() {
   if (item_->HostShown()) {
     qt_icon_.reset();
     poll_.stop();
-  } else if (qt_icon_ == nullptr) {
+  } else if (qt_icon_ == nullptr && item_->Answered()) {
+    // Qt's first icon asks the watcher itself, waiting for its answer: it is made only once the
+    // watcher has just answered ours, or when there is none.
     qt_icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(icon_)));
     qt_icon_->setToolTip(tooltip_);
     // The pointer is where the click was; read now, not when the owner gets to it.

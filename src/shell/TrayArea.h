@@ -7,12 +7,15 @@
 // Contract. The StatusNotifierItem is on the bus for the whole life of a CTrayArea and goes to
 // every watcher that comes. While no host shows it, Qt's icon stands in: Qt puts that one in an
 // XEmbed area, one there now or one that comes later. Qt's icon is made only while no host is
-// registered, as Qt on a Unix desktop decides once a process, when its first icon is made,
-// between a D-Bus icon of its own (a host registered then) and XEmbed; it is removed when a host
-// comes. Available says whether an area shows the icon now. Gone is emitted when the area that
-// showed the icon goes away (a panel that quits or restarts) and no other shows it: on the bus it
-// is heard at once, an XEmbed area is looked for every second (Qt tells of that one only inside
-// its X11 plugin). Activated carries a click on the icon and the screen point it belongs to:
+// registered and the watcher answers (or there is none), as Qt on a Unix desktop decides once a
+// process, when its first icon is made, between a D-Bus icon of its own (a host registered then)
+// and XEmbed, asking the watcher and waiting for its answer; it is removed when a host comes.
+// Available says whether an area shows the icon now, from what is already known (the watcher's
+// last answer, whether Qt's icon sits in an area): it never waits for the bus or the X server, so
+// the window's close may ask it. Gone is emitted when the area that showed the icon goes away (a
+// panel that quits or restarts, a watcher that stops answering) and no other shows it: on the bus
+// it is heard at once, an XEmbed area is looked for every second (Qt tells of that one only
+// inside its X11 plugin). Activated carries a click on the icon and the screen point it belongs to:
 // where a StatusNotifierItem host asks for the menu, or the pointer at a click on Qt's icon.
 // User-interface thread only.
 #pragma once
@@ -49,6 +52,8 @@ class CTrayArea : public QObject {
  private:
   // Chooses Qt's icon or none after a change, and tells of an area that went.
   void Update();
+  // Whether Qt's icon sits in an XEmbed area now.
+  bool QtIconDocked() const;
 
   QImage icon_;
   QString tooltip_;

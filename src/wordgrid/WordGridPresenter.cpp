@@ -53,11 +53,13 @@ void WordGridPresenter::SetWordRowCount(int rows) {
   grid_.SetRowCount(rows + 1);
 }
 
-void WordGridPresenter::FillRow(int row, const WordCells& cells) {
+void WordGridPresenter::FillRow(int row, const WordCells& cells, std::string_view lead) {
   if (cells.voice) grid_.SetItemText(row, columns_.voice, "Y");
   grid_.SetItemText(row, columns_.word, std::string(cells.word));
   grid_.SetItemText(row, columns_.phonetic, std::string(cells.phonetic));
-  grid_.SetItemText(row, columns_.explanation, ExplanationOnOneLine(cells.explanation));
+  std::string explanation = ExplanationOnOneLine(cells.explanation);
+  if (!lead.empty()) explanation = std::string(lead) + "  " + explanation;
+  grid_.SetItemText(row, columns_.explanation, explanation);
   if (cells.word_colour != CLR_DEFAULT) {
     grid_.SetItemFgColour(row, columns_.word, cells.word_colour);
   }

@@ -57,8 +57,9 @@ class WordGridPresenter {
   void ClearRows();
   // Gives the grid `rows` word rows: new ones are empty, rows beyond go.
   void SetWordRowCount(int rows);
-  // Writes the word cells of grid row `row` (from 1).
-  void FillRow(int row, const WordCells& cells);
+  // Writes the word cells of grid row `row` (from 1); a `lead` that is not empty goes before
+  // the explanation, two blanks apart.
+  void FillRow(int row, const WordCells& cells, std::string_view lead = {});
   // The cell's font with another face.
   void SetCellFace(int row, int column, const char* face);
 

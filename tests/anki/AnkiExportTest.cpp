@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -339,18 +341,6 @@ TEST_F(AnkiExportTest, AKilledExportLeavesNothingBehind) {
   ASSERT_TRUE(DictionaryTest::Write(contents_));
   const std::string folder = dir_.File("a-folder");
   const std::string out = folder + "/out.apkg";
-  // The bytes a file of this process in the folder (other than `out`) holds: the package being
-  // written, named or not.
-  auto bytes_being_written = [&] {
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-      std::error_code error;
-      const std::string file = std::filesystem::read_symlink(fd.path(), error).string();
-      if (!error && file.starts_with(folder + "/") && file != out) {
-        return std::filesystem::file_size(fd.path(), error);
-      }
-    }
-    return std::uintmax_t{0};
-  };
   struct Case {
     const char* name;
     bool unnamed_files;  // the file system has them
@@ -363,7 +353,7 @@ TEST_F(AnkiExportTest, AKilledExportLeavesNothingBehind) {
     const int killed = test::KillInChild([&](const std::function<void()>& killed_here) {
       if (!c.unnamed_files && !test::RefuseUnnamedFilesHere()) return test::kSkippedStatus;
       Export(out, [&](int, int) {
-        if (bytes_being_written() > 0) killed_here();
+        if (test::BytesBeingWrittenIn(folder, out) > 0) killed_here();
         return true;
       });
       return 1;  // the package was written without the moment being seen
@@ -449,6 +439,82 @@ TEST_F(AnkiExportTest, WithoutTheVoiceLibraryTheNotesHaveNoSound) {
   EXPECT_EQ(
       test::QueryRows(Collection(out), "SELECT count(*) FROM notes WHERE flds LIKE '%sound%'"),
       std::vector<std::string>{"0"});
+}
+
+// Every failure to make the package was told as "生成Anki卡片包失败(内存不足或语音库无法读取)!", a
+// guess, and a voice library that could not be read gave a package without sound, told as done.
+// Each failure now comes with its cause (errno for a file, SQLite's or libzip's own words), and
+// its message says it; the package there before stays as it was and nothing else is left.
+TEST_F(AnkiExportTest, EachFailureIsToldWithItsCauseAndLeavesTheOldPackage) {
+  const std::string folder = dir_.File("a-folder");
+  const std::string out = folder + "/out.apkg";
+  struct Case {
+    const char* name;
+    std::function<bool()> condition;        // set up in the child; false: cannot be had here
+    std::function<void()> at_first_report;  // the recordings are mapped by then
+    ExportStatus status;
+    int error;
+    std::string cause;    // the library's words
+    const char* message;  // GBK
+  };
+  const Case cases[] = {
+      {"voice library without read permission",
+       [&] { return ::chmod(voice_file_.c_str(), 0) == 0 && test::ObeyPermissionBitsHere(); },
+       {},
+       ExportStatus::kVoiceLibraryUnreadable,
+       EACCES,
+       "",
+       "导出到Anki失败: 无法读取语音库: 没有读取该文件的权限!"},
+      {"voice library gone during the export", [] { return true; },
+       [&] { std::filesystem::remove(voice_file_); }, ExportStatus::kVoiceLibraryUnreadable, ENOENT,
+       "Can't open file: No such file or directory",
+       "导出到Anki失败: 无法读取语音库: 文件已不存在!"},
+      {"SQLite out of memory", [] { return true; },
+       [] { sqlite3_hard_heap_limit64(sqlite3_memory_used() + 16 * 1024); },
+       ExportStatus::kCollectionFailed, 0, "out of memory",
+       "生成Anki卡片包失败: 卡片数据库出错(out of memory)!"},
+      // One page, which the old package takes.
+      {"a full disk",
+       [&] { return test::MountSmallDiskHere(folder, 4096); },
+       {},
+       ExportStatus::kWriteFailed,
+       ENOSPC,
+       "",
+       "导出到Anki失败: 磁盘空间不足!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const int status = test::ExitStatusInChild([&] {
+      if (!c.condition()) return test::kSkippedStatus;
+      test::WriteFileBytes(out, "the old package");
+      bool first = true;
+      ExportFailure failure;
+      const ExportStatus exported = ExportAnkiPackage(
+          store_, db_, voice_file_, archive_, out, kNow,
+          [&](int, int) {
+            if (first && c.at_first_report) c.at_first_report();
+            first = false;
+            return true;
+          },
+          nullptr, &failure);
+      const std::string message = ExportFailureText(exported, failure);
+      const bool told = exported == c.status && failure.error == c.error &&
+                        failure.cause == c.cause && message == c.message;
+      const bool kept = test::ReadFileBytes(out) == "the old package" &&
+                        Folder(folder) == std::vector<std::string>{"out.apkg"};
+      if (!told) {
+        std::fprintf(stderr, "status %d, errno %d, cause \"%s\", message \"%s\"\n",
+                     static_cast<int>(exported), failure.error, failure.cause.c_str(),
+                     GbkToUtf8(message).c_str());
+      }
+      return told && kept ? 0 : 1;
+    });
+    ::chmod(voice_file_.c_str(), 0644);
+    if (status == test::kSkippedStatus) continue;  // no capabilities or private mount here
+    EXPECT_EQ(status, 0);
+  }
 }
 
 // The reviews `entries` appended to the archive's log, as a writer appends them.

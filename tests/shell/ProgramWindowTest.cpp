@@ -9,16 +9,22 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,6 +42,8 @@
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
 #include "resources/Menus.h"
+#include "review/view/CardPage.h"
+#include "review/view/ReviewDlg.h"
 #include "shell/TrayArea.h"
 #include "shell/TrayIcon.h"
 #include "study/view/ArchiveDlg.h"
@@ -97,15 +105,59 @@ std::vector<std::string> Column(CGridCtrl& grid, int column) {
   return texts;
 }
 
-class ProgramWindowTest : public test::DictionaryTest {};
+// Runs `act` on the modal window of type T once it is up (it opens inside the call that follows),
+// looking every ten milliseconds; gives up after twenty seconds.
+template <typename T>
+void WhenModalOpens(std::function<void(T&)> act) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+    if (auto* modal = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+      timer->deleteLater();
+      timer->stop();
+      act(*modal);
+    } else if (++*tries == 2000) {
+      timer->deleteLater();
+      timer->stop();
+      ADD_FAILURE() << "no such window opened";
+    }
+  });
+  timer->start(10);
+}
+
+// Creates an archive of the second category named `theme` in the study view's manager and opens
+// it in the view.
+void CreateAndOpenArchive(CStudyDlg& study, const QString& theme) {
+  WhenModalOpens<CArchiveDlg>([theme](CArchiveDlg& dialog) {
+    dialog.theme_box().setText(theme);
+    dialog.category_box().setCurrentIndex(1);  // category 2
+    QTest::mouseClick(&dialog.button(IDC_ADD_ARCHIVE), Qt::LeftButton);
+    dialog.archive_list().setCurrentItem(
+        dialog.archive_list().topLevelItem(dialog.archive_list().topLevelItemCount() - 1));
+    QTest::mouseClick(&dialog.button(IDC_CHOOSE_ARCHIVE), Qt::LeftButton);
+    if (dialog.isVisible()) dialog.reject();  // a failure above leaves the manager open
+  });
+  QTest::mouseClick(study.button(IDC_NEW_STUDY_ARCHIVE), Qt::LeftButton);
+}
+
+class ProgramWindowTest : public test::DictionaryTest {
+ protected:
+  // Writes the program directory (Contents, apple's recording in the voice library) and the
+  // archives' home apart from it, as an installed program's is; returns the recording.
+  std::string WriteProgram() {
+    const std::string tone = test::ToneBytes(test::kToneMpeg1);
+    EXPECT_TRUE(Write(Contents(static_cast<std::int64_t>(tone.size()))));
+    test::WriteFileBytes(dir_.File("voclib.dat"), std::string(kVoiceOffset, '\0') + tone);
+    std::filesystem::create_directories(study_home_ + "study");
+    return tone;
+  }
+
+  const std::string study_home_ = dir_.File("data/");
+};
 
 TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAndOut) {
-  const std::string tone = test::ToneBytes(test::kToneMpeg1);
-  ASSERT_TRUE(Write(Contents(static_cast<std::int64_t>(tone.size()))));
-  test::WriteFileBytes(dir_.File("voclib.dat"), std::string(kVoiceOffset, '\0') + tone);
-  // The archives live apart from the program, as an installed program's do.
-  const std::string study_home = dir_.File("data/");
-  std::filesystem::create_directories(study_home + "study");
+  const std::string tone = WriteProgram();
+  const std::string& study_home = study_home_;
   const std::string wav = dir_.File("heard.wav");
   CVoicePlayer player(Mp3Output{"wav", wav});
   const MenuChooser previous_chooser = SetMenuChooser(ChooseNext);
@@ -144,6 +196,8 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   QInputMethodEvent chinese;  // Chinese arrives from the input method, committed at once
   chinese.setCommitString(QStringLiteral(u"申请"));
   QApplication::sendEvent(&library.search_box(), &chinese);
+  // The first one waits for the explanation index, which a worker builds.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !library.searching(); }, 60000));
   EXPECT_EQ(Column(words, kWordColumn), std::vector<std::string>{"apply"});
   EXPECT_NE(library.details().markup_text().find("apply"), std::string::npos);
 
@@ -166,22 +220,7 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   QTest::mouseClick(window.button(IDC_TAB_STUDY), Qt::LeftButton);
   auto& study = *dynamic_cast<CStudyDlg*>(window.study_view());
   ASSERT_TRUE(study.isVisible());
-  QTimer::singleShot(0, [] {
-    auto* dialog = dynamic_cast<CArchiveDlg*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->theme_box().setText(QStringLiteral(u"四级词汇"));
-    dialog->category_box().setCurrentIndex(1);  // category 2
-    QTest::mouseClick(&dialog->button(IDC_ADD_ARCHIVE), Qt::LeftButton);
-    ASSERT_EQ(dialog->archive_list().topLevelItemCount(), 1);
-    dialog->archive_list().setCurrentItem(dialog->archive_list().topLevelItem(0));
-    QTest::mouseClick(&dialog->button(IDC_CHOOSE_ARCHIVE), Qt::LeftButton);
-  });
-  QTimer::singleShot(10'000, [] {  // a failure above leaves the manager open: close it
-    if (auto* dialog = dynamic_cast<CArchiveDlg*>(QApplication::activeModalWidget())) {
-      dialog->reject();
-    }
-  });
-  QTest::mouseClick(study.button(IDC_NEW_STUDY_ARCHIVE), Qt::LeftButton);
+  CreateAndOpenArchive(study, QStringLiteral(u"四级词汇"));
   CGridCtrl& grid = study.grid();
   ASSERT_EQ(grid.GetRowCount(), 26);
   EXPECT_EQ(study.window_text(), "Vocabrix背单词 - 四级词汇");
@@ -238,11 +277,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
 // box with its text selected from either view; Tab goes through the view, then the tabs along
 // the bottom and the hide button, and round again.
 TEST_F(ProgramWindowTest, TheViewsAndTheSearchBoxByTheirKeys) {
-  ASSERT_TRUE(Write(Contents(0)));
-  const std::string study_home = dir_.File("data/");
-  std::filesystem::create_directories(study_home + "study");
+  WriteProgram();
   CVoicePlayer player(Mp3Output{"test", ""});
-  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home);
+  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home_);
   options.opener = [](const std::string&, const OpenResult&) {};
   options.tray_available = [] { return true; };
   CMainDlg window(std::move(options));
@@ -296,6 +333,68 @@ TEST_F(ProgramWindowTest, TheViewsAndTheSearchBoxByTheirKeys) {
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next);
   }
+}
+
+// The study view and its manager open what the program wires in: "复习" the review window, which
+// takes the daily number of new words the learner set in the review before, and "导出到Anki" the
+// export to Anki, which reads the dictionary on its own thread and takes the recordings from the
+// program directory's voice library.
+TEST_F(ProgramWindowTest, TheStudyViewReviewsAndExportsThroughTheProgramsOwnWindows) {
+  const std::string tone = WriteProgram();
+  CVoicePlayer player(Mp3Output{"wav", dir_.File("heard.wav")});
+  test::MessageRecorder messages;
+  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home_);
+  options.tray_available = [] { return true; };
+  CMainDlg window(std::move(options));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(window.button(IDC_TAB_STUDY), Qt::LeftButton);
+  auto& study = *dynamic_cast<CStudyDlg*>(window.study_view());
+  CreateAndOpenArchive(study, QStringLiteral(u"四级词汇"));
+  ASSERT_EQ(study.stats_line().WindowText(), "全部:25 难记忆:0 未记忆:25 ");
+
+  // Two reviews: the number typed in the first is the second's.
+  std::vector<int> numbers;
+  for (const char* typed : {"7", ""}) {
+    WhenModalOpens<review::CReviewDlg>([&numbers, typed](review::CReviewDlg& review) {
+      numbers.push_back(review.new_per_day());
+      if (*typed != '\0') {
+        QLineEdit* box = review.new_per_day_box().findChild<QLineEdit*>();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+      QTest::keyClick(&review.card_page(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(study.button(IDC_REVIEW), Qt::LeftButton);
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{review::kDefaultNewPerDay, 7}));
+
+  // The package through the file dialog.
+  const std::string out = dir_.File("words.apkg");
+  WhenModalOpens<CArchiveDlg>([&out](CArchiveDlg& manager) {
+    manager.archive_list().setCurrentItem(manager.archive_list().topLevelItem(0));
+    WhenModalOpens<QFileDialog>([&out](QFileDialog& files) {
+      files.selectFile(QString::fromStdString(out));
+      auto* buttons = files.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    });
+    QTest::mouseClick(&manager.button(IDC_EXPORT_ANKI), Qt::LeftButton);
+    QTest::mouseClick(&manager.button(IDC_CLOSE_ARCHIVES), Qt::LeftButton);
+  });
+  QTest::mouseClick(study.button(IDC_BROWSE_ARCHIVES), Qt::LeftButton);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].text, kExportDoneText);
+  int error = 0;
+  zip_t* zip = zip_open(out.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  ASSERT_NE(zip, nullptr);
+  zip_stat_t recording;
+  ASSERT_EQ(zip_stat(zip, "0", 0, &recording), 0);  // apple's, the one recording
+  EXPECT_EQ(recording.size, tone.size());
+  EXPECT_GE(zip_name_locate(zip, "collection.anki2", 0), 0);
+  zip_close(zip);
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ class Desktop:
     def __init__(self, workdir, area, desktop_name=""):
         self.area = area
         self.area_process = None
+        self.silent = False
         self.items = []  # "NAME PATH" of each item the watcher registered
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "DESKTOP_SESSION",
@@ -117,7 +118,10 @@ class Desktop:
             self.close()
             raise
 
-    def start_area(self):
+    def start_area(self, silent=False):
+        """Starts the notification area; a StatusNotifierItem watcher that is `silent` answers no
+        call until silence_area()."""
+        self.silent = silent
         if self.area == XEMBED:
             self.area_process = start(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
@@ -127,7 +131,8 @@ class Desktop:
                 raise SystemExit("desktop_session: trayer showed no window")
         elif self.area == STATUS_NOTIFIER:
             self.area_process = start(
-                [sys.executable, os.path.join(HERE, "status_notifier_watcher.py")],
+                [sys.executable, os.path.join(HERE, "status_notifier_watcher.py")]
+                + (["--silent"] if silent else []),
                 env=self.env, stdout=subprocess.PIPE, text=True)
             if self.area_process.stdout.readline().strip() != "ready":
                 raise SystemExit("desktop_session: the stand-in watcher did not start")
@@ -150,7 +155,21 @@ class Desktop:
         """The StatusNotifierItem host goes away; its watcher stays."""
         self.area_process.send_signal(signal.SIGUSR1)
 
+    def silence_area(self):
+        """The StatusNotifierItem watcher falls silent, its host gone, as a panel that hangs; called
+        again, it answers again, with its host."""
+        self.silent = not self.silent
+        self.area_process.send_signal(signal.SIGUSR2)
+
+    def stop_bus(self):
+        """The session bus stops answering anyone (until resume_bus())."""
+        self.bus.send_signal(signal.SIGSTOP)
+
+    def resume_bus(self):
+        self.bus.send_signal(signal.SIGCONT)
+
     def close(self):
+        self.resume_bus()
         self.stop_area()
         for process in (self.bus, self.xvfb):
             process.kill()
@@ -223,17 +242,18 @@ class Desktop:
 
 
 class Program:
-    """The program started in `program_dir` on `desktop`; it must show its window within 30 s."""
+    """The program started in `program_dir` on `desktop`; it must show its window within
+    `patience` seconds (30 unless told)."""
 
-    def __init__(self, desktop, program_dir):
+    def __init__(self, desktop, program_dir, patience=30):
         self.desktop = desktop
         self.started = time.monotonic()
         self.process = start([os.path.join(program_dir, "vocabrix")], cwd=program_dir,
                              env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              text=True)
-        if not wait_for(self.main_window, 30):
+        if not wait_for(self.main_window, patience):
             self.stop()
-            raise SystemExit("desktop_session: the program showed no window within 30 s")
+            raise SystemExit(f"desktop_session: the program showed no window within {patience} s")
 
     def windows(self, *args):
         return self.desktop.search("--pid", str(self.process.pid), *args)

@@ -9,7 +9,10 @@ introspection lists only methods and signals) and answers org.freedesktop.DBus.P
 
 It prints "ready" once it owns its name, then "item SERVICE PATH" for each item registered. On
 SIGUSR1 its host goes away (the property turns false and StatusNotifierHostUnregistered is sent),
-as when a panel quits but the watcher stays; SIGTERM ends it.
+as when a panel quits but the watcher stays. On SIGUSR2 it falls silent, as a panel that hangs:
+its host goes away as on SIGUSR1 and it answers no call from then on (the calls stay unanswered
+until the caller gives up); the next SIGUSR2 brings it back, answering, with its host
+(StatusNotifierHostRegistered). With --silent it starts silent. SIGTERM ends it.
 """
 import signal
 import sys
@@ -60,10 +63,17 @@ class Watcher(dbus.service.Object):
         super().__init__(bus, PATH)
         self.items = []
         self.host = True
+        self.silent = False
 
-    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
-    def Introspect(self):
-        return INTROSPECTION
+    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s",
+                         async_callbacks=("reply", "error"))
+    def Introspect(self, reply, error):
+        self.answer(reply, lambda: INTROSPECTION)
+
+    def answer(self, reply, value):
+        """Replies with value() unless the watcher is silent (the call then stays unanswered)."""
+        if not self.silent:
+            reply(value())
 
     def properties(self):
         return {
@@ -72,24 +82,33 @@ class Watcher(dbus.service.Object):
             "ProtocolVersion": dbus.Int32(0),
         }
 
-    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v",
+                         async_callbacks=("reply", "error"))
+    def Get(self, interface, name, reply, error):
+        if self.silent:
+            return
         if interface != WATCHER or name not in self.properties():
-            raise dbus.exceptions.DBusException(f"no property {interface}.{name}",
-                                                name="org.freedesktop.DBus.Error.InvalidArgs")
-        return self.properties()[name]
+            error(dbus.exceptions.DBusException(f"no property {interface}.{name}",
+                                                name="org.freedesktop.DBus.Error.InvalidArgs"))
+            return
+        reply(self.properties()[name])
 
-    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, interface):
-        return self.properties() if interface == WATCHER else {}
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}",
+                         async_callbacks=("reply", "error"))
+    def GetAll(self, interface, reply, error):
+        self.answer(reply, lambda: self.properties() if interface == WATCHER else {})
 
-    @dbus.service.method(WATCHER, in_signature="s", sender_keyword="sender")
-    def RegisterStatusNotifierItem(self, service, sender=None):
+    @dbus.service.method(WATCHER, in_signature="s", sender_keyword="sender",
+                         async_callbacks=("reply", "error"))
+    def RegisterStatusNotifierItem(self, service, reply, error, sender=None):
+        if self.silent:
+            return
         # A bus name (the item at the usual path) or, as some programs send, the path alone.
         name, path = (sender, service) if service.startswith("/") else (service, ITEM_PATH)
         self.items.append(name + path)
         print("item", name, path, flush=True)
         self.StatusNotifierItemRegistered(name + path)
+        reply()
 
     @dbus.service.method(WATCHER, in_signature="s")
     def RegisterStatusNotifierHost(self, service):
@@ -100,6 +119,10 @@ class Watcher(dbus.service.Object):
         pass
 
     @dbus.service.signal(WATCHER)
+    def StatusNotifierHostRegistered(self):
+        pass
+
+    @dbus.service.signal(WATCHER)
     def StatusNotifierHostUnregistered(self):
         pass
 
@@ -107,14 +130,26 @@ class Watcher(dbus.service.Object):
         self.host = False
         self.StatusNotifierHostUnregistered()
 
+    def toggle_silence(self):
+        if self.silent:
+            self.silent = False
+            self.host = True
+            self.StatusNotifierHostRegistered()
+        else:
+            self.drop_host()
+            self.silent = True
+
 
 def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     watcher = Watcher(bus)
+    watcher.silent = "--silent" in sys.argv[1:]
     name = dbus.service.BusName(WATCHER, bus, do_not_queue=True)
     loop = GLib.MainLoop()
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, lambda: watcher.drop_host() or True)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR2,
+                         lambda: watcher.toggle_silence() or True)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, lambda: loop.quit() or False)
     print("ready", flush=True)
     loop.run()

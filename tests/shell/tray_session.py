@@ -18,6 +18,10 @@ close request a window manager sends:
                   watcher that restarts gets the icon again; the exit question and the About
                   box open over the window wherever it was moved, at the screen's centre while
                   it is hidden.
+                  A panel that hangs (its watcher answers nothing, with the window hidden or
+                  from the start) and a session bus that stops answering never keep the window
+                  from a close: it asks the exit question, or hides to the host heard last, at
+                  once; once the watcher answers again, the icon registers and the close hides.
   xembed and statusnotifier also start the area 3 s after the program, as at a login where the
                   program comes up before the panel: until then the hide button leaves the
                   window on the screen, then it hides to the area, and the icon works.
@@ -244,6 +248,87 @@ def sni_watcher_restarts(desktop, program, *_):
     return None if shown_again(program) else "Activate did not bring the window back"
 
 
+def close_asks_and_keeps(desktop, program):
+    """The window manager's close asks the exit question, answered 否; a problem or None."""
+    if not desktop.close_window(program.main_window()):
+        return "the window takes no close request"
+    problem = answer(desktop, program, "Escape")
+    if problem:
+        return "the close request: " + problem
+    if not wait_for(lambda: not program.windows_named("提示"), PATIENCE):
+        return "否 left the exit question open"
+    return kept_running(program, "否") or (None if program.main_window() else "否 hid the window")
+
+
+def close_hides_and_activate_restores(desktop, program):
+    if not desktop.close_window(program.main_window()):
+        return "the window takes no close request"
+    if not wait_for(lambda: program.main_window() is None, PATIENCE):
+        return "the close request did not hide the window"
+    item, _ = desktop.status_notifier_item(desktop.items[-1])
+    item.Activate(0, 0)
+    return None if shown_again(program) else "Activate did not bring the window back"
+
+
+def item_registers_again(desktop, program):
+    count = len(desktop.items)
+    if not wait_for(lambda: len(desktop.items) > count, PATIENCE):
+        return "the item did not register with the watcher that answers again"
+    return None
+
+
+@with_item
+def sni_watcher_falls_silent(desktop, program, *_):
+    """The panel hangs with the window hidden: its host goes away and its watcher answers nothing.
+    The window comes back, a close asks the exit question without waiting for the watcher; when
+    the watcher answers again, with its host, the close hides to it."""
+    problem = hide(desktop, program)
+    if problem:
+        return problem
+    desktop.silence_area()
+    if not shown_again(program):
+        return "the window stayed hidden behind the silent watcher"
+    problem = close_asks_and_keeps(desktop, program)
+    if problem:
+        return "with the watcher silent, " + problem
+    desktop.silence_area()
+    return item_registers_again(desktop, program) or close_hides_and_activate_restores(desktop,
+                                                                                     program)
+
+
+def silent_at_start(case):
+    """A case whose StatusNotifierItem watcher is silent when the program starts."""
+    case.silent = True
+    return case
+
+
+@silent_at_start
+def sni_watcher_silent_from_the_start(desktop, program):
+    problem = close_asks_and_keeps(desktop, program) or no_area_hide_button(desktop, program)
+    if problem:
+        return "with the watcher silent, " + problem
+    desktop.silence_area()
+    return item_registers_again(desktop, program) or close_hides_and_activate_restores(desktop,
+                                                                                     program)
+
+
+@with_item
+def sni_bus_stops(desktop, program, *_):
+    """The session bus stops answering: the close hides to the host heard last, at once, and the
+    icon brings the window back once the bus answers again."""
+    desktop.stop_bus()
+    try:
+        if not desktop.close_window(program.main_window()):
+            return "the window takes no close request"
+        if not wait_for(lambda: program.main_window() is None, PATIENCE):
+            return "the close request did not hide the window while the bus was stopped"
+    finally:
+        desktop.resume_bus()
+    item, _ = desktop.status_notifier_item(desktop.items[-1])
+    item.Activate(0, 0)
+    return None if shown_again(program) else "Activate did not bring the window back"
+
+
 def menu_geometry(desktop, program):
     menus = wait_for(program.menu, PATIENCE)
     return desktop.geometry(menus[0]) if menus else None
@@ -432,6 +517,11 @@ CASES = {
         ("ContextMenu(x, y) opens the menu at (x, y)", sni_context_menu_where_asked),
         ("the exit question and the About box open over the moved window",
          sni_boxes_over_the_window),
+        ("the watcher falls silent: the window comes back, the close asks without waiting",
+         sni_watcher_falls_silent),
+        ("a watcher silent from the start: the close asks; the item registers once it answers",
+         sni_watcher_silent_from_the_start),
+        ("the session bus stops answering: the close hides at once", sni_bus_stops),
     ],
     NO_AREA: [
         ("the hide button keeps the window within reach", no_area_hide_button),
@@ -465,12 +555,22 @@ def main():
                 desktop.items.clear()  # the items of programs before this one
                 if getattr(case, "late", False):
                     desktop.stop_area()  # the case starts it
-                program = Program(desktop, program_dir)
+                elif getattr(case, "silent", False):
+                    desktop.stop_area()
+                    desktop.start_area(silent=True)
+                program = None
                 try:
+                    # A silent watcher must not hold the window back either.
+                    program = Program(desktop, program_dir,
+                                      PATIENCE if getattr(case, "silent", False) else 30)
                     problem = case(desktop, program)
+                except SystemExit as error:
+                    problem = str(error)
                 finally:
-                    program.stop()
-                    if desktop.area_process is None:
+                    if program is not None:
+                        program.stop()
+                    if desktop.area_process is None or desktop.silent:
+                        desktop.stop_area()
                         desktop.start_area()
                 print(f"FAIL {name}: {problem}" if problem else f"ok   {name}", flush=True)
                 if problem:

@@ -139,6 +139,27 @@ bool ObeyPermissionBitsHere() {
   return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+bool MountSmallDiskHere(const std::string& folder, std::size_t bytes) {
+  const std::string size = "size=" + std::to_string(bytes);
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+std::uintmax_t BytesBeingWrittenIn(const std::string& folder, const std::string& except) {
+  // Other threads may open and close files meanwhile: a descriptor gone is passed over.
+  std::error_code listing;
+  for (std::filesystem::directory_iterator fd("/proc/self/fd", listing), end; !listing && fd != end;
+       fd.increment(listing)) {
+    std::error_code error;
+    const std::string file = std::filesystem::read_symlink(fd->path(), error).string();
+    if (error || !file.starts_with(folder + "/") || file == except) continue;
+    const std::uintmax_t bytes = std::filesystem::file_size(fd->path(), error);
+    if (!error) return bytes;
+  }
+  return 0;
+}
+
 bool MakeCharDevice(const std::string& path) {
   return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,13 @@ bool RefuseUnnamedFilesHere();
 // so that a folder without write permission refuses it as it refuses a learner. False where
 // it cannot be done; the test is skipped.
 bool ObeyPermissionBitsHere();
+// For the calling process alone (a child of the test), mounts a file system of `bytes` bytes
+// over `folder` in a private mount namespace: a disk that fills up. False where the process
+// may not (no CAP_SYS_ADMIN); the test is then skipped.
+bool MountSmallDiskHere(const std::string& folder, std::size_t bytes);
+// The bytes of the first file under `folder` (other than `except`) this process has open: a
+// file being written there, named or not (O_TMPFILE); 0 when there is none.
+std::uintmax_t BytesBeingWrittenIn(const std::string& folder, const std::string& except);
 
 // Things that are not regular files, made at a path for the tests of writes that must leave
 // them as they are. MakeCharDevice makes a node of the null device (1, 3) where this process

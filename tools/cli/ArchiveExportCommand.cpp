@@ -6,8 +6,9 @@
 // the rule of every file the learner names (FindWriteTarget, study/ArchiveFiles.h): a regular
 // file is replaced whole, a device, FIFO, socket or folder is refused and left as it is, and a
 // folder where no file can be made is told with the reason before any work. An archive whose
-// data file lacks records is refused rather than exported in part.
-#include <cerrno>
+// data file lacks records is refused rather than exported in part. Every failure names its
+// cause: the system's words for a file that cannot be read or written, SQLite's or libzip's own
+// where one of them fails.
 #include <cstring>
 #include <ctime>
 
@@ -63,17 +64,18 @@ int ExportPackage(CliContext& context, const CArchiveStore& store, const StudyAr
   }
   if (!CheckDataFile(context, archive) || !context.OpenDictionary()) return kExitFailure;
   anki::ExportSummary summary;
+  anki::ExportFailure failure;
+  const std::string voice_file = context.program_dir() + kVoiceFileName;
   const anki::ExportStatus status = anki::ExportAnkiPackage(
-      store, context.db(), context.program_dir() + kVoiceFileName, archive, out_path,
-      static_cast<std::int64_t>(std::time(nullptr)), {}, &summary);
-  const int error = errno;
+      store, context.db(), voice_file, archive, out_path,
+      static_cast<std::int64_t>(std::time(nullptr)), {}, &summary, &failure);
   switch (status) {
     case anki::ExportStatus::kOk:
       context.out() << summary.notes << " notes, " << summary.media << " recordings, "
                     << summary.reviews << " reviews, " << summary.bytes << " bytes\n";
       return kExitOk;
     case anki::ExportStatus::kWriteFailed:
-      return context.Fail("cannot write " + out_path + ": " + std::strerror(error));
+      return context.Fail("cannot write " + out_path + ": " + std::strerror(failure.error));
     case anki::ExportStatus::kNotAFile: {
       // Something else took the name meanwhile.
       const std::string problem = TargetProblem(out_path);
@@ -84,9 +86,13 @@ int ExportPackage(CliContext& context, const CArchiveStore& store, const StudyAr
       return context.Fail("cannot read every record of " + archive.index_path);
     case anki::ExportStatus::kReviewLogUnreadable:
       return context.Fail("cannot read the review log of " + archive.index_path);
-    case anki::ExportStatus::kBuildFailed:
-      return context.Fail(
-          "cannot make the package (out of memory, or the voice file cannot be read)");
+    case anki::ExportStatus::kVoiceLibraryUnreadable:
+      return context.Fail("cannot read the voice library " + voice_file + ": " +
+                          std::strerror(failure.error));
+    case anki::ExportStatus::kCollectionFailed:
+      return context.Fail("cannot make the package's collection: SQLite: " + failure.cause);
+    case anki::ExportStatus::kZipFailed:
+      return context.Fail("cannot make the package: libzip: " + failure.cause);
     case anki::ExportStatus::kCancelled:
       break;
   }

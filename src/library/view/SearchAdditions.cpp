@@ -1,27 +1,12 @@
 #include "library/view/SearchAdditions.h"
 
-#include "app/WordText.h"
 #include "controls/GridCtrl.h"
 #include "controls/TextLabel.h"
-#include "library/view/WordLibDlg.h"
-#include "platform/text/Gbk.h"
 
 namespace vocabrix {
 
-std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundWord>& words) {
-  std::vector<std::string> leads;
-  int row = 1;
-  for (const FoundWord& word : words) {
-    if (word.added()) grid.SetItemFgColour(row, kWordColumn, kAddedWordColour);
-    std::string lead = RelationText(word);
-    if (!lead.empty()) {
-      grid.SetItemText(row, kExplanationColumn,
-                       lead + "  " + ExplanationOnOneLine(FieldText(word.row.d_comment)));
-    }
-    leads.push_back(std::move(lead));
-    ++row;
-  }
-  return leads;
+COLORREF FoundWordColour(const FoundWord& word) {
+  return word.added() ? kAddedWordColour : CLR_DEFAULT;
 }
 
 void ShowSearchStatus(CTextLabel& status, const char* message, std::optional<std::string>& saved) {

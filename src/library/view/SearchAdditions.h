@@ -1,33 +1,32 @@
 // How the word library view shows what its search adds beside the search's own rows: the words
 // an inflected form belongs to, and spelling suggestions (see library/WordSearch.h).
 //
-// An added word's row is filled like every search result, then marked: its word in the added
-// words' colour, and for a form its explanation cell led by the relation ("went: go 的过去式"),
-// which the details panel also leads with when the row is chosen. While suggestions are shown,
-// or a text finds nothing at all, the status line says so; the page status comes back with the
-// next search that finds words, or the next page.
+// An added word's row is filled like every search result, its word in the added words' colour,
+// and for a form its explanation cell led by the relation ("went: go 的过去式"), which the details
+// panel also leads with when the row is chosen. While suggestions are shown, a text finds
+// nothing at all, or a search waits for the explanation index, the status line says so; the
+// page status comes back with the next search that finds words, or the next page.
 // User-interface thread only.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "library/WordSearch.h"
 #include "platform/raster/GdiTypes.h"
 
 namespace vocabrix {
 
-class CGridCtrl;
 class CTextLabel;
 
 // The colour of an added word in the grid's word column.
 inline constexpr COLORREF kAddedWordColour = RGB(192, 96, 32);
+// What the status line says while a search waits for the explanation index (GBK).
+inline constexpr char kSearchingStatus[] = "正在查找…";
 
-// Marks the added words among grid rows 1, 2, ... which show `words`; returns what each row's
-// details lead with (a form's relation; empty for the others), in the same order.
-std::vector<std::string> MarkAddedRows(CGridCtrl& grid, const std::vector<FoundWord>& words);
+// The colour of a search result's word: the added words' colour, or the grid's default.
+COLORREF FoundWordColour(const FoundWord& word);
 
 // The status line while a search's result is shown: `message` (GBK) when not null, else the text
 // it had before (kept in `saved` meanwhile).

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QKeyEvent>
 
@@ -12,6 +15,7 @@
 #include "library/view/SearchAdditions.h"
 #include "library/view/WordLibMarkup.h"
 #include "markup/MarkupLabel.h"
+#include "platform/text/Gbk.h"
 #include "resources/ResourceIds.h"
 #include "wordgrid/WordGridPresenter.h"
 
@@ -80,6 +84,8 @@ CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
     QWidget::setTabOrder(previous, page_button(spec.id));
     previous = page_button(spec.id);
   }
+  connect(&explanation_index_, &QFutureWatcherBase::finished, this,
+          &CWordLibDlg::OnExplanationIndexBuilt);
   OnInitDialog();
 }
 
@@ -159,6 +165,7 @@ void CWordLibDlg::ShowCategoryMenu() {
 }
 
 void CWordLibDlg::ShowPage() {
+  waiting_search_.reset();
   ClearRows();
   ShowSearchStatus(*status_line_, nullptr, status_before_message_);
   PageResult result = vocabrix::ShowPage(*options_.db, state_);
@@ -167,7 +174,8 @@ void CWordLibDlg::ShowPage() {
     ShowPageStatus();
   }
   if (result.stopped) return;
-  FillRows(result.rows, RowSource::kPage);
+  words_->SetWordRowCount(static_cast<int>(result.rows.size()));
+  for (const WordRow& row : result.rows) AddRow(row, kWordColour, {});
   ShowPageStatus();
 }
 
@@ -177,55 +185,78 @@ void CWordLibDlg::ShowPageStatus() {
 
 void CWordLibDlg::ClearRows() {
   words_->ClearRows();
-  word_ids_.clear();
-  row_leads_.clear();
+  rows_.clear();
 }
 
-void CWordLibDlg::FillRows(const std::vector<WordRow>& rows, RowSource source) {
-  words_->SetWordRowCount(static_cast<int>(rows.size()));
-  for (const WordRow& row : rows) {
-    word_ids_.push_back(row.d_id);
-    row_leads_.emplace_back();
-    // A search result keeps the grid's default colour.
-    words_->FillRow(static_cast<int>(word_ids_.size()),
-                    {.word = row.d_word,
-                     .phonetic = row.d_symbol,
-                     .explanation = row.d_comment,
-                     .voice = row.d_voice != 0,
-                     .word_colour = source == RowSource::kPage ? kWordColour : CLR_DEFAULT});
-  }
+void CWordLibDlg::AddRow(const WordRow& row, COLORREF word_colour, std::string lead) {
+  rows_.push_back({row.d_id, std::move(lead)});
+  words_->FillRow(static_cast<int>(rows_.size()),
+                  {.word = FieldText(row.d_word),
+                   .phonetic = FieldText(row.d_symbol),
+                   .explanation = FieldText(row.d_comment),
+                   .voice = row.d_voice != 0,
+                   .word_colour = word_colour},
+                  rows_.back().lead);
 }
 
 void CWordLibDlg::RunSearch(const std::string& text) {
   ClearRows();
   ShowDetails(-1);
+  waiting_search_.reset();
+  if (search_.NeedsExplanationIndex(text)) {
+    waiting_search_ = text;
+    StartExplanationIndex();
+    ShowSearchStatus(*status_line_, kSearchingStatus, status_before_message_);
+    grid().Invalidate();
+    return;
+  }
   SearchResult result;
   const bool found = search_.Run(text, state_.category, result);
   ShowSearchStatus(*status_line_, found ? SearchStatusMessage(text, result) : nullptr,
                    status_before_message_);
   if (found) {
     // The search's own rows and what it adds beside them, marked.
-    std::vector<WordRow> rows;
-    for (const FoundWord& word : result.words) rows.push_back(word.row);
-    const int count = static_cast<int>(rows.size());
+    const int count = static_cast<int>(result.words.size());
     grid().SetColumnWidth(kExplanationColumn,
                           count >= kPageSize ? kExplanationWidthScrolling : kExplanationWidth);
-    FillRows(rows, RowSource::kSearch);
-    row_leads_ = MarkAddedRows(grid(), result.words);
+    words_->SetWordRowCount(count);
+    for (const FoundWord& word : result.words) {
+      AddRow(word.row, FoundWordColour(word), RelationText(word));
+    }
     if (count > 0) SelectRow(1);
   }
   grid().Invalidate();
 }
 
+void CWordLibDlg::StartExplanationIndex() {
+  if (explanation_index_started_) return;
+  explanation_index_started_ = true;
+  // A connection of the worker's own: the view's stays free for the keys typed meanwhile.
+  explanation_index_.setFuture(QtConcurrent::run([path = DictionaryPath(*options_.db)] {
+    ExplanationIndex index;
+    DictConnection db;
+    if (!path.empty() && OpenDictionary(db, path)) index.Build(db);
+    CloseDictionary(db);
+    return index;
+  }));
+}
+
+void CWordLibDlg::OnExplanationIndexBuilt() {
+  search_.TakeExplanationIndex(explanation_index_.future().takeResult());
+  if (!waiting_search_) return;
+  const std::string text = std::move(*waiting_search_);
+  RunSearch(text);
+}
+
 void CWordLibDlg::SelectRow(int row) {
   if (!words_->Highlight(row)) return;
   // A row the grid does not have shows no word.
-  if (row > static_cast<int>(word_ids_.size())) {
+  if (row > static_cast<int>(rows_.size())) {
     ShowDetails(0);
     return;
   }
-  const std::size_t at = static_cast<std::size_t>(row - 1);
-  ShowDetails(word_ids_[at], row_leads_[at]);
+  const WordLibRow& chosen = rows_[static_cast<std::size_t>(row - 1)];
+  ShowDetails(chosen.word_id, chosen.lead);
 }
 
 void CWordLibDlg::OnGridKey(GridKey key) {
@@ -235,8 +266,8 @@ void CWordLibDlg::OnGridKey(GridKey key) {
 
 void CWordLibDlg::SpeakSelected() {
   const int row = selected_row();
-  if (row < 1 || row > static_cast<int>(word_ids_.size()) || !options_.speak) return;
-  options_.speak(word_ids_[static_cast<std::size_t>(row - 1)]);
+  if (row < 1 || row > static_cast<int>(rows_.size()) || !options_.speak) return;
+  options_.speak(rows_[static_cast<std::size_t>(row - 1)].word_id);
 }
 
 bool CWordLibDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -12,10 +12,14 @@
 // highlighted row and show its word's details as a click does; Enter or Ctrl+P, in the grid or
 // in the search box, speaks the highlighted word as the speaker link does. Tab goes from the
 // search box to the grid, then the page buttons from the first page's to the last's. Every
-// request is served
-// at once on the user-interface thread: a keystroke in the search box has filled and painted the
-// grid before the next key is read. Database failures show as empty lists, without a message.
-// Speaking returns at once (the player plays on its own thread).
+// request is served at once on the user-interface thread: a keystroke in the search box has filled
+// and painted the grid before the next key is read. The one exception is the first explanation
+// search (a Chinese text): the explanation index it needs is built on a worker thread with a
+// connection of its own to the dictionary's file, while the grid stays empty and the status line
+// says kSearchingStatus; when the index comes, the text in the search box then (the latest typed)
+// is searched, unless a page or a category has been chosen meanwhile. An index that cannot be built
+// leaves the explanation searches to the SQL scan. Database failures show as empty lists, without a
+// message. Speaking returns at once (the player plays on its own thread).
 #pragma once
 
 #include <functional>
@@ -25,9 +29,11 @@
 #include <vector>
 
 #include <QButtonGroup>
+#include <QFutureWatcher>
 #include <QWidget>
 
 #include "app/Database.h"
+#include "library/ExplanationIndex.h"
 #include "library/WordQueries.h"
 #include "library/WordSearch.h"
 #include "wordgrid/WordGridPresenter.h"
@@ -54,6 +60,12 @@ inline constexpr int kExplanationWidthScrolling = 266;  // ten or more search re
 // rest of the main window's view rectangle.
 inline constexpr int kCategoryMenuWidth = 146;
 
+// What a row of the grid stands for.
+struct WordLibRow {
+  int word_id = 0;
+  std::string lead;  // what its details lead with: an added form's relation, else empty
+};
+
 class CWordLibDlg : public QWidget {
  public:
   struct Options {
@@ -78,8 +90,11 @@ class CWordLibDlg : public QWidget {
 
   const PageState& page_state() const { return state_; }
   int selected_row() const { return words_->highlighted_row(); }
-  // The ids of the words the grid's rows show, grid row r at index r - 1.
-  const std::vector<int>& word_ids() const { return word_ids_; }
+  // What the grid's rows stand for, grid row r at index r - 1.
+  const std::vector<WordLibRow>& rows() const { return rows_; }
+  // Whether a search waits for the explanation index.
+  bool searching() const { return waiting_search_.has_value(); }
+  const WordSearch& search() const { return search_; }
   CGridCtrl& grid() const { return words_->grid(); }
   CMarkupLabel& category_menu() const { return *category_menu_; }
   CMarkupLabel& details() const { return *details_; }
@@ -93,7 +108,6 @@ class CWordLibDlg : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum class RowSource { kPage, kSearch };
   void OnInitDialog();
   void LayoutControls();
   void SetupControls();
@@ -103,19 +117,23 @@ class CWordLibDlg : public QWidget {
   // A link of either markup control: `message` says which (kCategoryLink, kSpeakLink).
   void OnLink(unsigned message, const std::string& text);
   void OnCategoryLink(const char* text);
-  // Removes the grid's word rows and their ids.
+  // Removes the grid's word rows and what they stand for.
   void ClearRows();
-  // Shows `rows` in the emptied grid.
-  void FillRows(const std::vector<WordRow>& rows, RowSource source);
+  // Adds a grid row showing `row` after the others; the grid has room for it.
+  void AddRow(const WordRow& row, COLORREF word_colour, std::string lead);
   void OnPageCommand(bool (*command)(PageState&));
+  // Builds the explanation index on a worker, once.
+  void StartExplanationIndex();
+  void OnExplanationIndexBuilt();
 
   Options options_;
   WordSearch search_;
   PageState state_;
-  std::vector<int> word_ids_;
-  // What the details of each grid row lead with (an added form's relation; empty for the
-  // others), beside word_ids_.
-  std::vector<std::string> row_leads_;
+  std::vector<WordLibRow> rows_;
+  QFutureWatcher<ExplanationIndex> explanation_index_;
+  bool explanation_index_started_ = false;
+  // The text to search once the explanation index comes.
+  std::optional<std::string> waiting_search_;
   // The status line's text while the search's message (suggestions, nothing found) is shown.
   std::optional<std::string> status_before_message_;
   // Children, owned by Qt's parent chain; made in the order of the view's items: the search box,

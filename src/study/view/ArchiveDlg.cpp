@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,13 +14,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <cerrno>
-#include <ctime>
+#include <atomic>
+#include <memory>
 
-#include "anki/AnkiExport.h"
-#include "app/ProgramDir.h"
-#include "app/SpeakWord.h"
 #include "controls/DialogFont.h"
 #include "platform/desktop/DialogUnits.h"
 #include "platform/desktop/MessageBox.h"
@@ -94,6 +94,7 @@ CArchiveDlg::CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& cho
   connect(add_, &QPushButton::clicked, this, &CArchiveDlg::OnAdd);
   connect(export_, &QPushButton::clicked, this, &CArchiveDlg::OnExportAnki);
   connect(list_, &QTreeWidget::doubleClicked, this, &CArchiveDlg::OnChoose);
+  export_->setEnabled(static_cast<bool>(options_.export_package));
   OnInitDialog();
 }
 
@@ -184,11 +185,13 @@ void CArchiveDlg::ResizeForPanel(bool show) {
 }
 
 void CArchiveDlg::OnToggleCreationPanel() {
+  if (exporting_) return;
   expanded_ = !expanded_;
   ResizeForPanel(expanded_);
 }
 
 void CArchiveDlg::OnAdd() {
+  if (exporting_) return;
   std::size_t dropped = 0;
   const std::string theme = QStringToGbk(theme_box_->text(), &dropped);
   order_ = shuffled_->isChecked() ? ArchiveOrder::Shuffled : ArchiveOrder::Alphabetical;
@@ -225,6 +228,7 @@ void CArchiveDlg::OnAdd() {
 }
 
 void CArchiveDlg::OnDelete() {
+  if (exporting_) return;
   if (ShowMessageBox(kDeleteQuestionText, kQuestionCaption, MB_YESNO) != IDYES) return;
   const ArchiveEntry* entry = SelectedEntry();
   if (entry == nullptr) return;
@@ -233,6 +237,7 @@ void CArchiveDlg::OnDelete() {
 }
 
 void CArchiveDlg::OnChoose() {
+  if (exporting_) return;
   const ArchiveEntry* entry = SelectedEntry();
   if (entry == nullptr) return;
   chosen_ = *entry;
@@ -240,6 +245,7 @@ void CArchiveDlg::OnChoose() {
 }
 
 void CArchiveDlg::OnExportAnki() {
+  if (exporting_ || !options_.export_package) return;
   const ArchiveEntry* entry = SelectedEntry();
   if (entry == nullptr) {
     ShowMessageBox(kExportChooseText, kExportCaption, MB_OK | MB_ICONINFORMATION);
@@ -259,29 +265,68 @@ void CArchiveDlg::OnExportAnki() {
                                                     this, GbkToQString(kExportCaption), suggested,
                                                     GbkToQString("Anki卡片包 (*.apkg)"));
   if (chosen.isEmpty()) return;
+  const ExportEnd end = RunExport(archive, QFile::encodeName(chosen).toStdString());
+  if (end.written) {
+    ShowMessageBox(kExportDoneText, kExportCaption, MB_OK | MB_ICONINFORMATION);
+  } else if (!end.failure.empty()) {
+    ShowMessageBox(end.failure, kErrorCaption, MB_OK | MB_ICONINFORMATION);
+  }
+}
 
+CArchiveDlg::ExportEnd CArchiveDlg::RunExport(const StudyArchive& archive,
+                                              const std::string& out_path) {
+  // What the worker and this thread share: the learner's cancel, and how far the export is,
+  // with at most one report on its way here at a time.
+  struct Shared {
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> done{0};
+    std::atomic<int> total{0};
+    std::atomic<bool> posted{false};
+    bool showing = false;  // this thread's: inside setValue, which may run the events itself
+  };
+  const auto shared = std::make_shared<Shared>();
   QProgressDialog progress(GbkToQString(kExportProgressText), GbkToQString("取消"), 0, 100, this);
   progress.setWindowTitle(GbkToQString(kExportCaption));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);  // shown only for an archive that takes a while
-  const std::string voice_file =
-      options_.voice_file.empty() ? ProgramDir + kVoiceFileName : options_.voice_file;
-  const std::int64_t now = options_.clock ? options_.clock() : std::time(nullptr);
-  const anki::ExportStatus status = anki::ExportAnkiPackage(
-      store_, store_.db(), voice_file, archive, QFile::encodeName(chosen).toStdString(), now,
-      [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-      });
-  const int error = errno;
+  connect(&progress, &QProgressDialog::canceled, this, [shared] { shared->cancelled = true; });
+  QProgressDialog* shown = &progress;  // outlives the worker: this function waits for its end
+  const ExportProgress report = [shared, shown](int done, int total) {
+    shared->done = done;
+    shared->total = total;
+    if (!shared->posted.exchange(true)) {
+      QMetaObject::invokeMethod(
+          shown,
+          [shared, shown] {
+            shared->posted = false;
+            // A cancelled dialog stays hidden; a report arriving inside setValue waits for
+            // the next.
+            if (shared->cancelled || shared->showing) return;
+            shared->showing = true;
+            shown->setMaximum(shared->total);
+            shown->setValue(shared->done);
+            shared->showing = false;
+          },
+          Qt::QueuedConnection);
+    }
+    return !shared->cancelled;
+  };
+
+  exporting_ = true;
+  QFutureWatcher<ExportEnd> watcher;
+  QEventLoop loop;
+  connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(
+      QtConcurrent::run([write = options_.export_package, &store = store_, archive, out_path,
+                         report] { return write(store, archive, out_path, report); }));
+  loop.exec();  // the windows go on answering meanwhile
+  exporting_ = false;
   progress.reset();
-  if (status == anki::ExportStatus::kOk) {
-    ShowMessageBox(kExportDoneText, kExportCaption, MB_OK | MB_ICONINFORMATION);
-  } else if (status != anki::ExportStatus::kCancelled) {
-    ShowMessageBox(anki::ExportFailureText(status, error), kErrorCaption,
-                   MB_OK | MB_ICONINFORMATION);
-  }
+  return watcher.result();
+}
+
+void CArchiveDlg::reject() {
+  if (!exporting_) QDialog::reject();
 }
 
 void CArchiveDlg::keyPressEvent(QKeyEvent* event) {

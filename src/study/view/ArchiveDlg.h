@@ -16,14 +16,16 @@
 // With `expanded` false the creation panel is hidden (the window 120 pixels shorter) until
 // "新建档案" shows it.
 //
-// "导出到Anki" saves the selected archive as an Anki package (anki/AnkiExport.h) where the
-// learner chooses in a file dialog (by default "<theme>.apkg" in the home folder), with a
-// cancellable progress dialog while a large archive is written; a failure is told in Chinese
-// (what stands at the name chosen when it is no regular file, why the folder takes no file)
-// and leaves no file behind, and anything but a regular file at that name stays as it was.
+// "导出到Anki" saves the selected archive as an Anki package where the learner chooses in a file
+// dialog (by default "<theme>.apkg" in the home folder), through the export the owner gives
+// (Options::export_package; the program's is anki/AnkiExport.h, wired in by the shell). The
+// export runs on a worker thread while the dialog stays responsive behind a window-modal,
+// cancellable progress dialog (shown once it has taken half a second); the dialog's buttons do
+// nothing and it cannot be closed until the export has ended. A cancel reaches the export at its
+// next progress report. The failure the export names is told in a message box; a cancel
+// tells nothing. The export's contract keeps anything at the name chosen as it was on failure.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,24 +80,40 @@ inline constexpr char kExportDoneText[] = "导出完成!";
 
 class CArchiveDlg : public QDialog {
  public:
+  // How an export ended: written, or not with the learner's message (GBK) why; not written
+  // without a message is a cancel.
+  struct ExportEnd {
+    bool written = false;
+    std::string failure;
+  };
+  // Told how far the export is (`done` of `total`); false once the learner has cancelled.
+  using ExportProgress = std::function<bool(int done, int total)>;
+  // Writes `archive`, which `store` has opened, as a package where `out_path` (the file
+  // system's bytes) leads. Called on a worker thread, one export at a time.
+  using ExportPackage =
+      std::function<ExportEnd(const CArchiveStore& store, const StudyArchive& archive,
+                              const std::string& out_path, const ExportProgress& progress)>;
+
   struct Options {
     // Asks where to save a package, starting at `suggested`; an empty answer cancels. Empty:
     // QFileDialog's save dialog.
     std::function<QString(QWidget* parent, const QString& suggested)> choose_file;
-    std::string voice_file;               // empty: voclib.dat in the program directory
-    std::function<std::int64_t()> clock;  // empty: the system time
+    // Empty: the export button is disabled.
+    ExportPackage export_package;
   };
 
   CArchiveDlg(QWidget* owner, CArchiveStore& store, ArchiveEntry& chosen, bool expanded,
               Options options = {});
   ~CArchiveDlg() override;
 
-  // The commands of the buttons.
+  // The commands of the buttons. OnExportAnki returns once the export has ended.
   void OnToggleCreationPanel();
   void OnAdd();
   void OnDelete();
   void OnChoose();
   void OnExportAnki();
+  // The close button and the caption's close box; nothing while an export runs.
+  void reject() override;
 
   bool expanded() const { return expanded_; }
   ArchiveOrder order() const { return order_; }
@@ -119,12 +137,15 @@ class CArchiveDlg : public QDialog {
 
   // The entry of the selected row, or nullptr when no row is selected.
   const ArchiveEntry* SelectedEntry() const;
+  // Runs the export on a worker thread behind the progress dialog until it has ended.
+  ExportEnd RunExport(const StudyArchive& archive, const std::string& out_path);
 
   CArchiveStore& store_;
   ArchiveEntry& chosen_;
   Options options_;
   std::vector<ArchiveEntry> entries_;
   bool expanded_;
+  bool exporting_ = false;  // the buttons and the close box wait for the export's end
   ArchiveOrder order_ = ArchiveOrder::Alphabetical;
   QTreeWidget* list_ = nullptr;
   QLineEdit* theme_box_ = nullptr;

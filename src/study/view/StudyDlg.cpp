@@ -17,7 +17,6 @@
 #include "platform/text/Gbk.h"
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
-#include "review/view/ReviewDlg.h"
 #include "study/view/ArchiveDlg.h"
 #include "wordgrid/WordGridPresenter.h"
 
@@ -265,7 +264,7 @@ void CStudyDlg::ToggleHardOnly() {
 
 void CStudyDlg::OpenArchive(bool expanded) {
   ArchiveEntry chosen;
-  CArchiveDlg dialog(this, store_, chosen, expanded);
+  CArchiveDlg dialog(this, store_, chosen, expanded, options_.archive_manager);
   const int result =
       options_.run_archive_dialog ? options_.run_archive_dialog(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
@@ -361,19 +360,11 @@ void CStudyDlg::Review() {
     ShowMessageBox(kReviewNoArchiveText, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  review::CReviewDlg dialog(
-      this, store_, archive_,
-      {.db = options_.db, .speak = options_.speak, .clock = {}, .new_per_day = new_per_day_});
-  if (!dialog.Open()) {
+  if (!options_.review) return;
+  if (!options_.review(this, store_, archive_)) {
     ShowMessageBox(kReviewOpenFailedText, kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (options_.run_review_dialog) {
-    options_.run_review_dialog(dialog);
-  } else {
-    dialog.exec();
-  }
-  new_per_day_ = dialog.new_per_day();
   // The reviews set marks: the counts and the rows as stored now.
   if (hard_only_) {
     StudyArchive stored;

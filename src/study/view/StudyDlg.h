@@ -3,13 +3,14 @@
 // explanation), hides the word, transcription or explanation columns for self-testing, marks
 // words learned or hard from a pop-up menu, speaks them, lists only the hard words, and shows
 // the archive's counts with a page selector beside them; the "复习" button beside the counts
-// opens the review of the archive (review/view/ReviewDlg.h), and the counts and the grid show
-// the marks the reviews set when it ends.
+// opens the review of the archive, and the counts and the grid show the marks the reviews set
+// when it ends.
 //
 // Contract. The dictionary (for creating archives), the archives' home (whose study/ folder holds
-// them: app/StudyHome.h), the way a word is spoken and the way the archive manager runs come in
-// through Options. The view keeps no file open: every mark is written through the archive store
-// at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
+// them: app/StudyHome.h), the way a word is spoken, the way the archive manager runs and what it
+// exports with, and the review window (the shell gives the program's: review/view/ReviewDlg.h)
+// come in through Options. The view keeps no file open: every mark is written through the archive
+// store at once, so nothing is saved when it closes; a row shows a mark only once it is stored. It
 // listens to its controls' Qt signals: the grid's clicks (left highlights, right shows the
 // pop-up menu, whose chosen command goes to OnMenuCommand), the buttons and the page selector. An
 // archive chosen in the manager that cannot be opened is named in a message and leaves the view as
@@ -31,19 +32,15 @@
 #include <QWidget>
 
 #include "app/Database.h"
-#include "review/ReviewSession.h"
 #include "study/ArchiveStore.h"
+#include "study/view/ArchiveDlg.h"
 #include "wordgrid/WordGridPresenter.h"
 
 class QComboBox;
 
 namespace vocabrix {
 
-class CArchiveDlg;
 class CIconButton;
-namespace review {
-class CReviewDlg;
-}
 class CTextLabel;
 
 // The grid's control id, and the buttons by theirs: two that open the archive manager and three
@@ -100,8 +97,13 @@ class CStudyDlg : public QWidget {
     std::function<void(int word_id)> speak;
     // Runs the archive manager modally and returns its result; empty: QDialog::exec().
     std::function<int(CArchiveDlg& dialog)> run_archive_dialog;
-    // Runs the review window modally; empty: QDialog::exec().
-    std::function<void(review::CReviewDlg& dialog)> run_review_dialog;
+    // Given to every archive manager the view opens (its export).
+    CArchiveDlg::Options archive_manager;
+    // Reviews `archive`, which `store` has opened, in a modal window over `parent` and returns
+    // once the review has ended; false, with nothing shown, when the archive's review log
+    // cannot be read. Empty: the "复习" button does nothing.
+    std::function<bool(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
+        review;
   };
 
   CStudyDlg(QWidget* parent, Options options);
@@ -170,8 +172,6 @@ class CStudyDlg : public QWidget {
   int page_total_ = 0;
   std::array<bool, 3> shown_{true, true, true};  // word, transcription, explanation
   bool hard_only_ = false;
-  int new_per_day_ = review::kDefaultNewPerDay;  // the review's daily number of new words, as the
-                                                 // learner last set it
   std::string window_text_;
   std::unique_ptr<WordGridPresenter> words_;  // and the grid, a child like the controls below
   QButtonGroup buttons_;                      // by StudyButton id

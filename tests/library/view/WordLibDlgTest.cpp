@@ -113,7 +113,9 @@ TEST_F(WordLibDlgTest, StartsOnTheFirstTenWordsOfAllCategoriesWithThePlaceholder
   EXPECT_EQ(grid().GetItemText(1, kExplanationColumn), "n. 词0") << "line breaks as blanks";
   EXPECT_EQ(grid().GetItemFgColour(1, kWordColumn), RGB(0, 0, 128));
   EXPECT_STREQ(grid().GetItemFont(1, kPhoneticColumn).lfFaceName, kPhoneticFontFace);
-  EXPECT_EQ(view_->word_ids(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  std::vector<int> ids;
+  for (const WordLibRow& row : view_->rows()) ids.push_back(row.word_id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(grid().GetRowHeight(10), 25);
   // The controls stand where the layout puts them in the 708 x 544 view.
   EXPECT_EQ(grid().geometry(), QRect(147, 29, 560, 277));
@@ -211,6 +213,7 @@ TEST_F(WordLibDlgTest, EveryKeystrokeSearchesAndAnEmptyBoxListsAHundredWords) {
   EXPECT_NE(Details().find(kDetailsPlaceholder), std::string::npos);
 
   view_->search_box().SetText("放弃1");  // Chinese: the explanations (放弃1, 放弃10 to 放弃12)
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !view_->searching(); }, 60000));
   EXPECT_EQ(Column(kWordColumn), (std::vector<std::string>{"bx01", "bx10", "bx11", "bx12"}));
 
   QTest::mouseClick(view_->page_button(IDC_NEXT_PAGE),
@@ -254,7 +257,7 @@ TEST_F(WordLibDlgTest, AfterEveryRefillARowsClickShowsTheWordItShows) {
   for (const auto& c : refills) {
     SCOPED_TRACE(c.name);
     c.refill();
-    ASSERT_EQ(static_cast<int>(view_->word_ids().size()), grid().GetRowCount() - 1);
+    ASSERT_EQ(static_cast<int>(view_->rows().size()), grid().GetRowCount() - 1);
     grid().scrollToBottom();
     Click(c.row, kWordColumn);
     ASSERT_EQ(view_->selected_row(), c.row);

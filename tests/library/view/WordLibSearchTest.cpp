@@ -3,9 +3,13 @@
 // the grid, the status line and the details, and a Chinese search.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QThreadPool>
 
 #include "DictionaryFixture.h"
 #include "RealShapedDictionary.h"
@@ -30,17 +34,30 @@ class WordLibSearchTest : public test::DictionaryTest {
     ASSERT_TRUE(test::WriteRealShapedDictionary(path_, search_tables));
     ASSERT_TRUE(OpenDictionary(db_, path_));
     parent_.resize(708, 544);
-    view_ = new CWordLibDlg(&parent_, {.db = &db_, .speak = {}});
-    view_->setGeometry(0, 0, 708, 544);
+    NewView();
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
+  }
+  // A view of its own, whose explanation index is not built yet, in place of the one before.
+  void NewView() {
+    delete view_;
+    view_ = new CWordLibDlg(&parent_, {.db = &db_, .speak = {}});
+    view_->setGeometry(0, 0, 708, 544);
+    view_->show();
     view_->search_box().setFocus();
   }
-  // Types `text` into the emptied search box: ASCII key by key, Chinese as an input method
-  // commits it.
+  // Types `text` into the emptied search box, and waits for the answer when the search waits
+  // for the explanation index.
   void Type(const QString& text) {
     CBitmapEdit& box = view_->search_box();
     while (!box.text().isEmpty()) QTest::keyClick(&box, Qt::Key_Backspace);
+    Press(text);
+    AwaitAnswer();
+  }
+  // Types `text` after what the box holds: ASCII key by key, Chinese as an input method commits
+  // it. Nothing else runs meanwhile (no event is processed).
+  void Press(const QString& text) {
+    CBitmapEdit& box = view_->search_box();
     if (text.front().unicode() < 0x80) {
       QTest::keyClicks(&box, text);
       return;
@@ -48,6 +65,21 @@ class WordLibSearchTest : public test::DictionaryTest {
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(&box, &commit);
+  }
+  void AwaitAnswer() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view_->searching(); }, 60000));
+  }
+  // Waits until the explanation index has come to the view.
+  void AwaitIndex() {
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !view_->search().NeedsExplanationIndex("放"); }, 60000));
+  }
+  std::vector<std::string> SearchRows(const char* text) {
+    std::vector<WordRow> rows;
+    EXPECT_TRUE(FetchSearch(db_, text, 0, rows));
+    std::vector<std::string> words;
+    for (const WordRow& row : rows) words.emplace_back(FieldText(row.d_word));
+    return words;
   }
   CGridCtrl& grid() { return view_->grid(); }
   std::vector<std::string> Column(int column) {
@@ -206,13 +238,105 @@ TEST_F(WordLibSearchTest, CapitalsBlanksAndFullWidthLettersFindTheWordAndNothing
 
 TEST_F(WordLibSearchTest, AChineseSearchListsTheExplanationSearchsRows) {
   Type(QStringLiteral("放弃"));
-  std::vector<WordRow> rows;
-  ASSERT_TRUE(FetchSearch(db_, "放弃", 0, rows));
-  std::vector<std::string> words;
-  for (const WordRow& row : rows) words.emplace_back(FieldText(row.d_word));
+  const std::vector<std::string> words = SearchRows("放弃");
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(Column(kWordColumn), words);
   EXPECT_EQ(Status().find("没有找到"), std::string::npos);
+}
+
+// The first Chinese text needs the explanation index, which the window's thread built before
+// it answered, the keys typed meanwhile waiting (about 100 ms on the real dictionary). It is
+// built on a worker now: the keys go on being read, what the box holds when the index comes is
+// searched, and a page or category chosen meanwhile stays.
+TEST_F(WordLibSearchTest, TheFirstChineseSearchNeverBuildsTheIndexOnTheWindowsThread) {
+  const std::string page_status = Status();
+  const std::vector<std::string> first_page = Column(kWordColumn);
+  const struct {
+    const char* name;
+    std::function<void()> keys;      // typed into the empty box of a new view
+    bool waits;                      // whether the search then waits for the index
+    std::vector<std::string> words;  // the grid once the index has come
+    std::string status;
+    int selected;
+  } cases[] = {
+      {"a Chinese text", [&] { Press(QStringLiteral("放弃")); }, true, SearchRows("放弃"),
+       page_status, 1},
+      {"typed on: the longer text is answered",
+       [&] {
+         Press(QStringLiteral("放"));
+         Press(QStringLiteral("弃"));
+       },
+       true, SearchRows("放弃"), page_status, 1},
+      {"a text that is nowhere",
+       [&] { Press(QStringLiteral(u"龘")); },
+       true,
+       {},
+       kNothingFoundStatus,
+       0},
+      {"full-width letters, which the query reads as an explanation search",
+       [&] { Press(QStringLiteral(u"ａｂａｎｄｏｎ")); },
+       true,
+       {"abandon"},
+       page_status,
+       1},
+      {"erased and English typed: answered at once, and the index changes nothing",
+       [&] {
+         Press(QStringLiteral("放弃"));
+         QTest::keyClick(&view_->search_box(), Qt::Key_Backspace);
+         QTest::keyClick(&view_->search_box(), Qt::Key_Backspace);
+         Press(QStringLiteral("abandon"));
+       },
+       false,
+       {"abandon"},
+       page_status,
+       1},
+      {"the next page chosen meanwhile",
+       [&] {
+         Press(QStringLiteral("放弃"));
+         QTest::mouseClick(view_->page_button(IDC_NEXT_PAGE), Qt::LeftButton);
+         QTest::mouseClick(view_->page_button(IDC_PREVIOUS_PAGE), Qt::LeftButton);
+       },
+       false, first_page, page_status, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewView();
+    c.keys();
+    EXPECT_EQ(view_->searching(), c.waits);
+    if (c.waits) {
+      EXPECT_EQ(grid().GetRowCount(), 1) << "nothing is shown as found before the index comes";
+      EXPECT_EQ(Status(), kSearchingStatus);
+      EXPECT_NE(Details().find(kDetailsPlaceholder), std::string::npos);
+    }
+    AwaitIndex();
+    EXPECT_FALSE(view_->searching());
+    EXPECT_EQ(Column(kWordColumn), c.words);
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_EQ(view_->selected_row(), c.selected);
+  }
+}
+
+TEST_F(WordLibSearchTest, AnIndexTheWorkerCannotBuildLeavesTheChineseSearchToTheScan) {
+  // The worker opens the dictionary's file anew; the view's own connection still reads the
+  // file it opened.
+  ASSERT_EQ(std::remove(path_.c_str()), 0);
+  NewView();
+  Press(QStringLiteral("放弃"));
+  EXPECT_TRUE(view_->searching());
+  AwaitAnswer();
+  EXPECT_EQ(Column(kWordColumn), SearchRows("放弃"));
+}
+
+TEST_F(WordLibSearchTest, AViewClosedWhileItsIndexIsBuiltLeavesNothingBehind) {
+  Press(QStringLiteral("放弃"));
+  delete view_;
+  view_ = nullptr;
+  // The worker ends on its own; its index is dropped, and nothing comes to the view that went.
+  QThreadPool::globalInstance()->waitForDone();
+  QApplication::processEvents();
+  NewView();
+  Type(QStringLiteral("放弃"));
+  EXPECT_EQ(Column(kWordColumn), SearchRows("放弃"));
 }
 
 TEST(WordLibSearchOld, ADictionaryWithoutTheSearchTablesAddsNothing) {

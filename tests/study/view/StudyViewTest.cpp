@@ -82,11 +82,21 @@ class StudyViewTest : public test::DictionaryTest {
     g_menu = {};
     parent_.resize(708, 544);
     view_ = new CStudyDlg(
-        &parent_, {.db = &db_,
-                   .study_home = ProgramDirText(),
-                   .speak = [this](int id) { spoken_.push_back(id); },
-                   .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); },
-                   .run_review_dialog = [this](review::CReviewDlg& dialog) { reviewer_(dialog); }});
+        &parent_,
+        {.db = &db_,
+         .study_home = ProgramDirText(),
+         .speak = [this](int id) { spoken_.push_back(id); },
+         .run_archive_dialog = [this](CArchiveDlg& dialog) { return manager_(dialog); },
+         .archive_manager = {},
+         // The program's review window, run by the test.
+         .review =
+             [this](QWidget* parent, const CArchiveStore& store, const StudyArchive& archive) {
+               review::CReviewDlg dialog(parent, store, archive,
+                                         {.db = &db_, .speak = {}, .clock = {}});
+               if (!dialog.Open()) return false;
+               reviewer_(dialog);
+               return true;
+             }});
     view_->setGeometry(0, 0, 708, 544);
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));

@@ -63,6 +63,7 @@ struct RunOptions {
   std::vector<std::string> environment;  // "NAME=VALUE" entries besides TMPDIR
   std::string read_only;              // a folder the run cannot write (status 77 if it cannot be)
   bool obey_permission_bits = false;  // even as root (status 77 if it cannot be)
+  std::string full_disk = {};         // a folder that is a full disk (status 77 if it cannot be)
 };
 
 // Runs the built vocabrix-cli with `args`, TMPDIR set to `tmpdir` and, when `file_limit` is
@@ -91,8 +92,12 @@ ProcessResult RunExecutable(const std::vector<std::string>& args, const std::str
       rlimit limit{file_limit, file_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // A disk of one page, which a file of a few bytes fills.
     if ((!options.read_only.empty() && !test::MakeFolderReadOnlyHere(options.read_only)) ||
-        (options.obey_permission_bits && !test::ObeyPermissionBitsHere())) {
+        (options.obey_permission_bits && !test::ObeyPermissionBitsHere()) ||
+        (!options.full_disk.empty() &&
+         !(test::MountSmallDiskHere(options.full_disk, 4096) &&
+           std::ofstream(options.full_disk + "/filler") << "filler"))) {
       _exit(test::kSkippedStatus);
     }
     execve(argv[0], argv.data(), envp.data());
@@ -163,6 +168,19 @@ class CliTest : public ::testing::Test {
     }
     ASSERT_TRUE(test::WriteDictionary(dir_.File("Vocabrix.dll"), words));
     std::filesystem::create_directory(dir_.File("study"));
+  }
+
+  // Runs `archive export --apkg OUT INDEX` in the built executable with `options` and expects it
+  // to fail with `message` alone; false when the run could not set up its condition here.
+  bool ExpectExportFails(const std::string& index, const std::string& out,
+                         const std::string& message, const RunOptions& options) {
+    const ProcessResult result = RunExecutable(
+        {"--dir", dir_.path(), "archive", "export", "--apkg", out, index}, dir_.path(), 0, options);
+    if (result.status == test::kSkippedStatus) return false;
+    EXPECT_EQ(result.status, kExitFailure);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vocabrix-cli: " + message + "\n");
+    return true;
   }
 
   // Creates an archive of category 2 (abandon, don't) and returns its index path.
@@ -881,13 +899,8 @@ TEST_F(CliTest, ExportRefusesTargetsThatAreNotRegularFiles) {
     struct stat target_before {};
     ::stat(c.out.c_str(), &target_before);
     const std::set<std::string> names = FileNames(place);
-    const ProcessResult result =
-        RunExecutable({"--dir", dir_.path(), "archive", "export", "--apkg", c.out, index},
-                      dir_.path(), 0, c.options);
-    if (result.status == test::kSkippedStatus) continue;  // no private mount or capabilities
-    EXPECT_EQ(result.status, kExitFailure);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "vocabrix-cli: " + c.message + "\n");
+    // Skipped without a private mount or capabilities.
+    if (!ExpectExportFails(index, c.out, c.message, c.options)) continue;
     struct stat after {};
     EXPECT_EQ(::lstat(c.out.c_str(), &after) == 0, existed);
     if (existed) {
@@ -912,6 +925,48 @@ TEST_F(CliTest, ExportRefusesTargetsThatAreNotRegularFiles) {
   EXPECT_TRUE(std::filesystem::is_symlink(place + "/to-file"));
   EXPECT_EQ(test::ReadFileBytes(place + "/file").substr(0, 2), "PK");
   ::chmod((place + "/locked").c_str(), 0755);
+}
+
+// A voice library that could not be read gave a package without sound and exit status 0, and
+// a package that could not be made was told as "out of memory, or the voice file cannot be
+// read", a guess. The tool names the cause now and leaves no package.
+TEST_F(CliTest, AnExportThatFailsSaysWhy) {
+  const std::string tone = test::ToneBytes(test::kToneMpeg1);
+  const std::string voice = dir_.File("voclib.dat");
+  test::WriteFileBytes(voice, "padding!" + tone);
+  ASSERT_TRUE(test::WriteDictionary(
+      dir_.File("Vocabrix.dll"),
+      {.words = {{1, "abandon", "", 1, "vt.\\n放弃", 1 | 4}, {3, "don't", "", 0, "", 1 | 4}},
+       .voices = {{1, 8, static_cast<std::int64_t>(tone.size())}},
+       .extra_sql = {}}));
+  const std::string index = CreateArchive();
+  const std::string place = dir_.File("place");
+  struct Case {
+    const char* name;
+    std::string out;
+    std::string message;
+    RunOptions options;
+  };
+  const Case cases[] = {
+      {"voice_library_without_read_permission",
+       place + "/out.apkg",
+       "cannot read the voice library " + voice + ": " + std::strerror(EACCES),
+       {.environment = {}, .read_only = {}, .obey_permission_bits = true}},
+      {"full_disk",
+       place + "/out.apkg",
+       "cannot write " + place + "/out.apkg: " + std::strerror(ENOSPC),
+       {.environment = {}, .read_only = {}, .obey_permission_bits = false, .full_disk = place}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::chmod(voice.c_str(), c.options.obey_permission_bits ? 0 : 0644);
+    std::filesystem::remove_all(place);
+    std::filesystem::create_directory(place);
+    // Skipped without capabilities or a private mount.
+    if (!ExpectExportFails(index, c.out, c.message, c.options)) continue;
+    EXPECT_EQ(FileNames(place), std::set<std::string>{});
+  }
+  ::chmod(voice.c_str(), 0644);
 }
 
 TEST_F(CliTest, FailuresAndUsage) {
