@@ -49,6 +49,10 @@ LocalDate ReviewCalendar::DateOf(std::int64_t day) {
           static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
+std::int64_t ReviewCalendar::DayOfDate(const LocalDate& date) {
+  return DayNumber(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
+}
+
 std::string ReviewCalendar::DayLabel(std::int64_t day) {
   const LocalDate date = DateOf(day);
   return std::to_string(date.month) + "/" + std::to_string(date.day);

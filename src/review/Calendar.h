@@ -40,8 +40,10 @@ class ReviewCalendar {
   std::int64_t DayOf(std::int64_t time) const;
   // The first second of review day `day`.
   std::int64_t DayStart(std::int64_t day) const;
-  // The local date review day `day` begins on.
+  // The local date review day `day` begins on, and back: the number of the day beginning on
+  // `date`.
   static LocalDate DateOf(std::int64_t day);
+  static std::int64_t DayOfDate(const LocalDate& date);
   // The day as the chart names it: its date's month and day, "12/17".
   static std::string DayLabel(std::int64_t day);
   // The UTC date of `time`, in days from 1970-01-01 (whatever the time zone).

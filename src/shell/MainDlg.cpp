@@ -25,6 +25,7 @@
 #include "resources/Menus.h"
 #include "resources/ResourceIds.h"
 #include "shell/AboutDlg.h"
+#include "shell/TrayArea.h"
 #include "shell/TrayIcon.h"
 
 namespace vocabrix {
@@ -162,6 +163,19 @@ void CMainDlg::OnInitDialog() {
   website_timer_.setInterval(kWebsiteTimerPeriodMs);
   connect(&website_timer_, &QTimer::timeout, this, [this] { OnWebsiteTimer(); });
   website_timer_.start();
+
+  if (options_.reminder.enabled) {
+    ReminderOptions reminder = options_.reminder;
+    reminder.show_in_tooltip = [](const QString& line) {
+      if (CTrayArea* tray = TrayIconObject()) tray->SetToolTipText(line);
+    };
+    reminder.open_review = [this](const std::string& index_path, const std::string& theme) {
+      if (!isVisible() || isMinimized()) RestoreFromTray();
+      OnCommand(IDC_TAB_STUDY);
+      if (options_.open_review) options_.open_review(study_, index_path, theme);
+    };
+    reminder_ = std::make_unique<CDailyReminder>(std::move(reminder));
+  }
 }
 
 CIconButton* CMainDlg::button(unsigned id) const {
@@ -376,6 +390,7 @@ void CMainDlg::OnDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   website_timer_.stop();
+  reminder_.reset();  // its worker ends before the window's parts go
   if (options_.player != nullptr) options_.player->DestroyPlayer();
   TrayIconDelete(this, kTrayIconId);
 }

@@ -18,10 +18,11 @@
 // window to the front. The tray menu also opens from a right click on the caption band, for
 // desktops without a notification area. A hidden window comes back by itself when the
 // notification area goes away. The window manager's close hides the window to the notification
-// area where there is one, else asks the exit question. When it closes (the exit question
-// answered Yes, or any other end of its modal run) it destroys the player, then removes the tray
-// icon, once.
-// User-interface thread only.
+// area where there is one, else asks the exit question. The daily reminder (DailyReminder.h)
+// puts its line in the icon's tooltip where the desktop has no notification service, and its
+// action shows the window on the study view and opens the review there. When it closes (the exit
+// question answered Yes, or any other end of its modal run) it destroys the player, then removes
+// the tray icon, once. User-interface thread only.
 #pragma once
 
 #include <array>
@@ -38,6 +39,7 @@
 
 #include "drawing/BitmapHelpers.h"
 #include "platform/raster/Gdi.h"
+#include "shell/DailyReminder.h"
 #include "shell/Links.h"
 
 namespace vocabrix {
@@ -71,6 +73,14 @@ class CMainDlg : public QDialog {
     // The two views; empty makes a plain placeholder widget.
     std::function<QWidget*(QWidget* parent)> make_word_library;
     std::function<QWidget*(QWidget* parent)> make_study;
+    // The daily reminder (off by default). The window gives it the tooltip of its icon and opens
+    // a review it asks for on the study view, shown, through `open_review` (the study view,
+    // the archive's index path and theme); its own `show_in_tooltip` and `open_review` are not
+    // used.
+    ReminderOptions reminder;
+    std::function<void(QWidget* study_view, const std::string& index_path,
+                       const std::string& theme)>
+        open_review;
   };
 
   explicit CMainDlg(Options options, QWidget* parent = nullptr);
@@ -100,6 +110,7 @@ class CMainDlg : public QDialog {
 
   QWidget* word_library_view() const { return word_library_; }
   QWidget* study_view() const { return study_; }
+  CDailyReminder* reminder() const { return reminder_.get(); }
   CIconButton* button(unsigned id) const;
   bool skin_loaded() const { return skin_loaded_ != 0; }
   QRect saved_placement() const { return saved_placement_; }
@@ -148,6 +159,7 @@ class CMainDlg : public QDialog {
   QRect view_frame_;
   QTimer website_timer_;
   std::time_t last_website_opening_ = 0;
+  std::unique_ptr<CDailyReminder> reminder_;
   std::unique_ptr<QPoint> drag_offset_;  // while the window is moved by hand
   bool destroyed_ = false;
 };

@@ -77,6 +77,12 @@ CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& p
                  .archive_manager = {.choose_file = {}, .export_package = AnkiExport(program_dir)},
                  .review = ReviewWindow(connection, speak)});
   };
+  // Off until the learner turns it on in the settings.
+  options.reminder.study_home = study_home;
+  options.open_review = [](QWidget* study_view, const std::string& index_path,
+                           const std::string& theme) {
+    if (auto* study = dynamic_cast<CStudyDlg*>(study_view)) study->ReviewArchive(index_path, theme);
+  };
   return options;
 }
 

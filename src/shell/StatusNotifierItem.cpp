@@ -158,7 +158,7 @@ class ItemAdaptor : public QDBusAbstractAdaptor {
   QString NoName() const { return {}; }
   QList<Pixmap> IconPixmap() const { return pixmaps_; }
   QList<Pixmap> NoPixmaps() const { return {}; }
-  sni::ToolTip ToolTip() const { return {{}, pixmaps_, item_->title(), {}}; }
+  sni::ToolTip ToolTip() const { return {{}, pixmaps_, item_->title(), item_->tooltip_text()}; }
 
  public slots:
   void Activate(int x, int y) { emit item_->Activated(QSystemTrayIcon::Trigger, QPoint(x, y)); }
@@ -265,6 +265,12 @@ void CStatusNotifierItem::OnWatcherOwnerChanged(const QString& new_owner) {
   }
   ++question_;  // an answer still on its way came from the watcher that left
   SetState(false, true);
+}
+
+void CStatusNotifierItem::SetToolTipText(const QString& text) {
+  if (text == tooltip_text_) return;
+  tooltip_text_ = text;
+  if (auto* adaptor = findChild<sni::ItemAdaptor*>()) emit adaptor->NewToolTip();
 }
 
 void CStatusNotifierItem::SetState(bool shown, bool answered) {

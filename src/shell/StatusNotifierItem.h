@@ -44,6 +44,9 @@ class CStatusNotifierItem : public QObject {
 
   const QImage& icon() const { return icon_; }
   const QString& title() const { return title_; }
+  // The tooltip's text below the title (empty: none); a host is told when it changes.
+  const QString& tooltip_text() const { return tooltip_text_; }
+  void SetToolTipText(const QString& text);
 
  signals:
   void Activated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point);
@@ -63,6 +66,7 @@ class CStatusNotifierItem : public QObject {
   QString service_;
   QImage icon_;
   QString title_;
+  QString tooltip_text_;
   bool host_shown_ = false;
   bool answered_ = true;
   // Each question to the watcher gets the next number; only the answer to the latest counts.

@@ -30,6 +30,16 @@ CTrayArea::CTrayArea(const QImage& icon, const QString& tooltip, QObject* parent
 
 CTrayArea::~CTrayArea() = default;
 
+QString CTrayArea::toolTip() const {
+  return tooltip_text_.isEmpty() ? tooltip_ : tooltip_ + u'\n' + tooltip_text_;
+}
+
+void CTrayArea::SetToolTipText(const QString& text) {
+  tooltip_text_ = text;
+  item_->SetToolTipText(text);
+  if (qt_icon_ != nullptr) qt_icon_->setToolTip(toolTip());
+}
+
 bool CTrayArea::Available() const {
   return item_->HostShown() || QtIconDocked();
 }
@@ -53,7 +63,7 @@ void CTrayArea::Update() {
     // Qt's first icon asks the watcher itself, waiting for its answer: it is made only once the
     // watcher has just answered ours, or when there is none.
     qt_icon_ = std::make_unique<QSystemTrayIcon>(QIcon(QPixmap::fromImage(icon_)));
-    qt_icon_->setToolTip(tooltip_);
+    qt_icon_->setToolTip(toolTip());
     // The pointer is where the click was; read now, not when the owner gets to it.
     connect(qt_icon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

@@ -42,7 +42,12 @@ class CTrayArea : public QObject {
 
   // Whether an area shows the icon now.
   bool Available() const;
-  const QString& toolTip() const { return tooltip_; }
+  // The tooltip as Qt's icon shows it: the title given at construction, and below it the text
+  // last set.
+  QString toolTip() const;
+  // Sets the tooltip's text below the title (empty: the title alone), on the icon shown now and
+  // on one shown later.
+  void SetToolTipText(const QString& text);
 
  signals:
   void Activated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point);
@@ -57,6 +62,7 @@ class CTrayArea : public QObject {
 
   QImage icon_;
   QString tooltip_;
+  QString tooltip_text_;
   CStatusNotifierItem* item_;
   std::unique_ptr<QSystemTrayIcon> qt_icon_;
   QTimer poll_;

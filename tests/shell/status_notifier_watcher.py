@@ -14,13 +14,12 @@ its host goes away as on SIGUSR1 and it answers no call from then on (the calls 
 until the caller gives up); the next SIGUSR2 brings it back, answering, with its host
 (StatusNotifierHostRegistered). With --silent it starts silent. SIGTERM ends it.
 """
-import signal
 import sys
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
+
+from bus_service import serve
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 PATH = "/StatusNotifierWatcher"
@@ -141,20 +140,14 @@ class Watcher(dbus.service.Object):
 
 
 def main():
-    DBusGMainLoop(set_as_default=True)
-    bus = dbus.SessionBus()
-    watcher = Watcher(bus)
-    watcher.silent = "--silent" in sys.argv[1:]
-    name = dbus.service.BusName(WATCHER, bus, do_not_queue=True)
-    loop = GLib.MainLoop()
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, lambda: watcher.drop_host() or True)
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR2,
-                         lambda: watcher.toggle_silence() or True)
-    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, lambda: loop.quit() or False)
-    print("ready", flush=True)
-    loop.run()
-    del name
-    return 0
+    silent = "--silent" in sys.argv[1:]
+
+    def make(bus):
+        watcher = Watcher(bus)
+        watcher.silent = silent
+        return watcher
+
+    return serve(WATCHER, make, on_usr1=Watcher.drop_host, on_usr2=Watcher.toggle_silence)
 
 
 if __name__ == "__main__":

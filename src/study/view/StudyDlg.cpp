@@ -268,19 +268,28 @@ void CStudyDlg::OpenArchive(bool expanded) {
   const int result =
       options_.run_archive_dialog ? options_.run_archive_dialog(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return;
-  // The chosen archive replaces the open one only once it has opened: an index that went away
-  // after the list was filled, or cannot be read, leaves the view on what it showed.
+  ShowArchive(chosen.index_path, chosen.name);
+}
+
+bool CStudyDlg::ShowArchive(const std::string& index_path, const std::string& theme) {
+  // The archive replaces the open one only once it has opened: an index that went away after
+  // it was named, or cannot be read, leaves the view on what it showed.
   StudyArchive opened;
-  if (!store_.OpenArchive(opened, chosen.index_path)) {
-    ShowMessageBox(FormatText(kOpenFailedText, chosen.name.c_str()), kOpenFailedCaption,
+  if (!store_.OpenArchive(opened, index_path)) {
+    ShowMessageBox(FormatText(kOpenFailedText, theme.c_str()), kOpenFailedCaption,
                    MB_OK | MB_ICONINFORMATION);
-    return;
+    return false;
   }
   archive_ = opened;
   current_page_ = 0;
   page_total_ = 0;
   hard_only_ = false;  // a newly opened archive shows its first page, not a hard-words list
   LoadArchivePage();
+  return true;
+}
+
+void CStudyDlg::ReviewArchive(const std::string& index_path, const std::string& theme) {
+  if (ShowArchive(index_path, theme)) Review();
 }
 
 void CStudyDlg::ToggleColumn(StudyButton button_id) {

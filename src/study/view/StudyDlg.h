@@ -132,6 +132,9 @@ class CStudyDlg : public QWidget {
   void SelectPage(int index);
   // Reviews the open archive; the counts and the grid follow when the review ends.
   void Review();
+  // Opens the archive at `index_path` (theme `theme`, GBK, for the message when it cannot be
+  // opened) as the manager's choice does, then reviews it.
+  void ReviewArchive(const std::string& index_path, const std::string& theme);
 
   const StudyArchive& archive() const { return archive_; }
   int selected_row() const { return words_->highlighted_row(); }
@@ -152,6 +155,9 @@ class CStudyDlg : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Shows the archive at `index_path` from its first page; false after a message naming
+  // `theme` when it cannot be opened, the view as it was.
+  bool ShowArchive(const std::string& index_path, const std::string& theme);
   // The row the highlight is on; null when it is on none of the rows.
   StudyRow* SelectedRow();
   // Replaces the rows with the records `read` delivers to its sink, at most `capacity` of them;
