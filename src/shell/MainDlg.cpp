@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include "app/VoicePlayer.h"
@@ -141,6 +142,18 @@ void CMainDlg::OnInitDialog() {
   study_ = options_.make_study ? options_.make_study(this) : Placeholder(this);
   study_->setGeometry(view_frame_);
   study_->hide();
+  // The keys: Ctrl+1 and Ctrl+2 show the views as their tabs do, Ctrl+F the word library's
+  // search box; the focus starts there. Tab goes through the view, then the tabs along the
+  // bottom, then the hide button.
+  const std::pair<QKeySequence, std::function<void()>> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_1), [this] { ShowView(true); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_2), [this] { ShowView(false); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowView(true); }}};
+  for (const auto& [sequence, action] : keys) {
+    connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+  }
+  setTabOrder(buttons_[3], buttons_[0]);
+  word_library_->setFocus();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect centred(QPoint(0, 0), size());
@@ -222,6 +235,8 @@ void CMainDlg::OnCommand(unsigned command) {
 void CMainDlg::ShowView(bool word_library) {
   word_library_->setVisible(word_library);
   study_->setVisible(!word_library);
+  // The keys go to the view shown (its focus proxy: the search box, the study grid).
+  (word_library ? word_library_ : study_)->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point) {

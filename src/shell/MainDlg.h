@@ -2,8 +2,10 @@
 // draws its frame from eight bitmaps, cuts magenta corner pixels out of its shape, can be dragged
 // by the 24-pixel strip along its top, and shows one of the two views (word library, study) in
 // the rectangle inside the frame. Four image buttons sit on the skin: hide to the notification
-// area (top right) and three tabs along the bottom. It owns the notification-area icon for its
-// whole life and a timer that opens the product website every six hours at most.
+// area (top right) and three tabs along the bottom. Ctrl+1 and Ctrl+2 show the views as the
+// tabs do, Ctrl+F the word library with its search box; the view shown takes the keys. It owns the
+// notification-area icon for its whole life and a timer that opens the product website every six
+// hours at most.
 //
 // Contract. Everything outside the window comes in through Options: the program directory, the
 // voice player it destroys when it closes, the clock, the opener of web and mail addresses, how

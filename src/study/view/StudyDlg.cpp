@@ -111,6 +111,8 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
     if (button == Qt::LeftButton) HighlightRow(row);
     if (button == Qt::RightButton) ShowPopupMenu(row);
   });
+  connect(grid, &CGridCtrl::gridKey, this, &CStudyDlg::OnGridKey);
+  setFocusProxy(grid);
   // Only the learner's choice changes the page; filling the selector does not.
   connect(page_selector_, &QComboBox::activated, this, &CStudyDlg::SelectPage);
   SetupStudyControls();
@@ -300,6 +302,11 @@ void CStudyDlg::ToggleColumn(StudyButton button_id) {
 
 void CStudyDlg::HighlightRow(int row) {
   words_->Highlight(row);
+}
+
+void CStudyDlg::OnGridKey(GridKey key) {
+  words_->OnKey(
+      key, [this](int row) { HighlightRow(row); }, [this] { SpeakSelected(); });
 }
 
 void CStudyDlg::ShowPopupMenu(int row) {

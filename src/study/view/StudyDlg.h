@@ -17,7 +17,8 @@
 // it was; files that become unreadable later show as an unchanged or empty grid. What each row
 // stands for (its record's position, word id, recording and marks) is kept in rows(), beside the
 // grid, whose cells hold only what is drawn; every refill replaces both and forgets the
-// highlighted row, and choosing a page leaves the hard-words list.
+// highlighted row, and choosing a page leaves the hard-words list. The grid is the view's focus
+// proxy: shown, the view takes the keys there (Up, Down, Enter or Ctrl+P to speak).
 // User-interface thread only.
 #pragma once
 
@@ -120,6 +121,8 @@ class CStudyDlg : public QWidget {
   void OpenArchive(bool expanded);
   void ToggleColumn(StudyButton button_id);
   void HighlightRow(int row);
+  // The grid's keys: Up and Down move the highlighted row, Enter or Ctrl+P speak its word.
+  void OnGridKey(GridKey key);
   void ShowPopupMenu(int row);
   // One command of the pop-up menu (ID_STUDY_*); false for a command the view does not have.
   bool OnMenuCommand(unsigned command);
