@@ -47,7 +47,9 @@ struct StudyBench {
                                         .speak = {},
                                         .run_archive_dialog = {},
                                         .archive_manager = {},
-                                        .review = {}});
+                                        .review = {},
+                                        .reopen_archive = {},
+                                        .keep_archive = {}});
     view->setGeometry(0, 0, 708, 544);
     window->show();
     QApplication::processEvents();

@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include <QApplication>
+#include <QFile>
 #include <QString>
 
 #include "app/ProgramDir.h"
@@ -9,6 +10,7 @@
 #include "app/VoicePlayer.h"
 #include "platform/desktop/ChineseTexts.h"
 #include "program/DictApp.h"
+#include "settings/ProgramSettings.h"
 #include "shell/ApplicationService.h"
 #include "shell/MainDlg.h"
 #include "shell/ProgramWindow.h"
@@ -54,6 +56,16 @@ int main(int argc, char** argv) {
            },
        .activate_running_instance =
            [&app_id] { return vocabrix::ActivateRunningInstance(app_id, kHandOverBound); }});
-  app.InitInstance();
-  return app.ExitInstance();
+      {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
+    // Beside the program in a portable copy, per user when installed.
+    const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
+    // The learner's settings, read once here; every change is written at once.
+    vocabrix::settings::ProgramSettings settings;
+    vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
+        app.dictionary(), voice, vocabrix::ProgramDir, study_home, settings,
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+    window.RunModal();
+       }});
+      app.InitInstance();
+      return app.ExitInstance();
 }

@@ -145,7 +145,8 @@ std::string Conf(const Collection& c) {
          "\"dueCounts\":true,\"curModel\":" +
          Number(kNoteTypeId) +
          ",\"nextPos\":" + Number(static_cast<std::int64_t>(c.notes.size()) + 1) +
-         ",\"sortType\":\"noteFld\",\"sortBackwards\":false,\"addToCur\":true}";
+         ",\"sortType\":\"noteFld\",\"sortBackwards\":false,\"addToCur\":true" +
+         (c.rollover != kAnkiDayStartHour ? ",\"rollover\":" + Number(c.rollover) : "") + "}";
 }
 
 using Db = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;

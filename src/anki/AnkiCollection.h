@@ -39,6 +39,8 @@ struct CardRow {
 
 struct Collection {
   std::int64_t crt = 0;  // the start of the collection's day 0, UTC seconds
+  // The local hour its days begin (Anki's "rollover"; written only when not Anki's own 4).
+  int rollover = kAnkiDayStartHour;
   // The schedule the deck's options are written from (its steps, longest interval, retention
   // and new cards a day), the one the cards' schedules were made by.
   review::ScheduleParameters parameters;

@@ -285,7 +285,7 @@ std::string DeckName(const std::string& theme) {
 ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
                     const std::string& voice_file, const StudyArchive& archive,
                     const std::string& out_path, std::int64_t now, const ExportProgress& report,
-                    ExportSummary* summary, ExportFailure& failure) {
+                    ExportSummary* summary, int day_start_hour, ExportFailure& failure) {
   // The target is looked at before any work: a name that cannot take the package is told at
   // once, and what stands there is never opened.
   const WriteTarget target = FindWriteTarget(out_path);
@@ -310,8 +310,9 @@ ExportStatus Export(const CArchiveStore& store, const DictConnection& db,
 
   Collection collection;
   collection.now_ms = now * 1000;
-  const CollectionDays days(now);
+  const CollectionDays days(now, day_start_hour);
   collection.crt = days.crt();
+  collection.rollover = day_start_hour;
   // The log is read once: the cards and the revlog are of the same reviews.
   const int words = static_cast<int>(records.size());
   review::LogReplay replay(words, review::Scheduler(collection.parameters));
@@ -412,10 +413,10 @@ ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection&
                                const std::string& voice_file, const StudyArchive& archive,
                                const std::string& out_path, std::int64_t now,
                                const ExportProgress& report, ExportSummary* summary,
-                               ExportFailure* failure) {
+                               ExportFailure* failure, int day_start_hour) {
   ExportFailure cause;
   const ExportStatus status =
-      Export(store, db, voice_file, archive, out_path, now, report, summary, cause);
+      Export(store, db, voice_file, archive, out_path, now, report, summary, day_start_hour, cause);
   const int error = cause.error;
   if (failure != nullptr) *failure = std::move(cause);
   errno = error;

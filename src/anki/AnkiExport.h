@@ -28,6 +28,7 @@
 #include <functional>
 #include <string>
 
+#include "anki/AnkiSchedule.h"
 #include "app/Database.h"
 #include "study/ArchiveStore.h"
 
@@ -64,13 +65,15 @@ struct ExportFailure {
 
 // Exports `archive`, which `store` has opened. `voice_file` is the voice library (voclib.dat);
 // without it (or without a recording) a word's 发音 is empty. `now` (UTC seconds) dates the
-// collection: its day 0 begins at 4 a.m. local time of that day, as Anki's days do. Afterwards
-// errno is the failure's errno (0 without one).
+// collection: its day 0 begins at `day_start_hour` (4 a.m., as Anki's days do, unless the
+// learner's review days begin at another hour, which the collection then names as its rollover)
+// local time of that day. Afterwards errno is the failure's errno (0 without one).
 ExportStatus ExportAnkiPackage(const CArchiveStore& store, const DictConnection& db,
                                const std::string& voice_file, const StudyArchive& archive,
                                const std::string& out_path, std::int64_t now,
                                const ExportProgress& progress = {},
-                               ExportSummary* summary = nullptr, ExportFailure* failure = nullptr);
+                               ExportSummary* summary = nullptr, ExportFailure* failure = nullptr,
+                               int day_start_hour = kAnkiDayStartHour);
 
 // The learner's message for a failed export (GBK): what failed, and why in Chinese where errno
 // tells it, else in the library's words; empty for kOk and kCancelled. `error` alone: errno

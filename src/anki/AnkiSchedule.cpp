@@ -35,8 +35,8 @@ int RevlogInterval(const Card& after) {
 
 }  // namespace
 
-CollectionDays::CollectionDays(std::int64_t now)
-    : day0_(calendar_.DayOf(now)), crt_(calendar_.DayStart(day0_)) {}
+CollectionDays::CollectionDays(std::int64_t now, int day_start_hour)
+    : calendar_(day_start_hour), day0_(calendar_.DayOf(now)), crt_(calendar_.DayStart(day0_)) {}
 
 int DifficultyFactor(double difficulty) {
   return static_cast<int>(std::lround(100 + (std::clamp(difficulty, 1.0, 10.0) - 1) / 9 * 1000));

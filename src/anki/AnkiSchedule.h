@@ -4,7 +4,8 @@
 // Anki counts a review card's due date in days from the collection's creation (`crt`, the start
 // of the collection's day 0) and a learning or relearning card's in UTC seconds; it keeps the
 // FSRS memory state in the card's `data` as {"s": stability, "d": difficulty}. Anki's days are
-// local days beginning at 4 a.m. (kAnkiDayStartHour, its rollover), 23 or 25 hours long where
+// local days beginning at 4 a.m. (kAnkiDayStartHour, its rollover, unless the learner's review
+// days begin at another hour), 23 or 25 hours long where
 // the clocks change (CollectionDays). What does not travel: Anki keeps no index of the learning
 // step a card is at, only the steps left (`left`, counted from the steps of the schedule's
 // parameters, which the collection's deck options are written from); nor the scheduled interval
@@ -34,14 +35,15 @@ inline constexpr int kAnkiDayStartHour = 4;
 // creation, and `crt` is its first second.
 class CollectionDays {
  public:
-  // The days of a collection created at `now` (UTC seconds).
-  explicit CollectionDays(std::int64_t now);
+  // The days of a collection created at `now` (UTC seconds), beginning at the local hour
+  // `day_start_hour`.
+  explicit CollectionDays(std::int64_t now, int day_start_hour = kAnkiDayStartHour);
   std::int64_t crt() const { return crt_; }
   // The day holding `time`, counted from day 0 (negative before it).
   std::int64_t DayOf(std::int64_t time) const { return calendar_.DayOf(time) - day0_; }
 
  private:
-  review::ReviewCalendar calendar_{kAnkiDayStartHour};
+  review::ReviewCalendar calendar_;
   std::int64_t day0_;
   std::int64_t crt_;
 };

@@ -50,6 +50,20 @@ int MakeFolders(const std::string& path) {
   return error;
 }
 
+// The base folder the XDG variable `variable` names, else `below_home` in the home folder;
+// ending with '/', empty when no home is known.
+std::string XdgBaseDir(const UserEnvironment& environment, const char* variable,
+                       const char* below_home) {
+  std::string base = AbsoluteVariable(environment, variable);
+  if (base.empty()) {
+    std::string home = AbsoluteVariable(environment, "HOME");
+    if (home.empty() && environment.account_home) home = AbsolutePath(environment.account_home());
+    if (home.empty()) return {};
+    base = WithSlash(home) + below_home;
+  }
+  return WithSlash(base);
+}
+
 }  // namespace
 
 UserEnvironment ProcessEnvironment() {
@@ -78,14 +92,12 @@ bool HasWritableStudyFolder(const std::string& program_dir) {
 }
 
 std::string UserDataDir(const UserEnvironment& environment) {
-  std::string data = AbsoluteVariable(environment, "XDG_DATA_HOME");
-  if (data.empty()) {
-    std::string home = AbsoluteVariable(environment, "HOME");
-    if (home.empty() && environment.account_home) home = AbsolutePath(environment.account_home());
-    if (home.empty()) return {};
-    data = WithSlash(home) + ".local/share";
-  }
-  return WithSlash(data) + "vocabrix/";
+  const std::string data = XdgBaseDir(environment, "XDG_DATA_HOME", ".local/share");
+  return data.empty() ? data : data + "vocabrix/";
+}
+
+std::string UserConfigDir(const UserEnvironment& environment) {
+  return XdgBaseDir(environment, "XDG_CONFIG_HOME", ".config");
 }
 
 StudyHome FindStudyHome(const std::string& program_dir, const UserEnvironment& environment) {

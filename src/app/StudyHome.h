@@ -47,6 +47,9 @@ bool HasWritableStudyFolder(const std::string& program_dir);
 // The per-user data folder of the program, "$XDG_DATA_HOME/vocabrix/" (ending with '/'); empty
 // when neither XDG_DATA_HOME, HOME nor the account names a home.
 std::string UserDataDir(const UserEnvironment& environment);
+// The per-user configuration folder, "$XDG_CONFIG_HOME/" (by default "~/.config/", ending with
+// '/'), by the same rules; empty when no home is known.
+std::string UserConfigDir(const UserEnvironment& environment);
 
 // The archives' home for the program in `program_dir`; makes the per-user study folder when the
 // program directory's own cannot be used.

@@ -12,6 +12,8 @@ constexpr std::array kTrayPopup = {
     MenuEntry{},
     MenuEntry{ID_TRAY_FEEDBACK, "邮件反馈或建议"},
     MenuEntry{},
+    MenuEntry{ID_TRAY_SETTINGS, "设置"},
+    MenuEntry{},
     MenuEntry{ID_TRAY_ABOUT, "关于"},
     MenuEntry{},
     MenuEntry{ID_TRAY_EXIT, "退出"},

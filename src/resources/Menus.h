@@ -16,6 +16,7 @@ inline constexpr unsigned ID_TRAY_WEBSITE = 32785;
 inline constexpr unsigned ID_TRAY_ABOUT = 32786;
 inline constexpr unsigned ID_TRAY_VOICE_DOWNLOAD = 32792;
 inline constexpr unsigned ID_TRAY_FEEDBACK = 32793;
+inline constexpr unsigned ID_TRAY_SETTINGS = 32794;
 // Commands of the study list's pop-up.
 inline constexpr unsigned ID_STUDY_SPEAK = 32772;
 inline constexpr unsigned ID_STUDY_MARK_HARD = 32773;

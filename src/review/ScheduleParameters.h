@@ -13,6 +13,9 @@
 namespace vocabrix::review {
 
 inline constexpr int kDefaultNewPerDay = 20;
+// The daily numbers of new words a learner may choose.
+inline constexpr int kFewestNewPerDay = 1;
+inline constexpr int kMostNewPerDay = 999;
 
 struct ScheduleParameters {
   // Minutes a new word waits at each learning step, and a forgotten one at each relearning

@@ -71,6 +71,18 @@ QRect ButtonRect(unsigned id, int W, int H) {
   }
 }
 
+// Whether a window `width` wide at `top_left` has its drag strip on a screen, and the desktop
+// lets a window choose its place (Wayland does not).
+bool PlaceOnAScreen(QPoint top_left, int width) {
+  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return false;
+  const QRect strip(top_left, QSize(width, 25));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = screen->availableGeometry().intersected(strip);
+    if (shown.width() >= 100 && shown.height() >= 10) return true;
+  }
+  return false;
+}
+
 // A view that is not built yet: an empty panel of the skin's paper colour.
 QWidget* Placeholder(QWidget* parent) {
   auto* view = new QWidget(parent);
@@ -153,9 +165,15 @@ void CMainDlg::OnInitDialog() {
     connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
   }
   setTabOrder(buttons_[3], buttons_[0]);
-  word_library_->setFocus();
+  if (options_.start_with_study) {
+    word_library_->hide();
+    study_->show();
+  }
+  (options_.start_with_study ? study_ : word_library_)->setFocus();
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (options_.position && PlaceOnAScreen(*options_.position, width())) {
+    move(*options_.position);
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect centred(QPoint(0, 0), size());
     centred.moveCenter(screen->availableGeometry().center());
     move(centred.topLeft());
@@ -224,6 +242,9 @@ void CMainDlg::OnCommand(unsigned command) {
         about.exec();
       }
       break;
+    case ID_TRAY_SETTINGS:
+      if (options_.run_settings) options_.run_settings(this);
+      break;
     case ID_TRAY_EXIT:
       ConfirmExit();
       break;
@@ -237,6 +258,7 @@ void CMainDlg::ShowView(bool word_library) {
   study_->setVisible(!word_library);
   // The keys go to the view shown (its focus proxy: the search box, the study grid).
   (word_library ? word_library_ : study_)->setFocus(Qt::ShortcutFocusReason);
+  if (options_.keep_view) options_.keep_view(word_library);
 }
 
 void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint screen_point) {
@@ -323,7 +345,8 @@ void CMainDlg::ConfirmExit() {
 
 void CMainDlg::OnWebsiteTimer() {
   const std::time_t now = options_.clock();
-  if (now - last_website_opening_ >= kWebsiteInterval) {
+  if (now - last_website_opening_ >= kWebsiteInterval &&
+      (!options_.open_website || options_.open_website())) {
     OpenWebsite(options_.opener, options_.program_dir);
   }
   last_website_opening_ = options_.clock();
@@ -403,6 +426,9 @@ void CMainDlg::OnDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   website_timer_.stop();
+  if (options_.keep_position) {
+    options_.keep_position(isVisible() && !isMinimized() ? pos() : saved_placement_.topLeft());
+  }
   reminder_.reset();  // its worker ends before the window's parts go
   if (options_.player != nullptr) options_.player->DestroyPlayer();
   TrayIconDelete(this, kTrayIconId);

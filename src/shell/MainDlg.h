@@ -5,7 +5,8 @@
 // area (top right) and three tabs along the bottom. Ctrl+1 and Ctrl+2 show the views as the
 // tabs do, Ctrl+F the word library with its search box; the view shown takes the keys. It owns the
 // notification-area icon for its whole life and a timer that opens the product website every six
-// hours at most.
+// hours at most (unless the learner turned it off in the
+// settings).
 //
 // Contract. Everything outside the window comes in through Options: the program directory, the
 // voice player it destroys when it closes, the clock, the opener of web and mail addresses, how
@@ -29,6 +30,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QDialog>
@@ -73,6 +75,18 @@ class CMainDlg : public QDialog {
     // The two views; empty makes a plain placeholder widget.
     std::function<QWidget*(QWidget* parent)> make_word_library;
     std::function<QWidget*(QWidget* parent)> make_study;
+    // Whether the website timer opens the website, asked at each opening; empty: it does.
+    std::function<bool()> open_website;
+    // Runs the settings page (the menu's 设置); empty: the command does nothing.
+    std::function<void(QWidget* owner)> run_settings;
+    // What the window starts with: the study view instead of the word library, and its place
+    // (taken where the desktop lets a window choose it and the window's top strip would be on a
+    // screen; else centred). Told the view the learner shows, and the window's place when it
+    // closes.
+    bool start_with_study = false;
+    std::optional<QPoint> position;
+    std::function<void(bool word_library)> keep_view;
+    std::function<void(QPoint position)> keep_position;
     // The daily reminder (off by default). The window gives it the tooltip of its icon and opens
     // a review it asks for on the study view, shown, through `open_review` (the study view,
     // the archive's index path and theme); its own `show_in_tooltip` and `open_review` are not

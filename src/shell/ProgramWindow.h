@@ -11,17 +11,28 @@
 #include <string>
 
 #include "app/Database.h"
+#include "settings/ProgramSettings.h"
 #include "shell/MainDlg.h"
 
 namespace vocabrix {
 
 class CVoicePlayer;
 
-// The options of the program's main window. The connection and the player must outlive it;
-// `program_dir` ends with '/' (or is empty for the current directory), and so does `study_home`,
-// the folder whose study/ holds the archives (app/StudyHome.h).
+// The options of the program's main window. The connection, the player and the settings must
+// outlive it; `program_dir` ends with '/' (or is empty for the current directory), and so does
+// `study_home`, the folder whose study/ holds the archives (app/StudyHome.h).
+//
+// The learner's settings (settings/ProgramSettings.h) reach the views here: the window starts
+// with the view and at the place of the last session and keeps them; the study view reopens the
+// last archive; the review opens with the daily number of new words, the hour days begin and
+// the window's size last kept, and keeps them; the Anki export starts in the folder of the last
+// one; the website timer follows 启动后打开网站; the menu's 设置 opens the settings page, whose
+// 开机时启动 writes the autostart entry $XDG_CONFIG_HOME/autostart/<app id>.desktop for the
+// program at `program`.
 CMainDlg::Options ProgramWindowOptions(const DictConnection& db, CVoicePlayer& player,
                                        const std::string& program_dir,
-                                       const std::string& study_home);
+                                       const std::string& study_home,
+                                       settings::ProgramSettings& settings,
+                                       const std::string& program);
 
 }  // namespace vocabrix

@@ -631,5 +631,34 @@ TEST_F(AnkiExportTest, AReviewCardIsDueOnAnkisLocalDayAcrossTheClockChanges) {
   }
 }
 
+// The learner's review days may begin at another hour than Anki's 4 a.m.: the collection's days
+// begin at that hour (its crt) and the collection names it as its rollover, which Anki reads.
+TEST_F(AnkiExportTest, TheHourReviewDaysBeginIsTheCollectionsRollover) {
+  test::ScopedTimeZone zone("UTC");
+  struct Case {
+    int hour;
+    const char* rollover;  // in the collection's conf; empty: none (Anki's own 4)
+  } cases[] = {{4, ""}, {6, "\"rollover\":6"}, {0, "\"rollover\":0"}, {23, "\"rollover\":23"}};
+  for (const Case& c : cases) {
+    const std::string out = dir_.File("out.apkg");
+    ASSERT_EQ(ExportAnkiPackage(store_, db_, voice_file_, archive_, out, kNow, {}, nullptr, nullptr,
+                                c.hour),
+              ExportStatus::kOk);
+    const std::vector<std::string> col =
+        test::QueryRows(Collection(out), "SELECT crt, conf FROM col");
+    ASSERT_EQ(col.size(), 1u);
+    const long long crt = std::stoll(col[0].substr(0, col[0].find('|')));
+    EXPECT_EQ(crt % 86400, c.hour * 3600) << c.hour;
+    EXPECT_LE(crt, kNow) << c.hour;
+    EXPECT_GT(crt + 86400, kNow) << c.hour;
+    const std::string conf = col[0].substr(col[0].find('|') + 1);
+    if (*c.rollover == '\0') {
+      EXPECT_EQ(conf.find("rollover"), std::string::npos) << c.hour;
+    } else {
+      EXPECT_NE(conf.find(c.rollover), std::string::npos) << c.hour;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vocabrix::anki

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -25,6 +26,7 @@
 #include "platform/raster/GbkQt.h"
 #include "review/ReviewSession.h"
 #include "review/view/ReviewDlg.h"
+#include "settings/ProgramSettings.h"
 #include "shell/MainDlg.h"
 #include "shell/ProgramWindow.h"
 #include "shell/TrayArea.h"
@@ -111,8 +113,9 @@ class DailyReminderTest : public test::DueArchiveFixture {
   }
   // The program's window with the reminder on, on this test's clock; no browser opens.
   CMainDlg::Options WindowOptions(CVoicePlayer& player) {
-    CMainDlg::Options options =
-        ProgramWindowOptions(db_, player, ProgramDirText(), dir_.path() + "/");
+    kept_ = std::make_unique<settings::ProgramSettings>(dir_.File("vocabrix.conf"));
+    CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(),
+                                                     dir_.path() + "/", *kept_, "/opt/vocabrix");
     options.tray_available = [] { return false; };
     options.opener = [](const std::string&, const OpenResult&) {};
     options.reminder.enabled = true;
@@ -130,6 +133,7 @@ class DailyReminderTest : public test::DueArchiveFixture {
   ArchiveEntry toefl_;
   std::int64_t now_ = kNow;
   std::vector<std::string> stored_;
+  std::unique_ptr<settings::ProgramSettings> kept_;  // the settings of the window made here
   std::vector<Opened> opened_;
   QString tooltip_ = QStringLiteral("(untouched)");
 };

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -44,6 +45,8 @@
 #include "resources/Menus.h"
 #include "review/view/CardPage.h"
 #include "review/view/ReviewDlg.h"
+#include "settings/ProgramSettings.h"
+#include "settings/view/SettingsDlg.h"
 #include "shell/TrayArea.h"
 #include "shell/TrayIcon.h"
 #include "study/view/ArchiveDlg.h"
@@ -163,7 +166,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   const MenuChooser previous_chooser = SetMenuChooser(ChooseNext);
   test::MessageRecorder messages(IDYES);
 
-  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home);
+  settings::ProgramSettings kept(dir_.File("vocabrix.conf"));
+  CMainDlg::Options options =
+      ProgramWindowOptions(db_, player, ProgramDirText(), study_home, kept, "/opt/vocabrix");
   options.opener = [](const std::string&, const OpenResult& result) {
     if (result) result(true);
   };
@@ -279,7 +284,9 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
 TEST_F(ProgramWindowTest, TheViewsAndTheSearchBoxByTheirKeys) {
   WriteProgram();
   CVoicePlayer player(Mp3Output{"test", ""});
-  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home_);
+  settings::ProgramSettings kept(dir_.File("keys.conf"));
+  CMainDlg::Options options =
+      ProgramWindowOptions(db_, player, ProgramDirText(), study_home_, kept, "/opt/vocabrix");
   options.opener = [](const std::string&, const OpenResult&) {};
   options.tray_available = [] { return true; };
   CMainDlg window(std::move(options));
@@ -335,15 +342,133 @@ TEST_F(ProgramWindowTest, TheViewsAndTheSearchBoxByTheirKeys) {
   }
 }
 
+// The learner's settings across a restart: the window is destroyed and made again from the same
+// settings file, as the program starting again would, and finds the view, the archive, the
+// review's daily number of new words and its size, the window's place and 启动后打开网站 as it
+// left them. Each is set the learner's way: the tab, the manager, the review's box, the settings
+// page from the menu.
+TEST_F(ProgramWindowTest, TheWindowStartsAgainAsTheLearnerLeftIt) {
+  ASSERT_TRUE(Write(Contents(0)));
+  const std::string study_home = dir_.File("data/");
+  std::filesystem::create_directories(study_home + "study");
+  const std::string file = dir_.File("config/vocabrix/vocabrix.conf");
+  CVoicePlayer player(Mp3Output{"wav", dir_.File("heard.wav")});
+  test::MessageRecorder messages;
+  const MenuChooser previous_chooser = SetMenuChooser(ChooseNext);
+  std::vector<std::string> opened;
+  const auto make = [&](settings::ProgramSettings& kept) {
+    CMainDlg::Options options =
+        ProgramWindowOptions(db_, player, ProgramDirText(), study_home, kept, "/opt/vocabrix");
+    options.opener = [&opened](const std::string& address, const OpenResult& result) {
+      opened.push_back(address);
+      if (result) result(true);
+    };
+    options.tray_available = [] { return true; };
+    return std::make_unique<CMainDlg>(std::move(options));
+  };
+  // Runs `drive` on the modal dialog of type D once it is shown.
+  const auto when_shown = []<typename D>(std::function<void(D&)> drive) {
+    QTimer::singleShot(0, [drive] {
+      auto* dialog = dynamic_cast<D*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      drive(*dialog);
+    });
+  };
+  std::string index_path;
+  {
+    settings::ProgramSettings kept(file);
+    const auto window = make(kept);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->word_library_view()->isVisible());
+    window->move(50, 60);
+    QTest::mouseClick(window->button(IDC_TAB_STUDY), Qt::LeftButton);
+    auto& study = *dynamic_cast<CStudyDlg*>(window->study_view());
+    when_shown(std::function<void(CArchiveDlg&)>([](CArchiveDlg& dialog) {
+      dialog.theme_box().setText(QStringLiteral(u"四级词汇"));
+      dialog.category_box().setCurrentIndex(1);
+      QTest::mouseClick(&dialog.button(IDC_ADD_ARCHIVE), Qt::LeftButton);
+      dialog.archive_list().setCurrentItem(dialog.archive_list().topLevelItem(0));
+      QTest::mouseClick(&dialog.button(IDC_CHOOSE_ARCHIVE), Qt::LeftButton);
+    }));
+    QTest::mouseClick(study.button(IDC_NEW_STUDY_ARCHIVE), Qt::LeftButton);
+    index_path = study.archive().index_path;
+    ASSERT_FALSE(index_path.empty());
+    // The review: seven new words a day typed into its box, the window made larger.
+    when_shown(std::function<void(review::CReviewDlg&)>([](review::CReviewDlg& review) {
+      QSpinBox& box = review.new_per_day_box();
+      box.setFocus();
+      QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(&box, QStringLiteral("7"));
+      QTest::keyClick(&box, Qt::Key_Return);
+      review.resize(800, 650);
+      review.reject();
+    }));
+    QTest::mouseClick(study.button(IDC_REVIEW), Qt::LeftButton);
+    // 设置 from the caption band's menu: 启动后打开网站 off.
+    when_shown(std::function<void(settings::CSettingsDlg&)>([](settings::CSettingsDlg& page) {
+      QCheckBox& website = page.website_box();
+      QTest::mouseClick(&website, Qt::LeftButton, {}, QPoint(6, website.height() / 2));
+      QTest::mouseClick(&page.ok_button(), Qt::LeftButton);
+    }));
+    g_choices = {ID_TRAY_SETTINGS};
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, QPoint(200, 12));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_choices.empty());
+    window->OnWebsiteTimer();
+    EXPECT_TRUE(opened.empty()) << "the website is off from now on";
+  }
+  for (const auto& message : messages.messages()) {
+    // The review speaks its word; this program directory has no voice library, which it says.
+    EXPECT_EQ(message.text, "未安装语音库,请去官方网站下载语音库!");
+  }
+
+  settings::ProgramSettings kept(file);  // the program started again
+  const auto window = make(kept);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(window->pos(), QPoint(50, 60));
+  EXPECT_FALSE(window->word_library_view()->isVisible());
+  auto& study = *dynamic_cast<CStudyDlg*>(window->study_view());
+  EXPECT_TRUE(study.isVisible());
+  EXPECT_EQ(study.archive().index_path, index_path);
+  EXPECT_EQ(study.window_text(), "Vocabrix背单词 - 四级词汇");
+  int new_per_day = 0;
+  QSize size;
+  when_shown(std::function<void(review::CReviewDlg&)>([&](review::CReviewDlg& review) {
+    new_per_day = review.new_per_day_box().value();
+    size = review.size();
+    review.reject();
+  }));
+  QTest::mouseClick(study.button(IDC_REVIEW), Qt::LeftButton);
+  EXPECT_EQ(new_per_day, 7);
+  EXPECT_EQ(size, QSize(800, 650));
+  window->OnWebsiteTimer();
+  EXPECT_TRUE(opened.empty());
+  // The word library tab is kept too.
+  QTest::mouseClick(window->button(IDC_TAB_WORD_LIBRARY), Qt::LeftButton);
+  EXPECT_EQ(settings::ProgramSettings(file).Get(settings::kLastView), "library");
+
+  // An archive deleted meanwhile is not reopened: the view starts empty.
+  std::filesystem::remove(index_path);
+  settings::ProgramSettings later(file);
+  const auto without = make(later);
+  EXPECT_EQ(dynamic_cast<CStudyDlg*>(without->study_view())->archive().index_path, "");
+  SetMenuChooser(previous_chooser);
+}
+
 // The study view and its manager open what the program wires in: "复习" the review window, which
-// takes the daily number of new words the learner set in the review before, and "导出到Anki" the
+// takes the daily number of new words the learner set in the review before (kept in the
+// settings), and "导出到Anki" the
 // export to Anki, which reads the dictionary on its own thread and takes the recordings from the
 // program directory's voice library.
 TEST_F(ProgramWindowTest, TheStudyViewReviewsAndExportsThroughTheProgramsOwnWindows) {
   const std::string tone = WriteProgram();
   CVoicePlayer player(Mp3Output{"wav", dir_.File("heard.wav")});
   test::MessageRecorder messages;
-  CMainDlg::Options options = ProgramWindowOptions(db_, player, ProgramDirText(), study_home_);
+  settings::ProgramSettings kept(dir_.File("vocabrix.conf"));
+  CMainDlg::Options options =
+      ProgramWindowOptions(db_, player, ProgramDirText(), study_home_, kept, "/opt/vocabrix");
   options.tray_available = [] { return true; };
   CMainDlg window(std::move(options));
   window.show();

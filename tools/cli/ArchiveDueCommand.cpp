@@ -1,8 +1,9 @@
 // archive due INDEX [--at T] [--json]: the words to review at T (default now) in review order:
-// the due words, oldest due first, then the review day's new words (20 a day), as the review
-// window has them (review days begin at 4:00 local time; a word in the review state is due from
-// the start of the day its due time falls on). Each as position, word, state and due time (UTC
-// seconds; 0 for a new word).
+// the due words, oldest due first, then the review day's new words, as the review window has
+// them: the daily number of new words and the hour review days begin (local time) are the
+// learner's settings (20 and 4:00 by default; settings/SettingsFile.h), and a word in the review
+// state is due from the start of the day its due time falls on. Each as position, word, state and
+// due time (UTC seconds; 0 for a new word).
 #include <map>
 #include <optional>
 
@@ -19,7 +20,9 @@ int ArchiveDueCommand(CliContext& context, Args args) {
   const std::optional<CArchiveStore> made = MakeStore(context);
   if (!made) return kExitFailure;
   const CArchiveStore& store = *made;
-  review::ReviewSession session(store);
+  const ReviewSettings chosen = ReadReviewSettings(context);
+  review::ReviewSession session(store, chosen.parameters,
+                                review::ReviewCalendar(chosen.day_start_hour));
   if (!OpenReview(context, store, args[0], session)) return kExitFailure;
   const std::vector<int> queue = session.Queue(at);
   std::map<int, WordRecord> words;

@@ -14,6 +14,7 @@
 
 #include "ArchiveCommon.h"
 #include "CliOutput.h"
+#include "ReviewCommon.h"
 #include "anki/AnkiExport.h"
 #include "app/Phonetic.h"
 #include "app/SpeakWord.h"
@@ -66,9 +67,10 @@ int ExportPackage(CliContext& context, const CArchiveStore& store, const StudyAr
   anki::ExportSummary summary;
   anki::ExportFailure failure;
   const std::string voice_file = context.program_dir() + kVoiceFileName;
-  const anki::ExportStatus status = anki::ExportAnkiPackage(
-      store, context.db(), voice_file, archive, out_path,
-      static_cast<std::int64_t>(std::time(nullptr)), {}, &summary, &failure);
+  const anki::ExportStatus status =
+      anki::ExportAnkiPackage(store, context.db(), voice_file, archive, out_path,
+                              static_cast<std::int64_t>(std::time(nullptr)), {}, &summary, &failure,
+                              ReadReviewSettings(context).day_start_hour);
   switch (status) {
     case anki::ExportStatus::kOk:
       context.out() << summary.notes << " notes, " << summary.media << " recordings, "

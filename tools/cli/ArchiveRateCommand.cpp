@@ -26,7 +26,9 @@ int ArchiveRateCommand(CliContext& context, Args args) {
   const std::optional<CArchiveStore> made = MakeStore(context);
   if (!made) return kExitFailure;
   const CArchiveStore& store = *made;
-  review::ReviewSession session(store);
+  const ReviewSettings chosen = ReadReviewSettings(context);
+  review::ReviewSession session(store, chosen.parameters,
+                                review::ReviewCalendar(chosen.day_start_hour));
   if (!OpenReview(context, store, args[0], session)) return kExitFailure;
   int position = 0;
   if (!ParseInt(position_text, position) || position < 1 || position > session.word_count()) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ArchiveCommon.h"
+#include "settings/SettingsFile.h"
 
 namespace vocabrix::cli {
 
@@ -39,6 +40,18 @@ bool CheckReviewTime(CliContext& context, std::int64_t time) {
                TimeText(review::kEarliestReviewTime) + " to " +
                TimeText(review::kLatestReviewTime - 1));
   return false;
+}
+
+ReviewSettings ReadReviewSettings(CliContext& context) {
+  const std::string path = settings::SettingsFilePath();
+  const settings::SettingsFile file = settings::ReadSettingsFile(path);
+  if (const std::string note = settings::SettingsFileNote(path, file); !note.empty()) {
+    context.err() << "vocabrix-cli: " << note << '\n';
+  }
+  ReviewSettings chosen;
+  chosen.parameters.new_per_day = settings::IntSetting(file, settings::kNewPerDay);
+  chosen.day_start_hour = settings::IntSetting(file, settings::kDayStartHour);
+  return chosen;
 }
 
 bool OpenReview(CliContext& context, const CArchiveStore& store, std::string_view index,

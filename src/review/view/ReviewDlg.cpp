@@ -74,13 +74,14 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
       store_(store),
       archive_(archive),
       options_(std::move(options)),
-      session_(std::make_unique<ReviewSession>(store_, WithNewPerDay(options_.new_per_day))) {
+      session_(std::make_unique<ReviewSession>(store_, WithNewPerDay(options_.new_per_day),
+                                               ReviewCalendar(options_.day_start_hour))) {
   setWindowTitle(QStringLiteral("复习【%1】").arg(GbkToQString(FieldText(archive.header.name))));
   setFont(TextFont(12));
   progress_ = new QLabel;
   progress_->setFont(WordFont(13));
   new_per_day_ = new QSpinBox;
-  new_per_day_->setRange(0, 500);
+  new_per_day_->setRange(kFewestNewPerDay, kMostNewPerDay);
   new_per_day_->setValue(options_.new_per_day);
   new_per_day_->setPrefix(QStringLiteral("每日新词 "));
   // The number typed is taken whole (Enter, or leaving the box), never digit by digit.
@@ -110,7 +111,7 @@ CReviewDlg::CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyA
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(pages_, 1);
-  resize(720, 560);
+  resize(options_.size.isEmpty() ? QSize(720, 560) : options_.size);
 
   connect(card_, &CardPage::rated, this, &CReviewDlg::Rate);
   connect(card_, &CardPage::speakRequested, this, &CReviewDlg::Speak);
@@ -163,7 +164,8 @@ bool CReviewDlg::OpenSession(int new_per_day) {
   // as stored.
   StudyArchive stored;
   if (!store_.OpenArchive(stored, archive_.index_path)) return false;
-  auto session = std::make_unique<ReviewSession>(store_, WithNewPerDay(new_per_day));
+  auto session = std::make_unique<ReviewSession>(store_, WithNewPerDay(new_per_day),
+                                                 ReviewCalendar(options_.day_start_hour));
   if (!session->Open(stored)) return false;
   archive_ = stored;
   session_ = std::move(session);

@@ -34,6 +34,7 @@
 #include <optional>
 
 #include <QDialog>
+#include <QSize>
 
 #include "app/Database.h"
 #include "review/ReviewSession.h"
@@ -60,8 +61,10 @@ class CReviewDlg : public QDialog {
   struct Options {
     const DictConnection* db = nullptr;  // the words' whole details; null: the records' own
     std::function<void(int word_id)> speak;
-    std::function<std::int64_t()> clock;  // UTC seconds; empty: the system clock
-    int new_per_day = kDefaultNewPerDay;
+    std::function<std::int64_t()> clock;        // UTC seconds; empty: the system clock
+    int new_per_day = kDefaultNewPerDay;        // kFewestNewPerDay to kMostNewPerDay
+    int day_start_hour = kDefaultDayStartHour;  // the local hour review days begin
+    QSize size;                                 // empty: 720 x 560
   };
 
   CReviewDlg(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive,

@@ -259,14 +259,21 @@ void CArchiveDlg::OnExportAnki() {
   // The theme names the file; a '/' in it would name a folder.
   QString theme = GbkToQString(FieldText(archive.header.name));
   theme.replace(QLatin1Char('/'), QLatin1Char('_'));
-  const QString suggested = QDir::homePath() + QLatin1Char('/') + theme + QStringLiteral(".apkg");
+  const std::string start = options_.start_folder ? options_.start_folder() : std::string();
+  const QString folder =
+      start.empty() ? QDir::homePath() : QFile::decodeName(QByteArray::fromStdString(start));
+  const QString suggested = folder + QLatin1Char('/') + theme + QStringLiteral(".apkg");
   const QString chosen = options_.choose_file ? options_.choose_file(this, suggested)
                                               : QFileDialog::getSaveFileName(
                                                     this, GbkToQString(kExportCaption), suggested,
                                                     GbkToQString("Anki卡片包 (*.apkg)"));
   if (chosen.isEmpty()) return;
-  const ExportEnd end = RunExport(archive, QFile::encodeName(chosen).toStdString());
+  const std::string path = QFile::encodeName(chosen).toStdString();
+  const ExportEnd end = RunExport(archive, path);
   if (end.written) {
+    if (const std::size_t slash = path.rfind('/'); options_.keep_folder && slash != path.npos) {
+      options_.keep_folder(slash == 0 ? "/" : path.substr(0, slash));
+    }
     ShowMessageBox(kExportDoneText, kExportCaption, MB_OK | MB_ICONINFORMATION);
   } else if (!end.failure.empty()) {
     ShowMessageBox(end.failure, kErrorCaption, MB_OK | MB_ICONINFORMATION);

@@ -17,13 +17,14 @@
 // "新建档案" shows it.
 //
 // "导出到Anki" saves the selected archive as an Anki package where the learner chooses in a file
-// dialog (by default "<theme>.apkg" in the home folder), through the export the owner gives
-// (Options::export_package; the program's is anki/AnkiExport.h, wired in by the shell). The
-// export runs on a worker thread while the dialog stays responsive behind a window-modal,
-// cancellable progress dialog (shown once it has taken half a second); the dialog's buttons do
-// nothing and it cannot be closed until the export has ended. A cancel reaches the export at its
-// next progress report. The failure the export names is told in a message box; a cancel
-// tells nothing. The export's contract keeps anything at the name chosen as it was on failure.
+// dialog (by default "<theme>.apkg" in the folder of the last export, else in the home folder),
+// through the export the owner gives (Options::export_package; the program's is
+// anki/AnkiExport.h, wired in by the shell). The export runs on a worker thread while the dialog
+// stays responsive behind a window-modal, cancellable progress dialog (shown once it has taken
+// half a second); the dialog's buttons do nothing and it cannot be closed until the export has
+// ended. A cancel reaches the export at its next progress report. The failure the export names is
+// told in a message box; a cancel tells nothing. The export's contract keeps anything at the name
+// chosen as it was on failure.
 #pragma once
 
 #include <functional>
@@ -98,6 +99,10 @@ class CArchiveDlg : public QDialog {
     // Asks where to save a package, starting at `suggested`; an empty answer cancels. Empty:
     // QFileDialog's save dialog.
     std::function<QString(QWidget* parent, const QString& suggested)> choose_file;
+    // The folder the export's file dialog starts in (empty: the home folder), and told the
+    // folder of every package saved.
+    std::function<std::string()> start_folder;
+    std::function<void(const std::string& folder)> keep_folder;
     // Empty: the export button is disabled.
     ExportPackage export_package;
   };

@@ -116,6 +116,11 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
   // Only the learner's choice changes the page; filling the selector does not.
   connect(page_selector_, &QComboBox::activated, this, &CStudyDlg::SelectPage);
   SetupStudyControls();
+  // The archive of the last session, when it is still there and opens.
+  StudyArchive last;
+  if (!options_.reopen_archive.empty() && store_.OpenArchive(last, options_.reopen_archive)) {
+    ShowArchive(last);
+  }
 }
 
 CStudyDlg::~CStudyDlg() = default;
@@ -281,12 +286,17 @@ bool CStudyDlg::ShowArchive(const std::string& index_path, const std::string& th
                    MB_OK | MB_ICONINFORMATION);
     return false;
   }
+  ShowArchive(opened);
+  if (options_.keep_archive) options_.keep_archive(opened.index_path);
+  return true;
+}
+
+void CStudyDlg::ShowArchive(const StudyArchive& opened) {
   archive_ = opened;
   current_page_ = 0;
   page_total_ = 0;
   hard_only_ = false;  // a newly opened archive shows its first page, not a hard-words list
   LoadArchivePage();
-  return true;
 }
 
 void CStudyDlg::ReviewArchive(const std::string& index_path, const std::string& theme) {

@@ -105,6 +105,10 @@ class CStudyDlg : public QWidget {
     // cannot be read. Empty: the "复习" button does nothing.
     std::function<int(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
         review;
+    // The archive opened at start when it still opens (its index path; empty: none), and told
+    // the index path of every archive the learner opens.
+    std::string reopen_archive;
+    std::function<void(const std::string& index_path)> keep_archive;
   };
 
   CStudyDlg(QWidget* parent, Options options);
@@ -159,6 +163,8 @@ class CStudyDlg : public QWidget {
   // Shows the archive at `index_path` from its first page; false after a message naming
   // `theme` when it cannot be opened, the view as it was.
   bool ShowArchive(const std::string& index_path, const std::string& theme);
+  // Shows `opened` from its first page in place of the open archive.
+  void ShowArchive(const StudyArchive& opened);
   // The row the highlight is on; null when it is on none of the rows.
   StudyRow* SelectedRow();
   // Replaces the rows with the records `read` delivers to its sink, at most `capacity` of them;

@@ -45,7 +45,9 @@ class ReviewWindowFixture : public ArchiveStoreFixture {
         CReviewDlg::Options{.db = &db_,
                             .speak = [this](int id) { spoken_.push_back(id); },
                             .clock = [this] { return now_; },
-                            .new_per_day = new_per_day});
+                            .new_per_day = new_per_day,
+                            .day_start_hour = review::kDefaultDayStartHour,
+                            .size = {}});
     ASSERT_TRUE(window_->Open());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

@@ -93,11 +93,13 @@ class StudyViewTest : public test::DictionaryTest {
          .review =
              [this](QWidget* parent, const CArchiveStore& store, const StudyArchive& archive) {
                review::CReviewDlg dialog(parent, store, archive,
-                                         {.db = &db_, .speak = {}, .clock = {}});
+                                         {.db = &db_, .speak = {}, .clock = {}, .size = {}});
                if (!dialog.Open()) return errno;
                reviewer_(dialog);
                return 0;
-             }});
+             },
+         .reopen_archive = {},
+         .keep_archive = {}});
     view_->setGeometry(0, 0, 708, 544);
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));

@@ -12,6 +12,8 @@
 #include "TestSupport.h"
 #include "review/ReviewLog.h"
 #include "review/ReviewSession.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingsFile.h"
 #include "study/ArchiveStore.h"
 
 namespace vocabrix::cli {
@@ -245,6 +247,59 @@ TEST_F(CliReviewTest, DueWordsFollowTheLocalReviewDaysAsTheWindowHasThem) {
       EXPECT_EQ(queue, positions) << check.at;
     }
   }
+}
+
+// archive due takes the daily number of new words and the hour review days begin from the
+// settings the program keeps, so that both list the same queue; rate and the Anki export take
+// the same hour.
+TEST_F(CliReviewTest, DueFollowsTheProgramsSettingsFile) {
+  const std::string path = settings::SettingsFilePath();
+  ASSERT_FALSE(path.empty());
+  const test::ScopedTimeZone utc("UTC");
+  // Word 1 rated Easy on 2027-03-01 at 22:00 UTC is due on the review day of 2027-03-09.
+  ASSERT_EQ(Rate(1, 4, 1803938400), kExitOk) << err();
+  const long long eighth_day_at_5 = 1804568400;  // 2027-03-09 05:00 UTC
+  const auto positions = [this](long long at) {
+    std::string listed;
+    std::istringstream lines(Due(at));
+    for (std::string line; std::getline(lines, line);) {
+      listed += (listed.empty() ? "" : " ") + line.substr(0, line.find('\t'));
+    }
+    return listed;
+  };
+  struct Case {
+    const char* name;
+    int new_per_day;     // 0: not set
+    int day_start_hour;  // -1: not set
+    const char* due;
+  };
+  const Case cases[] = {
+      {"the defaults", 0, -1, "1 2 3 4"},
+      {"two new words a day", 2, -1, "1 2 3"},
+      {"days from 6:00", 0, 6, "2 3 4"},  // word 1 waits for the day that begins at 6:00
+      {"both", 1, 6, "2"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(path);
+    {
+      settings::ProgramSettings kept(path);
+      if (c.new_per_day != 0) {
+        ASSERT_TRUE(kept.Set(settings::kNewPerDay, c.new_per_day));
+      }
+      if (c.day_start_hour >= 0) {
+        ASSERT_TRUE(kept.Set(settings::kDayStartHour, c.day_start_hour));
+      }
+    }
+    EXPECT_EQ(positions(eighth_day_at_5), c.due) << c.name;
+    EXPECT_EQ(err(), "") << c.name;
+  }
+
+  // A damaged file: the defaults, and a line saying so.
+  test::WriteFileBytes(path, "[review]\nnewPerDay=2\n\x80\x81 garbage\n");
+  EXPECT_EQ(positions(eighth_day_at_5), "1 2 3 4");
+  EXPECT_EQ(err(), "vocabrix-cli: the settings file " + path +
+                       " is damaged; the settings are the defaults\n");
+  std::filesystem::remove(path);
 }
 
 }  // namespace
