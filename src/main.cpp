@@ -1,6 +1,9 @@
 // Vocabrix: the program-wide objects and the application's life.
+#include <chrono>
+
 #include <QApplication>
 #include <QFile>
+#include <QString>
 
 #include "app/ProgramDir.h"
 #include "app/StudyHome.h"
@@ -8,8 +11,16 @@
 #include "platform/desktop/ChineseTexts.h"
 #include "program/DictApp.h"
 #include "settings/ProgramSettings.h"
+#include "shell/ApplicationService.h"
 #include "shell/MainDlg.h"
 #include "shell/ProgramWindow.h"
+
+namespace {
+
+// How long a second start waits for the running program to take its name and answer.
+constexpr std::chrono::milliseconds kHandOverBound{3000};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A desktop at 125 % or 150 % gets whole pixels: the program draws every figure in whole
@@ -28,17 +39,33 @@ int main(int argc, char** argv) {
   // the player when it closes; otherwise the holder's destructor stops what still plays, waits
   // for the watcher and frees the player.
   vocabrix::CVoicePlayer voice;
+  // The desktop's launcher and a second start reach the running program under the desktop
+  // entry's id.
+  const QString app_id = QStringLiteral(VOCABRIX_APP_ID);
   vocabrix::CDictApp app(
+      {.lock_dir = {},
+       .exe_path = {},
+       .run_main_window =
+           [&voice, &app_id](vocabrix::CDictApp& app) {
+             // Beside the program in a portable copy, per user when installed.
+             const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
+             vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
+                 app.dictionary(), voice, vocabrix::ProgramDir, study_home));
+             const vocabrix::CApplicationService service(app_id, [&window] { window.Present(); });
+             window.RunModal();
+           },
+       .activate_running_instance =
+           [&app_id] { return vocabrix::ActivateRunningInstance(app_id, kHandOverBound); }});
       {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
-         // Beside the program in a portable copy, per user when installed.
-         const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
-         // The learner's settings, read once here; every change is written at once.
-         vocabrix::settings::ProgramSettings settings;
-         vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
-             app.dictionary(), voice, vocabrix::ProgramDir, study_home, settings,
-             QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
-         window.RunModal();
+    // Beside the program in a portable copy, per user when installed.
+    const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
+    // The learner's settings, read once here; every change is written at once.
+    vocabrix::settings::ProgramSettings settings;
+    vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
+        app.dictionary(), voice, vocabrix::ProgramDir, study_home, settings,
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+    window.RunModal();
        }});
-  app.InitInstance();
-  return app.ExitInstance();
+      app.InitInstance();
+      return app.ExitInstance();
 }

@@ -18,6 +18,7 @@
 #include "app/Phonetic.h"
 #include "app/WordText.h"
 #include "library/WordQueries.h"
+#include "platform/text/FileErrors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 #include "review/Replay.h"
@@ -86,28 +87,6 @@ std::string ExplanationHtml(std::string_view comment) {
     start = end + 1;
   }
   return html;
-}
-
-// The system's own words for errno `error` (GBK).
-std::string SystemWords(int error) {
-  return Utf8ToGbk(std::strerror(error));
-}
-
-// Why a file could not be read, for the learner (GBK).
-std::string ReadFailureText(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return "没有读取该文件的权限";
-    case ENOENT:
-      return "文件已不存在";
-    case EIO:
-      return "磁盘读取出错";
-    case ENOMEM:
-      return "内存不足";
-    default:
-      return SystemWords(error);
-  }
 }
 
 // The id of the first card (单词 → 释义) of the word at `position`; the second card's is the
@@ -462,7 +441,7 @@ std::string ExportFailureText(ExportStatus status, const ExportFailure& failure)
       return "无法读取档案的复习记录, 无法导出!";
     case ExportStatus::kVoiceLibraryUnreadable:
       return FormatText("导出到Anki失败: 无法读取语音库: %s!",
-                        error != 0 ? ReadFailureText(error).c_str() : cause.c_str());
+                        error != 0 ? ReadFailureCause(error).c_str() : cause.c_str());
     case ExportStatus::kCollectionFailed:
       return FormatText("生成Anki卡片包失败: 卡片数据库出错(%s)!", cause.c_str());
     case ExportStatus::kZipFailed:
@@ -472,36 +451,7 @@ std::string ExportFailureText(ExportStatus status, const ExportFailure& failure)
     case ExportStatus::kWriteFailed:
       break;
   }
-  const char* why = "无法写入该文件";
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      why = "没有写入该文件夹的权限";
-      break;
-    case EROFS:
-      why = "该文件夹在只读的磁盘上";
-      break;
-    case ENOENT:
-      why = "保存的文件夹不存在";
-      break;
-    case ENOTDIR:
-      why = "保存的路径中有一项不是文件夹";
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      why = "磁盘空间不足";
-      break;
-    case EFBIG:
-      why = "文件太大, 无法写入";
-      break;
-    case EISDIR:
-      why = "该名称已是一个文件夹";
-      break;
-    default:
-      if (error != 0) return FormatText("导出到Anki失败: %s(%s)!", why, SystemWords(error).c_str());
-      break;
-  }
-  return FormatText("导出到Anki失败: %s!", why);
+  return FormatText("导出到Anki失败: %s!", WriteFailureCause(error).c_str());
 }
 
 }  // namespace vocabrix::anki

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "controls/DialogFont.h"
+#include "controls/FocusFrame.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiResource.h"
 #include "platform/raster/GdiText.h"
@@ -84,6 +85,7 @@ void CBitmapEdit::paintEvent(QPaintEvent* event) {
       SelectedDC picture(buffer.dc(), bitmap_);
       BitBlt(buffer.dc(), 0, 0, bitmap_width_, bitmap_height_, picture, 0, 0, SRCCOPY);
     }
+    if (hasFocus()) DrawFocusFrame(buffer.dc(), client);
     QPainter painter(this);
     buffer.PaintTo(painter);
   }
@@ -94,6 +96,16 @@ void CBitmapEdit::mouseReleaseEvent(QMouseEvent* event) {
   // A selection may have changed: repaint everything, as after a change of the text.
   update();
   QLineEdit::mouseReleaseEvent(event);
+}
+
+void CBitmapEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  update();  // the focus frame
+}
+
+void CBitmapEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  update();
 }
 
 void CBitmapEdit::resizeEvent(QResizeEvent* event) {

@@ -2,7 +2,8 @@
 // background bitmap from the resources: it takes the bitmap's size, lays the text out in a
 // margin of the picture (left 20, top 4, right width - 22, bottom height - 4) and draws it
 // without a background of its own, straight on the picture. Without a bitmap it is a plain box
-// in its back colour (white) with its text colour (black).
+// in its back colour (white) with its text colour (black). While it has the focus the focus
+// frame (controls/FocusFrame.h) runs along its edge, over the picture.
 //
 // The box tells its owner of a change with searchChanged (the new text, GBK), emitted
 // synchronously once for every change of the text: typed, pasted, deleted, or set by SetText.
@@ -57,6 +58,8 @@ class CBitmapEdit : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void OnTextChanged();

@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
+#include "controls/FocusFrame.h"
 #include "platform/raster/GbkQt.h"
 #include "platform/raster/GdiScoped.h"
 #include "platform/raster/QtColor.h"
@@ -168,7 +171,7 @@ CGridCtrl::CGridCtrl(QWidget* parent, unsigned id)
   setShowGrid(false);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
   setTabKeyNavigation(false);
   setWordWrap(false);
   setCornerButtonEnabled(false);
@@ -424,6 +427,66 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
     Notify(event->button(), -1, -1);
   }
   event->accept();
+}
+
+}  // namespace vocabrix
+
+namespace vocabrix {
+
+void CGridCtrl::EnsureRowVisible(int row) {
+  if (row < fixed_rows_ || row >= GetRowCount() || columnCount() == 0) return;
+  // Only up and down: the columns stay where the learner has them.
+  const int across = horizontalScrollBar()->value();
+  scrollTo(model()->index(row - fixed_rows_, 0), QAbstractItemView::EnsureVisible);
+  horizontalScrollBar()->setValue(across);
+}
+
+std::optional<GridKey> CGridCtrl::KeyOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  switch (event.key()) {
+    case Qt::Key_Up:
+      if (modifiers == Qt::NoModifier) return GridKey::kUp;
+      break;
+    case Qt::Key_Down:
+      if (modifiers == Qt::NoModifier) return GridKey::kDown;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (modifiers == Qt::NoModifier) return GridKey::kSpeak;
+      break;
+    case Qt::Key_P:
+      if (modifiers == Qt::ControlModifier) return GridKey::kSpeak;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<GridKey> key = KeyOf(*event)) {
+    event->accept();
+    emit gridKey(*key);
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void CGridCtrl::paintEvent(QPaintEvent* event) {
+  QTableWidget::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(viewport());
+  DrawFocusFrame(painter, viewport()->rect());
+}
+
+void CGridCtrl::focusInEvent(QFocusEvent* event) {
+  QTableWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void CGridCtrl::focusOutEvent(QFocusEvent* event) {
+  QTableWidget::focusOutEvent(event);
+  viewport()->update();
 }
 
 }  // namespace vocabrix

@@ -11,9 +11,14 @@
 //
 // The grid draws its cells itself (a plain fill, lines and one line of text, cut with an
 // ellipsis) and leaves storage, scrolling and hit testing to Qt. Selection, editing, focus
-// frames and resizing by the user stay off whatever the setters say: those setters let a view
+// cells and resizing by the user stay off whatever the setters say: those setters let a view
 // state its set-up and change nothing (EnableSelection clears the selection). A column of
 // width 0 is hidden.
+//
+// The keyboard. The grid takes the focus by Tab or a click and then shows the focus frame
+// (controls/FocusFrame.h) along the inside of its rows' area. It moves nothing itself: Up and
+// Down, and Enter or Ctrl+P (speak), are told to its owner with gridKey (see KeyOf), which
+// knows the row it highlights; the other keys scroll as Qt's table does.
 //
 // A left or right button released over the grid emits gridClicked with the cell's row and column
 // and the button: row 0 for the header, -1 and -1 where no cell is under the pointer. Its owner
@@ -24,6 +29,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,7 @@
 #include "platform/desktop/WindowStyles.h"
 #include "platform/raster/GdiText.h"
 
+class QKeyEvent;
 class QTableWidgetItem;
 
 namespace vocabrix {
@@ -43,6 +50,10 @@ enum GridLines : int { GVL_NONE = 0, GVL_HORZ = 1, GVL_VERT = 2, GVL_BOTH = 3 };
 enum class FixedCell { kRow, kColumn, kCorner };
 
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+
+// What a key asks of a word grid and of what leads into it (the search box): the row above or
+// below the highlighted one, or the highlighted word spoken.
+enum class GridKey { kUp, kDown, kSpeak };
 
 class CGridCtrl : public QTableWidget {
   Q_OBJECT
@@ -100,6 +111,11 @@ class CGridCtrl : public QTableWidget {
   void RedrawCell(int row, int column);
   void Invalidate();
 
+  // Scrolls the rows so that row `row` (from 1) is wholly shown; nothing for another row.
+  void EnsureRowVisible(int row);
+  // What `event` asks of a grid: Up, Down (no modifier), Enter, Return or Ctrl+P; none else.
+  static std::optional<GridKey> KeyOf(const QKeyEvent& event);
+
   // The cell under a point of the grid's own coordinates: row 0 on the header, -1 and -1
   // outside all cells.
   void CellAt(QPoint point, int& row, int& column) const;
@@ -121,9 +137,15 @@ class CGridCtrl : public QTableWidget {
  signals:
   // The left or right button was released over the cell (`row`, `column`), as described above.
   void gridClicked(int row, int column, Qt::MouseButton button);
+  // A key of KeyOf pressed while the grid has the focus.
+  void gridKey(GridKey key);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   friend class GridHeader;

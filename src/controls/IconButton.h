@@ -1,7 +1,8 @@
 // CIconButton: the flat image push button of the word library view, the study view and the
 // skinned main window. It shows an icon (3 px from the left beside its caption, or centred when
 // there is no caption) and its caption; no frame at rest, a thin raised frame while the pointer
-// is over it ("hot"), a thin sunken frame while pressed. Hot or pressed, it shows its hot icon
+// is over it ("hot"), a thin sunken frame while pressed, and the focus frame inside while it has
+// the keyboard focus. Hot or pressed, it shows its hot icon
 // and hot text colour. It can act as a check box (checked draws as pressed) and can paint a saved
 // copy of its parent's pixels instead of a face of its own.
 //
@@ -134,7 +135,8 @@ class CIconButton : public QAbstractButton {
 
  protected:
   // One paint: the drawing states from the item state, the background (snapshot or face), the
-  // frame, the icon and the caption. No focus rectangle.
+  // frame, the icon, the caption and, while the button has the focus, the focus frame one pixel
+  // inside its edge (controls/FocusFrame.h).
   virtual void DrawItem(const DRAWITEMSTRUCT& item);
   // Fills the item rectangle with the face colour.
   virtual void DrawFace(HDC dc, const RECT& rect);

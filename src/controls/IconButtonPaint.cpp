@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include "controls/FocusFrame.h"
 #include "platform/desktop/ParentPixels.h"
 #include "platform/raster/GdiText.h"
 #include "platform/raster/SysColors.h"
@@ -68,6 +69,11 @@ void CIconButton::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawIconImage(dc, !caption.empty(), item.rcItem, caption_rect, pressed_, disabled_);
   }
   if (!caption.empty()) DrawCaption(dc, caption, item.rcItem, caption_rect, pressed_, disabled_);
+  if (focused_) {
+    // Inside the one-pixel 3-D frame, which stays visible around it.
+    const RECT& r = item.rcItem;
+    DrawFocusFrame(dc, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+  }
 }
 
 void CIconButton::DrawFace(HDC dc, const RECT& rect) {

@@ -32,6 +32,11 @@ bool CDictApp::InitInstance() {
 
   instance_lock_.Create(kInstanceMutexName);
   if (instance_lock_.AlreadyExisted()) {
+    if (options_.activate_running_instance && options_.activate_running_instance()) {
+      exit_code_ = 0;
+      ExitInstance();
+      return false;
+    }
     ShowMessageBox(kSameInstanceText, MB_ICONERROR);
     exit_code_ = 1;
     ExitInstance();

@@ -1,10 +1,11 @@
 // The application object: the whole life of the program, from the single-instance check to the
 // closing of the dictionary.
 //
-// InitInstance refuses a second instance, finds the program directory, opens the dictionary,
-// loads the settings and runs the main window modally; it always returns false, after which the
-// caller runs ExitInstance and ends the process. The main window comes from the caller (the
-// shell builds it), so this object depends on nothing above the application core.
+// InitInstance hands a second start over to the running instance (or refuses it), finds the
+// program directory, opens the dictionary, loads the settings and runs the main window modally;
+// it always returns false, after which the caller runs ExitInstance and ends the process. The main
+// window comes from the caller (the shell builds it), so this object depends on nothing above the
+// application core.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,9 @@ class CDictApp {
     std::string lock_dir;  // where the single-instance lock lives; empty: the runtime directory
     std::string exe_path;  // the executable's path; empty: its real path
     MainWindowRunner run_main_window;
+    // Asks the instance already running to show its window; true when it did. This process then
+    // ends with status 0 and says nothing; empty or false: the same-instance message.
+    std::function<bool()> activate_running_instance;
   };
 
   explicit CDictApp(Options options);
@@ -37,8 +41,9 @@ class CDictApp {
 
   // The whole life of the program. Always returns false.
   bool InitInstance();
-  // Closes the dictionary; returns the process exit code: 0 after the main window ran, 1 after
-  // a refused second instance or a damaged dictionary. Running it twice is harmless.
+  // Closes the dictionary; returns the process exit code: 0 after the main window ran or a
+  // second start handed over, 1 after a refused second instance or a damaged dictionary. Running it
+  // twice is harmless.
   int ExitInstance();
 
   DictConnection& dictionary() { return dictionary_; }

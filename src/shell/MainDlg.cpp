@@ -1,5 +1,6 @@
 #include "shell/MainDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include "app/VoicePlayer.h"
@@ -152,10 +154,22 @@ void CMainDlg::OnInitDialog() {
   study_ = options_.make_study ? options_.make_study(this) : Placeholder(this);
   study_->setGeometry(view_frame_);
   study_->hide();
+  // The keys: Ctrl+1 and Ctrl+2 show the views as their tabs do, Ctrl+F the word library's
+  // search box; the focus starts there. Tab goes through the view, then the tabs along the
+  // bottom, then the hide button.
+  const std::pair<QKeySequence, std::function<void()>> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_1), [this] { ShowView(true); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_2), [this] { ShowView(false); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowView(true); }}};
+  for (const auto& [sequence, action] : keys) {
+    connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+  }
+  setTabOrder(buttons_[3], buttons_[0]);
   if (options_.start_with_study) {
     word_library_->hide();
     study_->show();
   }
+  (options_.start_with_study ? study_ : word_library_)->setFocus();
 
   if (options_.position && PlaceOnAScreen(*options_.position, width())) {
     move(*options_.position);
@@ -257,6 +271,8 @@ void CMainDlg::OnCommand(unsigned command) {
 void CMainDlg::ShowView(bool word_library) {
   word_library_->setVisible(word_library);
   study_->setVisible(!word_library);
+  // The keys go to the view shown (its focus proxy: the search box, the study grid).
+  (word_library ? word_library_ : study_)->setFocus(Qt::ShortcutFocusReason);
   if (options_.keep_view) options_.keep_view(word_library);
 }
 
@@ -273,12 +289,7 @@ void CMainDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason, QPoint 
       // StatusNotifierItem hosts send only this single activation. While the window is shown it
       // comes to the front and stays: an XEmbed double click starts with a single click, and
       // hiding there would make the window blink away and back.
-      if (isVisible() && !isMinimized()) {
-        raise();
-        activateWindow();
-      } else {
-        RestoreFromTray();
-      }
+      Present();
       break;
     default:
       break;
@@ -324,6 +335,23 @@ void CMainDlg::RestoreFromTray() {
   showNormal();
   raise();
   activateWindow();
+}
+
+void CMainDlg::Present() {
+  if (!isVisible()) {
+    RestoreFromTray();
+  } else {
+    // Minimised (by the hide button without a notification area, or by the task bar), the
+    // window comes back where it was: the placement saved at the last hiding may be older.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  }
+  // A question or dialog open over the window keeps the keys: it comes to the front with it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void CMainDlg::ConfirmExit() {

@@ -2,9 +2,11 @@
 // draws its frame from eight bitmaps, cuts magenta corner pixels out of its shape, can be dragged
 // by the 24-pixel strip along its top, and shows one of the two views (word library, study) in
 // the rectangle inside the frame. Four image buttons sit on the skin: hide to the notification
-// area (top right) and three tabs along the bottom. It owns the notification-area icon for its
-// whole life and a timer that opens the product website every six hours at most (unless the
-// learner turned it off in the settings).
+// area (top right) and three tabs along the bottom. Ctrl+1 and Ctrl+2 show the views as the
+// tabs do, Ctrl+F the word library with its search box; the view shown takes the keys. It owns the
+// notification-area icon for its whole life and a timer that opens the product website every six
+// hours at most (unless the learner turned it off in the
+// settings).
 //
 // Contract. Everything outside the window comes in through Options: the program directory, the
 // voice player it destroys when it closes, the clock, the opener of web and mail addresses, how
@@ -111,6 +113,9 @@ class CMainDlg : public QDialog {
   void OnCommand(unsigned command);
   void HideToTray();
   void RestoreFromTray();
+  // Shows the window wherever it is (hidden to the notification area, minimised, behind others)
+  // and brings it to the front with the dialog open over it, if any.
+  void Present();
   void ConfirmExit();
   // One tick of the website timer.
   void OnWebsiteTimer();

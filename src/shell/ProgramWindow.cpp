@@ -1,6 +1,7 @@
 #include "shell/ProgramWindow.h"
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ namespace {
 // The study view's review: the review window, opening with the daily number of new words, the
 // hour review days begin and the size the settings keep, and keeping the number the learner sets
 // in it and its size when it closes.
-std::function<bool(QWidget*, const CArchiveStore&, const StudyArchive&)> ReviewWindow(
+std::function<int(QWidget*, const CArchiveStore&, const StudyArchive&)> ReviewWindow(
     const DictConnection* db, const std::function<void(int)>& speak,
     settings::ProgramSettings* kept) {
   using namespace settings;
@@ -36,10 +37,10 @@ std::function<bool(QWidget*, const CArchiveStore&, const StudyArchive&)> ReviewW
                                    .size = kept->Get(kReviewWindowSize)});
         QObject::connect(&dialog, &review::CReviewDlg::newPerDayChanged,
                          [kept](int words) { kept->Set(kNewPerDay, words); });
-        if (!dialog.Open()) return false;
+        if (!dialog.Open()) return errno;
         dialog.exec();
         kept->Set(kReviewWindowSize, dialog.size());
-        return true;
+        return 0;
       };
 }
 

@@ -1,5 +1,6 @@
 #include "wordgrid/WordGridPresenter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -80,6 +81,25 @@ bool WordGridPresenter::Highlight(int row) {
   PaintRow(row, kHighlight);
   grid_.Invalidate();
   return true;
+}
+
+int WordGridPresenter::RowAfter(GridKey key) const {
+  const int last = grid_.GetRowCount() - 1;
+  if (last < 1 || key == GridKey::kSpeak) return 0;
+  if (!IsWordRow(highlighted_)) return 1;
+  return std::clamp(highlighted_ + (key == GridKey::kUp ? -1 : 1), 1, last);
+}
+
+void WordGridPresenter::OnKey(GridKey key, const std::function<void(int row)>& select,
+                              const std::function<void()>& speak) {
+  if (key == GridKey::kSpeak) {
+    speak();
+    return;
+  }
+  const int row = RowAfter(key);
+  if (row == 0) return;
+  select(row);
+  grid_.EnsureRowVisible(row);
 }
 
 void WordGridPresenter::PaintRow(int row, COLORREF colour) {

@@ -12,6 +12,7 @@
 // view and must outlive the presenter. User-interface thread only.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -66,12 +67,21 @@ class WordGridPresenter {
   // highlighted before, when the grid still has it; false, changing nothing, for the header or
   // no row (row 0 or below). A row beyond the grid's becomes the highlighted row unpainted.
   bool Highlight(int row);
+  // The word row Up or Down (kUp, kDown) moves the highlight to: the one above or below, held
+  // at the first and last rows, the first when none is highlighted; 0 when the grid has no
+  // word rows (or for kSpeak).
+  int RowAfter(GridKey key) const;
+  // What a grid key does in a view: kSpeak calls `speak`; Up and Down call `select` with the row
+  // RowAfter gives (when there is one), then scroll it into sight.
+  void OnKey(GridKey key, const std::function<void(int row)>& select,
+             const std::function<void()>& speak);
   // Forgets the highlighted row without repainting it (a refill has replaced its cells).
   void ForgetHighlight() { highlighted_ = 0; }
   int highlighted_row() const { return highlighted_; }
+  // Whether the grid has word row `row`.
+  bool IsWordRow(int row) const { return row > 0 && row < grid_.GetRowCount(); }
 
  private:
-  bool IsWordRow(int row) const { return row > 0 && row < grid_.GetRowCount(); }
   void PaintRow(int row, COLORREF colour);
 
   CGridCtrl& grid_;

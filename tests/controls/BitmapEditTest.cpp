@@ -102,6 +102,7 @@ TEST_F(BitmapEditTest, MissingBitmapKeepsTheSizeAndDrawsBlackOnWhite) {
   EXPECT_FALSE(edit_->SetBackBitmap(kMissingBitmap));
   EXPECT_EQ(edit_->size(), QSize(150, 22));
   Show();
+  edit_->clearFocus();  // the box as it rests, without the focus frame
   edit_->SetText("Hello");
   const QImage shot = Shot(*edit_);
   EXPECT_EQ(shot.pixel(0, 0), qRgb(255, 255, 255));

@@ -307,10 +307,12 @@ TEST_F(DamagedDictionary, StartUpAndEveryQueryFailQuietlyOrGiveWhatTheFileHolds)
     {
       CDictApp app({.lock_dir = locks_.path(),
                     .exe_path = program_.File("vocabrix"),
-                    .run_main_window = [&](CDictApp& running) {
-                      ++runs;
-                      settings = running.settings();
-                    }});
+                    .run_main_window =
+                        [&](CDictApp& running) {
+                          ++runs;
+                          settings = running.settings();
+                        },
+                    .activate_running_instance = {}});
       app.InitInstance();
       EXPECT_EQ(app.ExitInstance(), c.expected.opens ? 0 : 1);
     }

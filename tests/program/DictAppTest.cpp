@@ -23,7 +23,8 @@ class DictAppFixture : public ::testing::Test {
   CDictApp::Options Options(MainWindowRunner run) {
     return {.lock_dir = locks_.path(),
             .exe_path = program_.File("vocabrix"),
-            .run_main_window = std::move(run)};
+            .run_main_window = std::move(run),
+            .activate_running_instance = {}};
   }
 
   test::TempDir locks_{"locks"};
@@ -82,6 +83,47 @@ TEST_F(DictAppFixture, SecondInstanceIsRefusedWhileTheFirstRuns) {
   CDictApp third(Options([&](CDictApp&) { ++third_runs; }));
   third.InitInstance();
   EXPECT_EQ(third_runs, 1);
+}
+
+// A second start asks the running instance to show itself; only when that fails does it refuse
+// with the message. The first start never asks.
+TEST_F(DictAppFixture, ASecondStartHandedToTheRunningInstanceEndsSilentlyWithStatus0) {
+  WriteDictionary();
+  struct Row {
+    const char* name;
+    bool running_instance_answers;
+    int exit_code;
+    std::size_t messages;
+  };
+  for (const Row& row : {Row{"the running instance shows itself", true, 0, 0},
+                         Row{"no running instance answers", false, 1, 1}}) {
+    SCOPED_TRACE(row.name);
+    messages_.clear();
+    int asked_first = 0;
+    int asked_second = 0;
+    int second_runs = 0;
+    CDictApp::Options first_options = Options([&](CDictApp&) {
+      CDictApp::Options second_options = Options([&](CDictApp&) { ++second_runs; });
+      second_options.activate_running_instance = [&] {
+        ++asked_second;
+        return row.running_instance_answers;
+      };
+      CDictApp second(std::move(second_options));
+      EXPECT_FALSE(second.InitInstance());
+      EXPECT_EQ(second.ExitInstance(), row.exit_code);
+    });
+    first_options.activate_running_instance = [&] {
+      ++asked_first;
+      return true;
+    };
+    CDictApp first(std::move(first_options));
+    first.InitInstance();
+    EXPECT_EQ(first.ExitInstance(), 0);
+    EXPECT_EQ(asked_first, 0);
+    EXPECT_EQ(asked_second, 1);
+    EXPECT_EQ(second_runs, 0);
+    EXPECT_EQ(messages_.messages().size(), row.messages);
+  }
 }
 
 TEST_F(DictAppFixture, LockFileLeftBehindDoesNotBlockTheStart) {

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -343,6 +344,40 @@ void ChooseFromTrayMenu(unsigned command) {
   emit tray->Activated(QSystemTrayIcon::Context, QPoint());
   QCoreApplication::processEvents();
   SetMenuChooser(previous);
+}
+
+// A window minimised by the task bar after it was last hidden and moved: a click on the icon, or
+// the desktop's launcher, brings it back where it was, not where it was last hidden. A hidden
+// window comes back where it was hidden.
+TEST_F(MainDlgTest, AMinimisedWindowComesBackWhereItWasNotWhereItWasLastHidden) {
+  struct Row {
+    const char* name;
+    std::function<void(CMainDlg&)> present;
+  };
+  const Row rows[] = {
+      {"a click on the icon",
+       [](CMainDlg&) {
+         emit TrayIconObject()->Activated(QSystemTrayIcon::Trigger, QPoint());
+         QCoreApplication::processEvents();
+       }},
+      {"the launcher", [](CMainDlg& window) { window.Present(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CMainDlg window(Options());
+    window.show();
+    window.move(80, 70);
+    window.HideToTray();
+    row.present(window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), QPoint(80, 70));
+    window.move(300, 120);
+    window.showMinimized();
+    row.present(window);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), QPoint(300, 120));
+  }
 }
 
 TEST_F(MainDlgTest, ADoubleClickBeforeAnyHidingRestoresTheStartPlacement) {

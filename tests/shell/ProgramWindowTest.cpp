@@ -277,6 +277,71 @@ TEST_F(ProgramWindowTest, ALearnersSessionFromTheWordLibraryToTheStudyArchiveAnd
   SetMenuChooser(previous_chooser);
 }
 
+// The window's keys: the search box has them at the start; Ctrl+2 and Ctrl+1 show the views and
+// hand the keys to the one shown (the study grid, the search box), Ctrl+F goes back to the search
+// box with its text selected from either view; Tab goes through the view, then the tabs along
+// the bottom and the hide button, and round again.
+TEST_F(ProgramWindowTest, TheViewsAndTheSearchBoxByTheirKeys) {
+  WriteProgram();
+  CVoicePlayer player(Mp3Output{"test", ""});
+  settings::ProgramSettings kept(dir_.File("keys.conf"));
+  CMainDlg::Options options =
+      ProgramWindowOptions(db_, player, ProgramDirText(), study_home_, kept, "/opt/vocabrix");
+  options.opener = [](const std::string&, const OpenResult&) {};
+  options.tray_available = [] { return true; };
+  CMainDlg window(std::move(options));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto& library = *dynamic_cast<CWordLibDlg*>(window.word_library_view());
+  auto& study = *dynamic_cast<CStudyDlg*>(window.study_view());
+  CBitmapEdit& box = library.search_box();
+  EXPECT_TRUE(box.hasFocus()) << "the search box has the keys at the start";
+  const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(code), modifiers);
+  };
+  QTest::keyClicks(&box, QStringLiteral("appl"));
+  EXPECT_EQ(Column(library.grid(), kWordColumn), (std::vector<std::string>{"apple", "apply"}));
+
+  const struct {
+    const char* name;
+    int key;
+    bool library_shown;
+    QWidget* focus;
+  } steps[] = {{"Ctrl+2: the study view, its grid", Qt::Key_2, false, &study.grid()},
+               {"Ctrl+1: the word library, its search box", Qt::Key_1, true, &box},
+               {"Ctrl+2 again", Qt::Key_2, false, &study.grid()},
+               {"Ctrl+F from the study view", Qt::Key_F, true, &box},
+               {"Ctrl+F in the word library", Qt::Key_F, true, &box}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    key(step.key, Qt::ControlModifier);
+    EXPECT_EQ(library.isVisible(), step.library_shown);
+    EXPECT_EQ(study.isVisible(), !step.library_shown);
+    EXPECT_EQ(QApplication::focusWidget(), step.focus);
+  }
+  EXPECT_EQ(box.selectedText(), QStringLiteral("appl")) << "Ctrl+F selects what was typed";
+  EXPECT_EQ(box.text(), QStringLiteral("appl")) << "a shortcut reached the box's text";
+  key(Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), &library.grid());
+  key(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), &box);
+
+  const std::vector<QWidget*> order = {&library.grid(),
+                                       library.page_button(IDC_FIRST_PAGE),
+                                       library.page_button(IDC_PREVIOUS_PAGE),
+                                       library.page_button(IDC_NEXT_PAGE),
+                                       library.page_button(IDC_LAST_PAGE),
+                                       window.button(IDC_TAB_WORD_LIBRARY),
+                                       window.button(IDC_TAB_STUDY),
+                                       window.button(IDC_TAB_SPONSOR),
+                                       window.button(IDC_HIDE_TO_TRAY),
+                                       &box};
+  for (QWidget* next : order) {
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+}
+
 // The learner's settings across a restart: the window is destroyed and made again from the same
 // settings file, as the program starting again would, and finds the view, the archive, the
 // review's daily number of new words and its size, the window's place and 启动后打开网站 as it

@@ -80,9 +80,10 @@ def tray_icon_centre(xdo, pid):
 
 class Desktop:
     """Xvfb, a private session bus and the notification area `area` (XEMBED, STATUS_NOTIFIER or
-    NO_AREA). `desktop_name` becomes XDG_CURRENT_DESKTOP, which picks Qt's desktop theme."""
+    NO_AREA). `desktop_name` becomes XDG_CURRENT_DESKTOP, which picks Qt's desktop theme;
+    `bus_config` is the bus's configuration file (the standard session bus's without it)."""
 
-    def __init__(self, workdir, area, desktop_name=""):
+    def __init__(self, workdir, area, desktop_name="", bus_config=None):
         self.area = area
         self.area_process = None
         self.silent = False
@@ -109,7 +110,8 @@ class Desktop:
             self.env["DISPLAY"] = ":" + displayfd.readline().strip()
         # A bus of this session only: the machine's own session bus may have a host of its own.
         self.bus = start(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            ["dbus-daemon", f"--config-file={bus_config}" if bus_config else "--session",
+             "--nofork", "--print-address=1"],
             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
         try:

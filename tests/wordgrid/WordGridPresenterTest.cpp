@@ -43,6 +43,7 @@ class WordGridPresenterTest : public testing::Test {
   void SetUp() override {
     parent_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent_));
+    grid_.clearFocus();  // the grid as it rests, without the focus frame
   }
   // Three rows of words, the second without a recording and in the grid's own colour.
   void FillThreeRows() {
@@ -194,6 +195,40 @@ TEST_F(WordGridPresenterTest, OneRowIsGreyAndTheRowBeforeTurnsWhiteAgain) {
   words_.Highlight(1);
   EXPECT_EQ(Back(2, 1), Rgb(kGrey));
   EXPECT_EQ(Back(1, 1), Rgb(kGrey));
+}
+
+}  // namespace
+}  // namespace vocabrix
+
+namespace vocabrix {
+namespace {
+
+// Where Up and Down move the highlight of a grid of three word rows (or none).
+TEST_F(WordGridPresenterTest, UpAndDownMoveTheHighlightWithinTheWordRows) {
+  const struct {
+    const char* name;
+    int rows;
+    int highlighted;  // 0: none
+    GridKey key;
+    int expected;
+  } cases[] = {
+      {"Down, none highlighted: the first", 3, 0, GridKey::kDown, 1},
+      {"Up, none highlighted: the first", 3, 0, GridKey::kUp, 1},
+      {"Down from the first", 3, 1, GridKey::kDown, 2},
+      {"Up from the second", 3, 2, GridKey::kUp, 1},
+      {"Up from the first stays", 3, 1, GridKey::kUp, 1},
+      {"Down from the last stays", 3, 3, GridKey::kDown, 3},
+      {"a highlight beyond the rows (a shorter refill): the first", 3, 7, GridKey::kDown, 1},
+      {"no word rows: none", 0, 0, GridKey::kDown, 0},
+      {"speak moves nothing", 3, 2, GridKey::kSpeak, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    words_.ClearRows();
+    if (c.rows > 0) FillThreeRows();
+    words_.ForgetHighlight();
+    if (c.highlighted > 0) words_.Highlight(c.highlighted);
+    EXPECT_EQ(words_.RowAfter(c.key), c.expected);
+  }
 }
 
 }  // namespace

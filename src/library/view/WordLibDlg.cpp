@@ -6,6 +6,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QKeyEvent>
+
 #include "controls/BitmapEdit.h"
 #include "controls/GridCtrl.h"
 #include "controls/IconButton.h"
@@ -73,6 +75,15 @@ CWordLibDlg::CWordLibDlg(QWidget* parent, Options options)
   connect(grid, &CGridCtrl::gridClicked, this, [this](int row, int, Qt::MouseButton button) {
     if (button == Qt::LeftButton) SelectRow(row);
   });
+  connect(grid, &CGridCtrl::gridKey, this, &CWordLibDlg::OnGridKey);
+  search_box_->installEventFilter(this);
+  setFocusProxy(search_box_);
+  QWidget::setTabOrder(search_box_, grid);
+  QWidget* previous = grid;
+  for (const PageButtonSpec& spec : kPageButtons) {
+    QWidget::setTabOrder(previous, page_button(spec.id));
+    previous = page_button(spec.id);
+  }
   connect(&explanation_index_, &QFutureWatcherBase::finished, this,
           &CWordLibDlg::OnExplanationIndexBuilt);
   OnInitDialog();
@@ -246,6 +257,33 @@ void CWordLibDlg::SelectRow(int row) {
   }
   const WordLibRow& chosen = rows_[static_cast<std::size_t>(row - 1)];
   ShowDetails(chosen.word_id, chosen.lead);
+}
+
+void CWordLibDlg::OnGridKey(GridKey key) {
+  words_->OnKey(
+      key, [this](int row) { SelectRow(row); }, [this] { SpeakSelected(); });
+}
+
+void CWordLibDlg::SpeakSelected() {
+  const int row = selected_row();
+  if (row < 1 || row > static_cast<int>(rows_.size()) || !options_.speak) return;
+  options_.speak(rows_[static_cast<std::size_t>(row - 1)].word_id);
+}
+
+bool CWordLibDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != search_box_ || event->type() != QEvent::KeyPress) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const std::optional<GridKey> key = CGridCtrl::KeyOf(*static_cast<QKeyEvent*>(event));
+  if (!key || *key == GridKey::kUp) return false;
+  if (*key == GridKey::kDown) {
+    // Into the grid, on the row the search highlighted (or the first).
+    if (!words_->IsWordRow(selected_row())) OnGridKey(GridKey::kDown);
+    grid().setFocus(Qt::TabFocusReason);
+  } else {
+    SpeakSelected();
+  }
+  return true;
 }
 
 void CWordLibDlg::ShowDetails(int word_id, const std::string& lead) {

@@ -7,15 +7,19 @@
 // connection must stay open for the view's life. The view listens to its controls' Qt signals:
 // the page buttons' clicks (commands 1014-1017), the link clicks of its two markup controls
 // (kCategoryLink, kSpeakLink, with the link's decimal text), the search box's text changes and
-// the grid's left clicks. Every request is served
-// at once on the user-interface thread: a keystroke in the search box has filled and painted the
-// grid before the next key is read. The one exception is the first explanation search (a
-// Chinese text): the explanation index it needs is built on a worker thread with a connection
-// of its own to the dictionary's file, while the grid stays empty and the status line says
-// kSearchingStatus; when the index comes, the text in the search box then (the latest typed) is
-// searched, unless a page or a category has been chosen meanwhile. An index that cannot be
-// built leaves the explanation searches to the SQL scan. Database failures show as empty
-// lists, without a message. Speaking returns at once (the player plays on its own thread).
+// the grid's left clicks. The keyboard: the search box has the focus when the view is shown
+// (it is the view's focus proxy); Down there enters the grid, whose Up and Down move the
+// highlighted row and show its word's details as a click does; Enter or Ctrl+P, in the grid or
+// in the search box, speaks the highlighted word as the speaker link does. Tab goes from the
+// search box to the grid, then the page buttons from the first page's to the last's. Every
+// request is served at once on the user-interface thread: a keystroke in the search box has filled
+// and painted the grid before the next key is read. The one exception is the first explanation
+// search (a Chinese text): the explanation index it needs is built on a worker thread with a
+// connection of its own to the dictionary's file, while the grid stays empty and the status line
+// says kSearchingStatus; when the index comes, the text in the search box then (the latest typed)
+// is searched, unless a page or a category has been chosen meanwhile. An index that cannot be built
+// leaves the explanation searches to the SQL scan. Database failures show as empty lists, without a
+// message. Speaking returns at once (the player plays on its own thread).
 #pragma once
 
 #include <functional>
@@ -77,6 +81,10 @@ class CWordLibDlg : public QWidget {
   // What the search box and a click on a row do.
   void RunSearch(const std::string& text);
   void SelectRow(int row);
+  // What Up, Down, Enter and Ctrl+P do in the grid (and Enter, Ctrl+P in the search box).
+  void OnGridKey(GridKey key);
+  // Speaks the highlighted row's word, as its speaker link does.
+  void SpeakSelected();
   // The details of word `word_id`, led by `lead` (an added form's relation) when not empty.
   void ShowDetails(int word_id, const std::string& lead = {});
 
@@ -96,6 +104,8 @@ class CWordLibDlg : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The search box's keys that lead into the grid.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnInitDialog();

@@ -22,6 +22,7 @@
 #include "app/TimeText.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/text/FileErrors.h"
 #include "platform/text/Gbk.h"
 #include "review/view/CardPage.h"
 #include "review/view/DictationPage.h"
@@ -48,32 +49,6 @@ ScheduleParameters WithNewPerDay(int new_per_day) {
 }
 
 }  // namespace
-
-QString ReadFailureCause(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("没有读取的权限");
-    case ENOENT:
-      return QStringLiteral("文件不存在，学习档案可能已被删除或移走");
-    case ENOTDIR:
-      return QStringLiteral("路径中有一项不是文件夹");
-    case EINVAL:
-      return QStringLiteral("该名称不是普通文件（而是文件夹、链接、设备或管道）");
-    case EMLINK:
-      return QStringLiteral("该文件另有别的名称（硬链接），不能读取");
-    case EAGAIN:
-      return QStringLiteral("文件正在被另一个程序改写");
-    case ENODATA:
-      return QStringLiteral("单词文件中缺少这个单词，文件不完整");
-    case EIO:
-      return QStringLiteral("磁盘读取出错");
-    case ENOMEM:
-      return QStringLiteral("内存不足");
-    default:
-      return QStringLiteral("错误代码 %1").arg(error);
-  }
-}
 
 QString ProgressText(const DayProgress& progress) {
   return QStringLiteral("今天：已复习 %1，待复习 %2，新词 %3")
@@ -201,7 +176,8 @@ bool CReviewDlg::OpenSession(int new_per_day) {
 bool CReviewDlg::TakeInNewReviews() {
   bool changed = false;
   if (!session_->Refresh(&changed)) {
-    log_problem_ = QStringLiteral("无法读取复习记录：%1").arg(ReadFailureCause(errno));
+    log_problem_ =
+        QStringLiteral("无法读取复习记录：%1").arg(GbkToQString(ReadFailureCause(errno)));
     return false;
   }
   log_problem_.clear();
@@ -233,7 +209,7 @@ void CReviewDlg::ShowPage(ReviewPage page) {
 
 void CReviewDlg::Reopen(int new_per_day) {
   if (!OpenSession(new_per_day)) {
-    const QString cause = ReadFailureCause(errno);
+    const QString cause = GbkToQString(ReadFailureCause(errno));
     {
       const QSignalBlocker quiet(new_per_day_);
       new_per_day_->setValue(options_.new_per_day);
@@ -269,8 +245,9 @@ void CReviewDlg::PickNext() {
                      position, current_)) {
     current_reps_ = session_->card(position).reps;
   } else {
-    word_problem_ =
-        QStringLiteral("无法读取第 %1 个单词：%2").arg(position).arg(ReadFailureCause(errno));
+    word_problem_ = QStringLiteral("无法读取第 %1 个单词：%2")
+                        .arg(position)
+                        .arg(GbkToQString(ReadFailureCause(errno)));
     current_ = ReviewWord();
   }
 }

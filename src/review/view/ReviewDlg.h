@@ -5,8 +5,8 @@
 // oldest due first, then new words up to the daily number); when none is left it says "今天的
 // 复习已完成" with the time the next word falls due. When the review log or the next word's
 // record cannot be read it says so in the word's place, with the cause ("无法读取复习记录：没有
-// 读取的权限"), and goes on once it can be read. Everything works from the keyboard; Escape ends
-// the review.
+// 读取该文件的权限"), and goes on once it can be read. Everything works from the keyboard; Escape
+// ends the review.
 //
 // One word is current for both pages: once it is rated (on the card or in dictation) the next
 // word is current, while dictation still shows its verdict until Enter. The window keeps up with
@@ -160,7 +160,5 @@ class CReviewDlg : public QDialog {
 QString ProgressText(const DayProgress& progress);
 // "今天的复习已完成" and, when a word has been reviewed, when the next falls due.
 QString DoneText(std::optional<std::int64_t> next_due);
-// Why a file could not be read, for the learner, from errno after the read: "没有读取的权限".
-QString ReadFailureCause(int error);
 
 }  // namespace vocabrix::review

@@ -339,9 +339,21 @@ void CArchiveDlg::reject() {
 void CArchiveDlg::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
+      event->accept();
+      reject();  // as 关闭
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      event->accept();  // neither closes the dialog nor presses a button
+      event->accept();
+      // A button with the focus is pressed; in the theme box Enter adds the archive typed;
+      // anywhere else it chooses the selected archive, as 选定档案.
+      if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+        focused->click();
+      } else if (focusWidget() == theme_box_) {
+        add_->click();
+      } else {
+        choose_->click();
+      }
       return;
     default:
       QDialog::keyPressEvent(event);

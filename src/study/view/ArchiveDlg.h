@@ -11,8 +11,9 @@
 // never read back from the list). Creation runs on the user-interface thread while the "添加"
 // button reads "正在处理..."; the learner is told when a theme has the wrong length, holds a
 // character GBK cannot store, or a creation fails, and a failed deletion shows as the archive still
-// listed. Escape and Enter are swallowed: only the buttons and the caption's close box end the
-// dialog. With `expanded` false the creation panel is hidden (the window 120 pixels shorter) until
+// listed. Escape closes the dialog as "关闭" does; Enter presses the focused button, adds the
+// archive typed in the theme box, and elsewhere chooses the selected archive as "选定档案" does.
+// With `expanded` false the creation panel is hidden (the window 120 pixels shorter) until
 // "新建档案" shows it.
 //
 // "导出到Anki" saves the selected archive as an Anki package where the learner chooses in a file

@@ -13,6 +13,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/PopupMenu.h"
 #include "platform/raster/GbkQt.h"
+#include "platform/text/FileErrors.h"
 #include "platform/text/Format.h"
 #include "platform/text/Gbk.h"
 #include "resources/Menus.h"
@@ -110,6 +111,8 @@ CStudyDlg::CStudyDlg(QWidget* parent, Options options)
     if (button == Qt::LeftButton) HighlightRow(row);
     if (button == Qt::RightButton) ShowPopupMenu(row);
   });
+  connect(grid, &CGridCtrl::gridKey, this, &CStudyDlg::OnGridKey);
+  setFocusProxy(grid);
   // Only the learner's choice changes the page; filling the selector does not.
   connect(page_selector_, &QComboBox::activated, this, &CStudyDlg::SelectPage);
   SetupStudyControls();
@@ -311,6 +314,11 @@ void CStudyDlg::HighlightRow(int row) {
   words_->Highlight(row);
 }
 
+void CStudyDlg::OnGridKey(GridKey key) {
+  words_->OnKey(
+      key, [this](int row) { HighlightRow(row); }, [this] { SpeakSelected(); });
+}
+
 void CStudyDlg::ShowPopupMenu(int row) {
   if (row == 0) return;  // the header
   HighlightRow(row);
@@ -373,8 +381,9 @@ void CStudyDlg::Review() {
     return;
   }
   if (!options_.review) return;
-  if (!options_.review(this, store_, archive_)) {
-    ShowMessageBox(kReviewOpenFailedText, kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
+  if (const int error = options_.review(this, store_, archive_); error != 0) {
+    ShowMessageBox(std::string(kReviewOpenFailedText) + ReadFailureCause(error) + "。",
+                   kOpenFailedCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
   // The reviews set marks: the counts and the rows as stored now.

@@ -17,7 +17,8 @@
 // it was; files that become unreadable later show as an unchanged or empty grid. What each row
 // stands for (its record's position, word id, recording and marks) is kept in rows(), beside the
 // grid, whose cells hold only what is drawn; every refill replaces both and forgets the
-// highlighted row, and choosing a page leaves the hard-words list.
+// highlighted row, and choosing a page leaves the hard-words list. The grid is the view's focus
+// proxy: shown, the view takes the keys there (Up, Down, Enter or Ctrl+P to speak).
 // User-interface thread only.
 #pragma once
 
@@ -75,7 +76,8 @@ inline constexpr char kUnlearnedText[] = "未学习";
 // The message when the archive chosen in the manager cannot be opened (%s: its theme).
 inline constexpr char kOpenFailedText[] = "无法打开学习档案【%s】: 它可能已被删除或已损坏。";
 inline constexpr char kOpenFailedCaption[] = "错误提示";
-// The "复习" button's messages: no archive open, and a review log that cannot be read.
+// The "复习" button's messages: no archive open, and a review log that cannot be read (the cause
+// follows it: "...复习记录。没有读取该文件的权限。").
 inline constexpr char kReviewNoArchiveText[] = "请先新建或打开一个学习档案, 再复习。";
 inline constexpr char kReviewOpenFailedText[] = "无法读取这个学习档案的复习记录。";
 
@@ -99,9 +101,9 @@ class CStudyDlg : public QWidget {
     // Given to every archive manager the view opens (its export).
     CArchiveDlg::Options archive_manager;
     // Reviews `archive`, which `store` has opened, in a modal window over `parent` and returns
-    // once the review has ended; false, with nothing shown, when the archive's review log
+    // 0 once the review has ended, or, with nothing shown, the errno why the archive's review log
     // cannot be read. Empty: the "复习" button does nothing.
-    std::function<bool(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
+    std::function<int(QWidget* parent, const CArchiveStore& store, const StudyArchive& archive)>
         review;
     // The archive opened at start when it still opens (its index path; empty: none), and told
     // the index path of every archive the learner opens.
@@ -123,6 +125,8 @@ class CStudyDlg : public QWidget {
   void OpenArchive(bool expanded);
   void ToggleColumn(StudyButton button_id);
   void HighlightRow(int row);
+  // The grid's keys: Up and Down move the highlighted row, Enter or Ctrl+P speak its word.
+  void OnGridKey(GridKey key);
   void ShowPopupMenu(int row);
   // One command of the pop-up menu (ID_STUDY_*); false for a command the view does not have.
   bool OnMenuCommand(unsigned command);

@@ -286,3 +286,72 @@ TEST_F(WordLibDlgTest, OnlyARecordingFlagOfOneOffersTheSpeakerWhoseLinkSpeaksThe
 
 }  // namespace
 }  // namespace vocabrix
+
+namespace vocabrix {
+namespace {
+
+// The view without the mouse: the search box has the keys, Down enters the grid, Up and Down
+// choose a row as a click does (details and all, scrolled into sight), Enter or Ctrl+P speak
+// the highlighted word from the grid and from the search box; Tab goes to the grid, then the
+// page buttons in their order.
+TEST_F(WordLibDlgTest, TheKeysAloneSearchChooseAndSpeakAWord) {
+  parent_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+  view_->setFocus();
+  CBitmapEdit& box = view_->search_box();
+  ASSERT_TRUE(box.hasFocus());
+
+  // A page, nothing highlighted: Enter speaks nothing, Down enters on the first row.
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_TRUE(spoken_.empty());
+  QTest::keyClick(&box, Qt::Key_Down);
+  EXPECT_TRUE(grid().hasFocus());
+  EXPECT_EQ(view_->selected_row(), 1);
+  EXPECT_NE(Details().find("aa000"), std::string::npos);
+
+  // A search highlights its first row: the keys speak it from the box, Down keeps it.
+  box.setFocus();
+  QTest::keyClicks(&box, QStringLiteral("bx"));
+  ASSERT_EQ(grid().GetRowCount(), 13);
+  QTest::keyClick(&box, Qt::Key_Return);
+  QTest::keyClick(&box, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(spoken_, (std::vector<int>{106, 106}));
+  EXPECT_EQ(box.text(), QStringLiteral("bx")) << "a key reached the box's text";
+  QTest::keyClick(&box, Qt::Key_Down);
+  ASSERT_TRUE(grid().hasFocus());
+  EXPECT_EQ(view_->selected_row(), 1);
+
+  // Down to the last row and past it: each row as a click shows it, the last one scrolled in.
+  for (int i = 0; i < 12; ++i) QTest::keyClick(&grid(), Qt::Key_Down);
+  EXPECT_EQ(view_->selected_row(), 12);
+  EXPECT_EQ(grid().GetItemBkColour(12, kWordColumn), kGrey);
+  EXPECT_EQ(grid().GetItemBkColour(1, kWordColumn), kWhite);
+  EXPECT_NE(Details().find("bx12"), std::string::npos);
+  const QRect last = grid().CellRect(12, kWordColumn);
+  EXPECT_TRUE(grid().viewport()->geometry().contains(last)) << "row 12 is out of sight";
+  QTest::keyClick(&grid(), Qt::Key_Up);
+  EXPECT_EQ(view_->selected_row(), 11);
+  EXPECT_NE(Details().find("bx11"), std::string::npos);
+  QTest::keyClick(&grid(), Qt::Key_Return);
+  QTest::keyClick(&grid(), Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(&grid(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(spoken_, (std::vector<int>{106, 106, 116, 116, 116}));
+  // Up with Shift, or P alone, are no grid keys.
+  QTest::keyClick(&grid(), Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(&grid(), Qt::Key_P);
+  EXPECT_EQ(view_->selected_row(), 11);
+  EXPECT_EQ(spoken_.size(), 5u);
+
+  // Tab: the search box, the grid, the page buttons from the first page's to the last's.
+  box.setFocus();
+  const std::vector<QWidget*> order = {
+      &grid(), view_->page_button(IDC_FIRST_PAGE), view_->page_button(IDC_PREVIOUS_PAGE),
+      view_->page_button(IDC_NEXT_PAGE), view_->page_button(IDC_LAST_PAGE)};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+}
+
+}  // namespace
+}  // namespace vocabrix

@@ -623,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           return std::function<bool()>(
                                               [held] { return held->holds(); });
                                         },
-                                        QStringLiteral("无法读取复习记录：没有读取的权限")},
+                                        QStringLiteral("无法读取复习记录：没有读取该文件的权限")},
                       UnreadableLogCase{
                           "AFolderInItsPlace",
                           [](const std::string& log) {
@@ -660,7 +660,7 @@ TEST_F(ReviewWindowTest, AWordWhoseRecordCannotBeReadIsNamedNotTakenForTheDaysEn
          return unreadable->holds();
        },
        [&](const std::string&) { unreadable.reset(); },
-       QStringLiteral("无法读取第 2 个单词：没有读取的权限")},
+       QStringLiteral("无法读取第 2 个单词：没有读取该文件的权限")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -698,7 +698,7 @@ TEST_F(ReviewWindowTest, AFailedReopenPutsTheDailyNumberBackAndSaysWhy) {
          auto held = std::make_shared<Unreadable>(folder);
          return held->holds() ? held : nullptr;
        },
-       "无法按每日新词 3 重新打开复习：没有读取的权限。每日新词仍是 20。"},
+       "无法按每日新词 3 重新打开复习：没有读取该文件的权限。每日新词仍是 20。"},
       {"a folder in the log's place",
        [&]() -> std::shared_ptr<void> { return std::make_shared<LogIsAFolder>(LogPath()); },
        "无法按每日新词 3 重新打开复习：该名称不是普通文件（而是文件夹、链接、设备或管道）。"

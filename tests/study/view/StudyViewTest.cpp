@@ -3,6 +3,7 @@
 // hard-words list, marks on disk, hidden columns and the pop-up menu.
 #include "study/view/StudyDlg.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,9 +94,9 @@ class StudyViewTest : public test::DictionaryTest {
              [this](QWidget* parent, const CArchiveStore& store, const StudyArchive& archive) {
                review::CReviewDlg dialog(parent, store, archive,
                                          {.db = &db_, .speak = {}, .clock = {}, .size = {}});
-               if (!dialog.Open()) return false;
+               if (!dialog.Open()) return errno;
                reviewer_(dialog);
-               return true;
+               return 0;
              },
          .reopen_archive = {},
          .keep_archive = {}});
@@ -624,7 +625,8 @@ TEST_F(StudyViewTest, TheReviewButtonReviewsTheOpenArchiveAndTheViewShowsItsMark
   QTest::mouseClick(view_->button(IDC_REVIEW), Qt::LeftButton);
   EXPECT_EQ(reviews, 1);
   ASSERT_EQ(messages.messages().size(), 2u);
-  EXPECT_EQ(messages.messages()[1].text, kReviewOpenFailedText);
+  EXPECT_EQ(messages.messages()[1].text,
+            "无法读取这个学习档案的复习记录。该名称不是普通文件（而是文件夹、链接、设备或管道）。");
 }
 
 TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout) {
@@ -650,6 +652,29 @@ TEST_F(StudyViewTest, HiddenColumnsSwapWithTheirTwinsAndStayHiddenAcrossALayout)
   QTest::mouseClick(view_->button(IDC_SHOW_WORD), Qt::LeftButton);
   EXPECT_EQ(grid().GetColumnWidth(kStudyWordColumn), 200);
   EXPECT_EQ(grid().GetColumnWidth(kStudyWordTwin), 0);
+}
+
+// The grid from the keyboard: the view's keys go to the grid; Up and Down move the highlight
+// (scrolled into sight), Enter or Ctrl+P speak the highlighted word as the menu's 朗读 does.
+TEST_F(StudyViewTest, TheKeysMoveTheHighlightAndSpeakItsWord) {
+  Open(1);
+  parent_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&parent_));
+  view_->setFocus();
+  ASSERT_TRUE(grid().hasFocus());
+  QTest::keyClick(&grid(), Qt::Key_Return);
+  EXPECT_TRUE(spoken_.empty()) << "nothing is highlighted yet";
+  QTest::keyClick(&grid(), Qt::Key_Up);
+  EXPECT_EQ(view_->selected_row(), 1);
+  for (int i = 0; i < 29; ++i) QTest::keyClick(&grid(), Qt::Key_Down);
+  EXPECT_EQ(view_->selected_row(), 30);
+  EXPECT_TRUE(grid().viewport()->geometry().contains(grid().CellRect(30, kStudyWordColumn)))
+      << "row 30 is out of sight";
+  QTest::keyClick(&grid(), Qt::Key_Up);
+  EXPECT_EQ(view_->selected_row(), 29);
+  QTest::keyClick(&grid(), Qt::Key_Return);
+  QTest::keyClick(&grid(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(spoken_, (std::vector<int>{29, 29}));
 }
 
 class ArchiveDlgTest : public StudyViewTest {
@@ -690,18 +715,13 @@ TEST_F(ArchiveDlgTest, ThemeLengthsAreCountedInGbkBytes) {
   }
 }
 
-TEST_F(ArchiveDlgTest, EnterAndEscapeDoNothingACreationAppendsItsRowAndHidesThePanel) {
+TEST_F(ArchiveDlgTest, ACreationAppendsItsRowAndHidesThePanel) {
   CArchiveDlg dialog(view_, store(), chosen_, true);
   dialog.show();
   const int expanded_height = dialog.height();
   dialog.theme_box().setText(QStringLiteral(u"四级"));
   dialog.category_box().setCurrentIndex(1);
   dialog.order_button(ArchiveOrder::Shuffled).setChecked(true);
-  dialog.theme_box().setFocus();
-  QTest::keyClick(&dialog.theme_box(), Qt::Key_Return);
-  QTest::keyClick(&dialog.theme_box(), Qt::Key_Escape);
-  QTest::keyClick(&dialog, Qt::Key_Escape);
-  EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.archive_list().topLevelItemCount(), 0);
   EXPECT_TRUE(store().ListArchives().empty());
 
@@ -765,6 +785,69 @@ TEST_F(ArchiveDlgTest, DeletingAsksFirstAndChoosingHandsThePathToTheView) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(chosen_.index_path, kept.index_path);
   EXPECT_EQ(chosen_.name, "kept");
+}
+
+// The manager from the keyboard: Escape closes it as 关闭 does; Enter chooses the selected
+// archive as 选定档案 does, adds the archive typed in the theme box, presses a focused button.
+TEST_F(ArchiveDlgTest, EnterChoosesAddsOrPressesAndEscapeCloses) {
+  ArchiveEntry listed;
+  ASSERT_TRUE(store().CreateArchive("listed", 2, ArchiveOrder::Alphabetical, listed));
+  enum class Focus { kList, kThemeBox, kDeleteButton, kCloseButton };
+  const struct {
+    const char* name;
+    bool selected;  // the archive's row selected first
+    Focus focus;
+    Qt::Key key;
+    int result;  // -1: the dialog stays open
+    int rows;    // the list's rows afterwards
+    bool asked;  // a question was asked (the delete button's)
+  } cases[] = {
+      {"Escape on the list closes", true, Focus::kList, Qt::Key_Escape, QDialog::Rejected, 1,
+       false},
+      {"Escape in the theme box closes", false, Focus::kThemeBox, Qt::Key_Escape, QDialog::Rejected,
+       1, false},
+      {"Enter on the list chooses the selected archive", true, Focus::kList, Qt::Key_Return,
+       QDialog::Accepted, 1, false},
+      {"Enter on the keypad too", true, Focus::kList, Qt::Key_Enter, QDialog::Accepted, 1, false},
+      {"Enter with nothing selected chooses nothing", false, Focus::kList, Qt::Key_Return, -1, 1,
+       false},
+      {"Enter in the theme box adds the archive, chooses none", true, Focus::kThemeBox,
+       Qt::Key_Return, -1, 2, false},
+      {"Enter on 删除档案 asks, as its click", true, Focus::kDeleteButton, Qt::Key_Return, -1, 1,
+       true},
+      {"Enter on 关闭 closes", true, Focus::kCloseButton, Qt::Key_Return, QDialog::Rejected, 1,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const ArchiveEntry& entry : store().ListArchives()) {
+      if (entry.index_path != listed.index_path) store().DeleteArchive(entry.index_path);
+    }
+    chosen_ = {};
+    test::MessageRecorder messages(IDNO);
+    CArchiveDlg dialog(view_, store(), chosen_, true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    if (c.selected) Select(dialog, listed.index_path);
+    dialog.theme_box().setText(QStringLiteral(u"六级"));
+    QWidget* focus = c.focus == Focus::kList           ? &dialog.archive_list()
+                     : c.focus == Focus::kThemeBox     ? static_cast<QWidget*>(&dialog.theme_box())
+                     : c.focus == Focus::kDeleteButton ? &dialog.button(IDC_DELETE_ARCHIVE)
+                                                       : &dialog.button(IDC_CLOSE_ARCHIVES);
+    focus->setFocus();
+    QTest::keyClick(focus, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (c.result < 0) {
+      EXPECT_TRUE(dialog.isVisible());
+    } else {
+      EXPECT_FALSE(dialog.isVisible());
+      EXPECT_EQ(dialog.result(), c.result);
+    }
+    const bool chose = c.result == QDialog::Accepted;
+    EXPECT_EQ(chosen_.index_path, chose ? listed.index_path : std::string());
+    EXPECT_EQ(dialog.archive_list().topLevelItemCount(), c.rows);
+    EXPECT_EQ(messages.messages().size(), c.asked ? 1u : 0u);
+  }
 }
 
 }  // namespace
