@@ -49,23 +49,16 @@ int main(int argc, char** argv) {
            [&voice, &app_id](vocabrix::CDictApp& app) {
              // Beside the program in a portable copy, per user when installed.
              const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
+             // The learner's settings, read once here; every change is written at once.
+             vocabrix::settings::ProgramSettings settings;
              vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
-                 app.dictionary(), voice, vocabrix::ProgramDir, study_home));
+                 app.dictionary(), voice, vocabrix::ProgramDir, study_home, settings,
+                 QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
              const vocabrix::CApplicationService service(app_id, [&window] { window.Present(); });
              window.RunModal();
            },
        .activate_running_instance =
            [&app_id] { return vocabrix::ActivateRunningInstance(app_id, kHandOverBound); }});
-      {.lock_dir = {}, .exe_path = {}, .run_main_window = [&voice](vocabrix::CDictApp& app) {
-    // Beside the program in a portable copy, per user when installed.
-    const std::string study_home = vocabrix::FindStudyHome(vocabrix::ProgramDir).dir;
-    // The learner's settings, read once here; every change is written at once.
-    vocabrix::settings::ProgramSettings settings;
-    vocabrix::CMainDlg window(vocabrix::ProgramWindowOptions(
-        app.dictionary(), voice, vocabrix::ProgramDir, study_home, settings,
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
-    window.RunModal();
-       }});
-      app.InitInstance();
-      return app.ExitInstance();
+  app.InitInstance();
+  return app.ExitInstance();
 }
