@@ -57,7 +57,12 @@ void CDailyReminder::Check() {
   const std::int64_t wait = std::clamp<std::int64_t>(
       reminder::NextReminderMoment(calendar_, now, options_.time) - now, 1, kLongestWaitSeconds);
   timer_.start(static_cast<int>(wait * 1000));
-  if (counting_ || !reminder::ReminderDue(calendar_, now, options_.time, options_.last_shown)) {
+  // At start, words due today are told at once (once a day still); later, from the chosen time.
+  const bool at_start = !started_;
+  started_ = true;
+  const reminder::ReminderTime from =
+      at_start ? reminder::ReminderTime{options_.day_start_hour, 0} : options_.time;
+  if (counting_ || !reminder::ReminderDue(calendar_, now, from, options_.last_shown)) {
     return;
   }
   const std::int64_t day = calendar_.DayOf(now);

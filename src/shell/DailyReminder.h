@@ -86,6 +86,7 @@ class CDailyReminder : public QObject {
   QTimer timer_;
   std::thread worker_;
   bool counting_ = false;
+  bool started_ = false;  // the first look, at start, comes whatever the chosen time
   std::optional<std::int64_t> nothing_due_day_;  // the review day a count found nothing due on
   std::optional<uint> notification_;             // the id of the notification shown last
   reminder::ArchiveDue notified_;                // the archive it names

@@ -197,20 +197,31 @@ TEST_F(DailyReminderTest, NothingIsShownWhenNoWordIsDue) {
   EXPECT_TRUE(tooltip_.isEmpty());
 }
 
-TEST_F(DailyReminderTest, NothingBeforeTheChosenTimeThenTheReminderAtIt) {
+// At start the words due today are told at once, whatever the chosen time; from then on the
+// reminder comes at its time, once a day.
+TEST_F(DailyReminderTest, AtStartWordsDueAreToldAtOnceThenAtTheChosenTimeOnceADay) {
   MakeTwoArchives();
   NotificationServer server;
   now_ = kTomorrowAtEight - kHour;  // 19:00, the day after the last reminder
   ReminderOptions options = Options();
   options.last_shown = review::LocalDate{2023, 11, 14};
   CDailyReminder reminder(options);
-  QTest::qWait(500);
-  EXPECT_EQ(server.Calls().size(), 0);
+  ASSERT_TRUE(WaitForOutcome(reminder));
+  EXPECT_EQ(server.Calls().size(), 1) << "words due at start are told at start";
+  EXPECT_EQ(stored_, std::vector<std::string>{"2023-11-15"});
   now_ = kTomorrowAtEight;
   reminder.Check();
-  ASSERT_TRUE(WaitForOutcome(reminder));
+  QTest::qWait(500);
+  EXPECT_EQ(server.Calls().size(), 1) << "one reminder a day";
+  now_ = kTomorrowAtEight + 24 * kHour - kHour;  // 19:00 the day after: not yet
+  reminder.Check();
+  QTest::qWait(500);
   EXPECT_EQ(server.Calls().size(), 1);
-  EXPECT_EQ(stored_, std::vector<std::string>{"2023-11-15"});
+  now_ = kTomorrowAtEight + 24 * kHour;
+  reminder.Check();
+  ASSERT_TRUE(WaitForOutcome(reminder));
+  EXPECT_EQ(server.Calls().size(), 2);
+  EXPECT_EQ(stored_, (std::vector<std::string>{"2023-11-15", "2023-11-16"}));
 }
 
 TEST_F(DailyReminderTest, WithoutANotificationServiceTheTooltipSaysItAndOneThatComesLaterIsFound) {
