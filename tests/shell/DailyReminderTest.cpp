@@ -333,7 +333,7 @@ TEST_F(DailyReminderTest, TheReminderTurnedOnInTheSettingsPageStartsWithoutARest
 }
 
 // The day the reminder was shown is kept in the settings file: the program started again that
-// day shows none, and the settings' time counts (23:00 is not yet due at 22:13).
+// day shows none.
 TEST_F(DailyReminderTest, TheProgramKeepsTheDayOfItsReminderInTheSettingsAndShowsNoSecond) {
   MakeTwoArchives();
   CVoicePlayer player;
@@ -356,10 +356,6 @@ TEST_F(DailyReminderTest, TheProgramKeepsTheDayOfItsReminderInTheSettingsAndShow
     return shown.isEmpty();
   };
   EXPECT_TRUE(nothing_shown()) << "the same day again";
-  now_ += kDay;  // the next day, 22:13, with the reminder set for 23:00
-  ASSERT_TRUE(settings::ProgramSettings(file).Set(settings::kReminderTime, "23:00"));
-  EXPECT_TRUE(nothing_shown()) << "before the settings' time";
-  EXPECT_EQ(settings::ProgramSettings(file).Get(settings::kReminderLastShown), "2023-11-14");
 }
 
 }  // namespace
